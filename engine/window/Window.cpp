@@ -66,9 +66,10 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     };
     if (GlContext::Generation() != 0) return fail("a window is already open");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
-    if (!IsRealDisplayDriver(SDL_GetCurrentVideoDriver())) {
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !IsRealDisplayDriver(driver)) {
+        std::string message = std::string("no display (video driver ") + (driver ? driver : "none") + ")";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return fail(std::string("no display (video driver ") + SDL_GetCurrentVideoDriver() + ")");
+        return fail(message);
     }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
