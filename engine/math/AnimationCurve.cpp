@@ -148,7 +148,9 @@ float AnimationCurve::Evaluate(float time) const {
 int AnimationCurve::AddKey(const Keyframe& key) {
     const auto position = std::lower_bound(keys_.begin(), keys_.end(), key, ByTime);
     if (position != keys_.end() && position->time == key.time) return -1;
-    return static_cast<int>(keys_.insert(position, key) - keys_.begin());
+    const auto index = position - keys_.begin();  // before inserting, which may reallocate
+    keys_.insert(position, key);
+    return static_cast<int>(index);
 }
 
 int AnimationCurve::AddKey(float time, float value) {

@@ -8,9 +8,13 @@
 
 namespace engine {
 
+float RandomStream::UnitFromBits(std::uint32_t bits) {
+    // 24 bits fit a float's mantissa, so the steps are even and both ends are reachable.
+    return static_cast<float>((bits >> 8) * (1.0 / 16777215.0));
+}
+
 float RandomStream::Value() {
-    // 24 bits fit a float's mantissa, so every step is representable and 0 and 1 are both reachable.
-    return static_cast<float>((NextUInt() >> 8) * (1.0 / 16777215.0));
+    return UnitFromBits(NextUInt());
 }
 
 int RandomStream::Range(int min, int max) {

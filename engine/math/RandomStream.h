@@ -37,6 +37,8 @@ public:
                    float alphaMin = 1.0f, float alphaMax = 1.0f);
     // The next raw 32 bits.
     std::uint32_t NextUInt() { return static_cast<std::uint32_t>(engine_()); }
+    // How Value maps raw bits to [0, 1]: the top 24 bits, so 0 and 1 are both exact outcomes.
+    static float UnitFromBits(std::uint32_t bits);
 
 private:
     std::mt19937 engine_;
