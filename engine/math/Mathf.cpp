@@ -115,7 +115,7 @@ float Mathf::SmoothDamp(float current, float target, float& currentVelocity, flo
     // Never pass the target: stop on it instead.
     if ((originalTarget - current > 0.0f) == (output > originalTarget)) {
         output = originalTarget;
-        currentVelocity = (output - originalTarget) / deltaTime;
+        currentVelocity = 0.0f;
     }
     return output;
 }

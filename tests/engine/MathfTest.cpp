@@ -52,8 +52,7 @@ TEST(MathfTest, ApproximatelyScalesWithTheOperands) {
     };
     const Case cases[] = {
         {1.0f, 1.0f, true},         {1.0f, 1.0f + 5e-7f, true},   {1.0f, 1.00001f, false},
-        {0.0f, 0.0f, true},         {0.0f, 1e-45f, true},  // a few denormals apart still counts as equal near
-                                                           // zero
+        {0.0f, 0.0f, true},         {0.0f, 1e-45f, true},  // a few denormals apart is equal near zero
         {0.0f, 1e-44f, true},       {0.0f, 2e-44f, false},        {0.0f, 1e-30f, false},
         {1e6f, 1e6f + 0.5f, true},  // a millionth of a million is 1
         {1e6f, 1e6f + 2.0f, false}, {-3.0f, -3.0f - 1e-6f, true}, {-3.0f, 3.0f, false},
