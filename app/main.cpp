@@ -1,0 +1,2 @@
+// Placeholder until the executable's options land.
+int main() { return 0; }
