@@ -301,3 +301,35 @@ TEST_F(EngineTest, LoadingAnUnknownSceneLogsAndKeepsTheCurrentOne) {
     EXPECT_TRUE(cap.Contains(LogType::Error,
                              "Scene 'Nowhere' couldn't be loaded because it has not been added to the build settings."));
 }
+
+TEST_F(EngineTest, ReloadByBuildIndexRebuildsTheScene) {
+    int builds = 0;
+    engine.RegisterScene("Menu", [](Scene&) {});
+    engine.RegisterScene("Track", [&](Scene&) {
+        ++builds;
+        GameObject::Create("track");
+    });
+    engine.LoadScene("Track");
+    const int index = engine.activeScene()->buildIndex();
+    EXPECT_EQ(index, 1);
+    engine.LoadScene(index);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(engine.FindGameObjectsWithTag("Untagged").size(), 1u);
+}
+
+TEST_F(EngineTest, LoadRequestedInsideAFrameHappensAtItsEnd) {
+    engine.RegisterScene("Next", [](Scene&) { GameObject::Create("next"); });
+    struct Loader : Component {
+        bool* sawOldScene = nullptr;
+        void Update() override {
+            Engine::Current().LoadScene("Next");
+            *sawOldScene = Engine::Current().Find("next") == nullptr;
+        }
+    };
+    bool sawOldScene = false;
+    GameObject::Create("l").AddComponent<Loader>().sawOldScene = &sawOldScene;
+    engine.Step();
+    EXPECT_TRUE(sawOldScene);
+    EXPECT_NE(engine.Find("next"), nullptr);
+    EXPECT_EQ(engine.Find("l"), nullptr);
+}
