@@ -148,11 +148,16 @@ TEST_F(EngineTest, ObjectMarkedForDestroyGetsNoFurtherUpdate) {
     };
     GameObject& k = GameObject::Create("k");
     GameObject& v = GameObject::Create("v");
+    struct Counted : Component {
+        int* updates = nullptr;
+        void Update() override { ++*updates; }
+    };
+    int victimUpdates = 0;
     auto& killer = k.AddComponent<Killer>();  // created first, so it updates first
-    Probe& p = v.AddComponent<Probe>("v");
+    v.AddComponent<Counted>().updates = &victimUpdates;
     killer.victim = v;
     engine.Step();
-    EXPECT_EQ(p.updates, 0);
+    EXPECT_EQ(victimUpdates, 0);
     EXPECT_EQ(engine.Find("v"), nullptr);
 }
 
