@@ -338,3 +338,16 @@ TEST_F(EngineTest, LoadRequestedInsideAFrameHappensAtItsEnd) {
     EXPECT_NE(engine.Find("next"), nullptr);
     EXPECT_EQ(engine.Find("l"), nullptr);
 }
+
+TEST_F(EngineTest, TransformEulerAndLookAtFollowTheWorldFrame) {
+    GameObject& o = GameObject::Create("o");
+    o.transform().SetEulerAngles({0, 90, 0});
+    EXPECT_NEAR(o.transform().forward().x, 1.0f, 1e-5);  // +y turns forward towards right
+    o.transform().SetPosition({0, 0, 0});
+    o.transform().LookAt({0, 0, -10});
+    EXPECT_NEAR(o.transform().forward().z, -1.0f, 1e-5);
+    GameObject& child = GameObject::Create("c", &o.transform());
+    child.transform().SetLocalPosition({0, 0, 2});
+    EXPECT_NEAR(child.transform().position().z, -2.0f, 1e-5);
+    EXPECT_NEAR(o.transform().InverseTransformPoint(child.transform().position()).z, 2.0f, 1e-5);
+}
