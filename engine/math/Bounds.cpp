@@ -1,17 +1,16 @@
 #include "engine/math/Bounds.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
-#include "engine/math/Ray.h"
+#include "engine/math/Vec.h"
 
 namespace engine {
 
 Bounds Bounds::FromMinMax(const Vector3& min, const Vector3& max) {
-    Bounds b;
-    b.SetMinMax(min, max);
-    return b;
+    Bounds bounds;
+    bounds.SetMinMax(min, max);
+    return bounds;
 }
 
 void Bounds::SetMinMax(const Vector3& min, const Vector3& max) {
@@ -19,63 +18,66 @@ void Bounds::SetMinMax(const Vector3& min, const Vector3& max) {
     center = min + extents;
 }
 
-bool Bounds::Contains(const Vector3& p) const {
-    Vector3 lo = min(), hi = max();
-    return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
+void Bounds::Encapsulate(const Vector3& point) {
+    SetMinMax(Vec::Min(Min(), point), Vec::Max(Max(), point));
 }
-
-bool Bounds::Intersects(const Bounds& o) const {
-    Vector3 alo = min(), ahi = max(), blo = o.min(), bhi = o.max();
-    return alo.x <= bhi.x && ahi.x >= blo.x && alo.y <= bhi.y && ahi.y >= blo.y && alo.z <= bhi.z &&
-           ahi.z >= blo.z;
-}
-
-void Bounds::Encapsulate(const Vector3& point) { SetMinMax(glm::min(min(), point), glm::max(max(), point)); }
 
 void Bounds::Encapsulate(const Bounds& other) {
-    SetMinMax(glm::min(min(), other.min()), glm::max(max(), other.max()));
+    Encapsulate(other.Min());
+    Encapsulate(other.Max());
 }
 
-void Bounds::Expand(float amount) { extents += Vector3(amount * 0.5f); }
+void Bounds::Expand(float amount) {
+    extents += Vector3(amount * 0.5f);
+}
+void Bounds::Expand(const Vector3& amount) {
+    extents += amount * 0.5f;
+}
 
-Vector3 Bounds::ClosestPoint(const Vector3& point) const { return glm::clamp(point, min(), max()); }
+bool Bounds::Contains(const Vector3& point) const {
+    const Vector3 min = Min(), max = Max();
+    return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y && point.z >= min.z &&
+           point.z <= max.z;
+}
+
+bool Bounds::Intersects(const Bounds& other) const {
+    const Vector3 min = Min(), max = Max();
+    const Vector3 otherMin = other.Min(), otherMax = other.Max();
+    return min.x <= otherMax.x && max.x >= otherMin.x && min.y <= otherMax.y && max.y >= otherMin.y &&
+           min.z <= otherMax.z && max.z >= otherMin.z;
+}
+
+Vector3 Bounds::ClosestPoint(const Vector3& point) const {
+    return Vec::Min(Vec::Max(point, Min()), Max());
+}
 
 float Bounds::SqrDistance(const Vector3& point) const {
-    Vector3 d = point - ClosestPoint(point);
-    return glm::dot(d, d);
+    return Vec::SqrMagnitude(ClosestPoint(point) - point);
 }
 
-bool Bounds::IntersectRay(const Ray& ray, float* distance) const {
-    // Slab test; an axis the ray runs parallel to only needs the origin inside that slab.
-    float tmin = 0.0f;
-    float tmax = std::numeric_limits<float>::infinity();
-    Vector3 lo = min(), hi = max();
+bool Bounds::IntersectRay(const Vector3& origin, const Vector3& direction, float& distance) const {
+    const Vector3 unit = Vec::Normalized(direction);
+    if (unit == Vector3(0.0f)) return false;
+    const Vector3 min = Min(), max = Max();
+    // Slab test: the ray is inside the box while it is inside all three pairs of planes.
+    float enter = -std::numeric_limits<float>::infinity();
+    float exit = std::numeric_limits<float>::infinity();
     for (int axis = 0; axis < 3; ++axis) {
-        float o = ray.origin[axis], d = ray.direction[axis];
-        if (std::fabs(d) < 1e-12f) {
-            if (o < lo[axis] || o > hi[axis]) return false;
+        if (unit[axis] == 0.0f) {
+            // Parallel to this slab: either always inside it or never.
+            if (origin[axis] < min[axis] || origin[axis] > max[axis]) return false;
             continue;
         }
-        float t1 = (lo[axis] - o) / d, t2 = (hi[axis] - o) / d;
+        float t1 = (min[axis] - origin[axis]) / unit[axis];
+        float t2 = (max[axis] - origin[axis]) / unit[axis];
         if (t1 > t2) std::swap(t1, t2);
-        tmin = std::max(tmin, t1);
-        tmax = std::min(tmax, t2);
-        if (tmin > tmax) return false;
+        enter = std::max(enter, t1);
+        exit = std::min(exit, t2);
+        if (enter > exit) return false;
     }
-    if (distance) *distance = tmin;
+    if (exit < 0.0f) return false;  // the box is behind the origin
+    distance = std::max(enter, 0.0f);
     return true;
-}
-
-Bounds Bounds::Transformed(const Matrix4x4& m) const {
-    // Arvo's method: the new half size is the absolute linear part applied to the old one.
-    Vector3 c = Vector3(m * Vector4(center, 1.0f));
-    Vector3 e(0.0f);
-    for (int col = 0; col < 3; ++col)
-        for (int row = 0; row < 3; ++row) e[row] += std::fabs(m[col][row]) * extents[col];
-    Bounds b;
-    b.center = c;
-    b.extents = e;
-    return b;
 }
 
 }  // namespace engine

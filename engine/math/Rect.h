@@ -1,7 +1,7 @@
 #pragma once
-// A 2D rectangle in screen space (origin bottom-left, y up): position of the bottom-left corner
-// and size. Contains is inclusive of the min edges and exclusive of the max edges, so rects that
-// tile the screen never both claim a point.
+// A 2D rectangle by its corner and size, as screen and UI code uses it. Contains includes the
+// minimum edges and excludes the maximum ones, so rectangles that tile a grid never both claim a
+// point on their shared edge.
 #include "engine/math/Types.h"
 
 namespace engine {
@@ -10,27 +10,27 @@ struct Rect {
     float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
 
     constexpr Rect() = default;
-    constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
-    static constexpr Rect MinMax(float xmin, float ymin, float xmax, float ymax) {
-        return {xmin, ymin, xmax - xmin, ymax - ymin};
+    constexpr Rect(float x_, float y_, float width_, float height_)
+        : x(x_), y(y_), width(width_), height(height_) {}
+    constexpr Rect(const Vector2& position, const Vector2& size)
+        : Rect(position.x, position.y, size.x, size.y) {}
+    static constexpr Rect MinMaxRect(float xMin, float yMin, float xMax, float yMax) {
+        return {xMin, yMin, xMax - xMin, yMax - yMin};
     }
 
-    constexpr float xMin() const { return x; }
-    constexpr float yMin() const { return y; }
-    constexpr float xMax() const { return x + width; }
-    constexpr float yMax() const { return y + height; }
-    constexpr Vector2 position() const { return {x, y}; }
-    constexpr Vector2 size() const { return {width, height}; }
-    constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    constexpr Vector2 min() const { return {xMin(), yMin()}; }
-    constexpr Vector2 max() const { return {xMax(), yMax()}; }
+    constexpr float XMin() const { return x; }
+    constexpr float YMin() const { return y; }
+    constexpr float XMax() const { return x + width; }
+    constexpr float YMax() const { return y + height; }
+    Vector2 Position() const { return {x, y}; }
+    Vector2 Size() const { return {width, height}; }
+    Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    Vector2 Min() const { return {XMin(), YMin()}; }
+    Vector2 Max() const { return {XMax(), YMax()}; }
 
-    constexpr bool Contains(const Vector2& p) const {
-        return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax();
-    }
-    constexpr bool Overlaps(const Rect& o) const {
-        return o.xMax() > xMin() && o.xMin() < xMax() && o.yMax() > yMin() && o.yMin() < yMax();
-    }
+    bool Contains(const Vector2& point) const;
+    // True when the interiors share area; rectangles that only touch along an edge do not overlap.
+    bool Overlaps(const Rect& other) const;
 
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };

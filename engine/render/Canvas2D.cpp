@@ -30,18 +30,18 @@ void Canvas2D::End() { list_ = nullptr; }
 
 void Canvas2D::FillRect(const Rect& r, const Color& c, float rounding) {
     if (!list_) return;
-    list_->AddRectFilled({r.xMin(), FlipY(r.yMax())}, {r.xMax(), FlipY(r.yMin())}, ToU32(c), rounding);
+    list_->AddRectFilled({r.XMin(), FlipY(r.YMax())}, {r.XMax(), FlipY(r.YMin())}, ToU32(c), rounding);
 }
 
 void Canvas2D::StrokeRect(const Rect& r, const Color& c, float thickness, float rounding) {
     if (!list_) return;
-    list_->AddRect({r.xMin(), FlipY(r.yMax())}, {r.xMax(), FlipY(r.yMin())}, ToU32(c), rounding, 0, thickness);
+    list_->AddRect({r.XMin(), FlipY(r.YMax())}, {r.XMax(), FlipY(r.YMin())}, ToU32(c), rounding, 0, thickness);
 }
 
 void Canvas2D::FillRectGradient(const Rect& r, const Color& bottom, const Color& top) {
     if (!list_) return;
     ImU32 b = ToU32(bottom), t = ToU32(top);
-    list_->AddRectFilledMultiColor({r.xMin(), FlipY(r.yMax())}, {r.xMax(), FlipY(r.yMin())}, t, t, b, b);
+    list_->AddRectFilledMultiColor({r.XMin(), FlipY(r.YMax())}, {r.XMax(), FlipY(r.YMin())}, t, t, b, b);
 }
 
 void Canvas2D::Line(const Vector2& a, const Vector2& b, const Color& c, float thickness) {
@@ -109,15 +109,15 @@ void Canvas2D::FillPie(const Vector2& centre, float radius, float fromDegrees, f
 void Canvas2D::DrawImage(const Texture2D& texture, const Rect& r, const Color& tint, const Rect& uv) {
     if (!list_) return;
     // ImGui's first uv is the top-left corner; our textures have v = 0 at the bottom.
-    list_->AddImage(TextureId(texture), {r.xMin(), FlipY(r.yMax())}, {r.xMax(), FlipY(r.yMin())},
-                    {uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMin()}, ToU32(tint));
+    list_->AddImage(TextureId(texture), {r.XMin(), FlipY(r.YMax())}, {r.XMax(), FlipY(r.YMin())},
+                    {uv.XMin(), uv.YMax()}, {uv.XMax(), uv.YMin()}, ToU32(tint));
 }
 
 void Canvas2D::DrawImageQuad(const Texture2D& texture, const Vector2 corners[4], const Color& tint, const Rect& uv) {
     if (!list_) return;
     auto p = [&](int i) { return ImVec2(corners[i].x, FlipY(corners[i].y)); };
-    list_->AddImageQuad(TextureId(texture), p(0), p(1), p(2), p(3), {uv.xMin(), uv.yMin()}, {uv.xMin(), uv.yMax()},
-                        {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()}, ToU32(tint));
+    list_->AddImageQuad(TextureId(texture), p(0), p(1), p(2), p(3), {uv.XMin(), uv.YMin()}, {uv.XMin(), uv.YMax()},
+                        {uv.XMax(), uv.YMax()}, {uv.XMax(), uv.YMin()}, ToU32(tint));
 }
 
 ImFont* Canvas2D::PickFont(float size) const {
@@ -157,10 +157,10 @@ void Canvas2D::TextInRect(const Rect& r, std::string_view text, float size, cons
     int column = a % 3;  // 0 left, 1 centre, 2 right
     int row = a / 3;     // 0 lower, 1 middle, 2 upper
     float total = size * static_cast<float>(lines.size());
-    float top = row == 2 ? r.yMax() : row == 1 ? r.center().y + total * 0.5f : r.yMin() + total;
+    float top = row == 2 ? r.YMax() : row == 1 ? r.Center().y + total * 0.5f : r.YMin() + total;
     for (size_t i = 0; i < lines.size(); ++i) {
         float w = MeasureText(lines[i], size).x;
-        float x = column == 0 ? r.xMin() : column == 1 ? r.center().x - w * 0.5f : r.xMax() - w;
+        float x = column == 0 ? r.XMin() : column == 1 ? r.Center().x - w * 0.5f : r.XMax() - w;
         float y = top - size * static_cast<float>(i + 1);
         if (!lines[i].empty()) Text({x, y}, lines[i], size, c);
     }
@@ -168,7 +168,7 @@ void Canvas2D::TextInRect(const Rect& r, std::string_view text, float size, cons
 
 void Canvas2D::PushClipRect(const Rect& r) {
     if (!list_) return;
-    list_->PushClipRect({r.xMin(), FlipY(r.yMax())}, {r.xMax(), FlipY(r.yMin())}, true);
+    list_->PushClipRect({r.XMin(), FlipY(r.YMax())}, {r.XMax(), FlipY(r.YMin())}, true);
 }
 
 void Canvas2D::PopClipRect() {

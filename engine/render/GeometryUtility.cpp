@@ -31,4 +31,14 @@ bool GeometryUtility::TestPlanesAABB(std::span<const Plane> planes, const Bounds
     return true;
 }
 
+Bounds GeometryUtility::TransformBounds(const Bounds& local, const Matrix4x4& m) {
+    // Arvo's method: the new half size is the absolute linear part applied to the old one.
+    Bounds out;
+    out.center = Vector3(m * Vector4(local.center, 1.0f));
+    out.extents = Vector3(0.0f);
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < 3; ++row) out.extents[row] += std::fabs(m[col][row]) * local.extents[col];
+    return out;
+}
+
 }  // namespace engine

@@ -18,6 +18,8 @@ public:
     // True when the box is inside or crosses every plane (conservative: a box near a frustum
     // corner may pass although it is just outside).
     static bool TestPlanesAABB(std::span<const Plane> planes, const Bounds& bounds);
+    // The world box of a local box under a transform: the box around its eight moved corners.
+    static Bounds TransformBounds(const Bounds& local, const Matrix4x4& localToWorld);
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/ImGuiLayer.h"
 
+#include <SDL_scancode.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
 
@@ -94,29 +95,29 @@ ImGuiLayer::ImGuiLayer(std::string fontDirectory) {
     io.LogFilename = nullptr;
     io.BackendRendererName = "kestova-gl3";
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-    // ImGui's key map points into KeysDown, which we index by SDL scancode (the values of Key).
-    io.KeyMap[ImGuiKey_Tab] = static_cast<int>(Key::Tab);
-    io.KeyMap[ImGuiKey_LeftArrow] = static_cast<int>(Key::LeftArrow);
-    io.KeyMap[ImGuiKey_RightArrow] = static_cast<int>(Key::RightArrow);
-    io.KeyMap[ImGuiKey_UpArrow] = static_cast<int>(Key::UpArrow);
-    io.KeyMap[ImGuiKey_DownArrow] = static_cast<int>(Key::DownArrow);
-    io.KeyMap[ImGuiKey_PageUp] = static_cast<int>(Key::PageUp);
-    io.KeyMap[ImGuiKey_PageDown] = static_cast<int>(Key::PageDown);
-    io.KeyMap[ImGuiKey_Home] = static_cast<int>(Key::Home);
-    io.KeyMap[ImGuiKey_End] = static_cast<int>(Key::End);
-    io.KeyMap[ImGuiKey_Insert] = static_cast<int>(Key::Insert);
-    io.KeyMap[ImGuiKey_Delete] = static_cast<int>(Key::Delete);
-    io.KeyMap[ImGuiKey_Backspace] = static_cast<int>(Key::Backspace);
-    io.KeyMap[ImGuiKey_Space] = static_cast<int>(Key::Space);
-    io.KeyMap[ImGuiKey_Enter] = static_cast<int>(Key::Return);
-    io.KeyMap[ImGuiKey_Escape] = static_cast<int>(Key::Escape);
-    io.KeyMap[ImGuiKey_KeyPadEnter] = static_cast<int>(Key::KeypadEnter);
-    io.KeyMap[ImGuiKey_A] = static_cast<int>(Key::A);
-    io.KeyMap[ImGuiKey_C] = static_cast<int>(Key::C);
-    io.KeyMap[ImGuiKey_V] = static_cast<int>(Key::V);
-    io.KeyMap[ImGuiKey_X] = static_cast<int>(Key::X);
-    io.KeyMap[ImGuiKey_Y] = static_cast<int>(Key::Y);
-    io.KeyMap[ImGuiKey_Z] = static_cast<int>(Key::Z);
+    // ImGui's key map points into KeysDown, which we index by SDL scancode.
+    io.KeyMap[ImGuiKey_Tab] = SDL_SCANCODE_TAB;
+    io.KeyMap[ImGuiKey_LeftArrow] = SDL_SCANCODE_LEFT;
+    io.KeyMap[ImGuiKey_RightArrow] = SDL_SCANCODE_RIGHT;
+    io.KeyMap[ImGuiKey_UpArrow] = SDL_SCANCODE_UP;
+    io.KeyMap[ImGuiKey_DownArrow] = SDL_SCANCODE_DOWN;
+    io.KeyMap[ImGuiKey_PageUp] = SDL_SCANCODE_PAGEUP;
+    io.KeyMap[ImGuiKey_PageDown] = SDL_SCANCODE_PAGEDOWN;
+    io.KeyMap[ImGuiKey_Home] = SDL_SCANCODE_HOME;
+    io.KeyMap[ImGuiKey_End] = SDL_SCANCODE_END;
+    io.KeyMap[ImGuiKey_Insert] = SDL_SCANCODE_INSERT;
+    io.KeyMap[ImGuiKey_Delete] = SDL_SCANCODE_DELETE;
+    io.KeyMap[ImGuiKey_Backspace] = SDL_SCANCODE_BACKSPACE;
+    io.KeyMap[ImGuiKey_Space] = SDL_SCANCODE_SPACE;
+    io.KeyMap[ImGuiKey_Enter] = SDL_SCANCODE_RETURN;
+    io.KeyMap[ImGuiKey_Escape] = SDL_SCANCODE_ESCAPE;
+    io.KeyMap[ImGuiKey_KeyPadEnter] = SDL_SCANCODE_KP_ENTER;
+    io.KeyMap[ImGuiKey_A] = SDL_SCANCODE_A;
+    io.KeyMap[ImGuiKey_C] = SDL_SCANCODE_C;
+    io.KeyMap[ImGuiKey_V] = SDL_SCANCODE_V;
+    io.KeyMap[ImGuiKey_X] = SDL_SCANCODE_X;
+    io.KeyMap[ImGuiKey_Y] = SDL_SCANCODE_Y;
+    io.KeyMap[ImGuiKey_Z] = SDL_SCANCODE_Z;
     BuildFonts(fontDirectory.empty() ? kDefaultFontDirectory : fontDirectory);
     ImGui::SetCurrentContext(previous ? previous : context_);
 }
@@ -179,9 +180,9 @@ void ImGuiLayer::FeedInput(const RawInput& input) {
     if (!input.text.empty()) io.AddInputCharactersUTF8(input.text.c_str());
     for (const RawKeyEvent& k : input.keys) {
         if (k.scancode >= 0 && k.scancode < static_cast<int>(IM_ARRAYSIZE(io.KeysDown))) io.KeysDown[k.scancode] = k.down;
-        if (k.key == Key::LeftControl || k.key == Key::RightControl) ctrl_ = k.down;
-        if (k.key == Key::LeftShift || k.key == Key::RightShift) shift_ = k.down;
-        if (k.key == Key::LeftAlt || k.key == Key::RightAlt) alt_ = k.down;
+        if (k.key == KeyCode::LeftControl || k.key == KeyCode::RightControl) ctrl_ = k.down;
+        if (k.key == KeyCode::LeftShift || k.key == KeyCode::RightShift) shift_ = k.down;
+        if (k.key == KeyCode::LeftAlt || k.key == KeyCode::RightAlt) alt_ = k.down;
     }
     io.KeyCtrl = ctrl_;
     io.KeyShift = shift_;

@@ -7,14 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Color32.h"
 #include "engine/math/Types.h"
 
 namespace engine {
-
-struct Color32 {
-    uint8_t r = 0, g = 0, b = 0, a = 255;
-    friend bool operator==(const Color32&, const Color32&) = default;
-};
 
 struct Image {
     int width = 0;

@@ -6,12 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/math/Types.h"
-#include "engine/window/Key.h"
 
 namespace engine {
-
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct RawTouch {
     int64_t fingerId = 0;
@@ -22,8 +20,8 @@ struct RawTouch {
 };
 
 struct RawKeyEvent {
-    Key key = Key::None;
-    int scancode = 0;  // the SDL scancode, also for keys that Key does not name
+    KeyCode key = KeyCode::None;
+    int scancode = 0;  // the SDL scancode, also for keys that KeyCode does not name
     bool down = true;
     bool repeat = false;  // held-key auto-repeat; a press is only a press when this is false
 };

@@ -10,14 +10,6 @@
 
 namespace engine {
 
-static_assert(static_cast<int>(Key::A) == SDL_SCANCODE_A && static_cast<int>(Key::Z) == SDL_SCANCODE_Z);
-static_assert(static_cast<int>(Key::Alpha1) == SDL_SCANCODE_1 && static_cast<int>(Key::Alpha0) == SDL_SCANCODE_0);
-static_assert(static_cast<int>(Key::Escape) == SDL_SCANCODE_ESCAPE && static_cast<int>(Key::Space) == SDL_SCANCODE_SPACE);
-static_assert(static_cast<int>(Key::F12) == SDL_SCANCODE_F12 && static_cast<int>(Key::UpArrow) == SDL_SCANCODE_UP);
-static_assert(static_cast<int>(Key::BackQuote) == SDL_SCANCODE_GRAVE && static_cast<int>(Key::Quote) == SDL_SCANCODE_APOSTROPHE);
-static_assert(static_cast<int>(Key::KeypadEnter) == SDL_SCANCODE_KP_ENTER);
-static_assert(static_cast<int>(Key::RightAlt) == SDL_SCANCODE_RALT && static_cast<int>(Key::LeftControl) == SDL_SCANCODE_LCTRL);
-
 namespace {
 
 bool IsRealDisplayDriver(const char* driver) {
@@ -25,13 +17,35 @@ bool IsRealDisplayDriver(const char* driver) {
            std::strcmp(driver, "evdev") != 0;
 }
 
-Key KeyFromScancode(SDL_Scancode sc) {
-    int v = static_cast<int>(sc);
-    if ((v >= SDL_SCANCODE_A && v <= SDL_SCANCODE_SLASH && v != SDL_SCANCODE_NONUSHASH) ||
-        (v >= SDL_SCANCODE_F1 && v <= SDL_SCANCODE_F12) || (v >= SDL_SCANCODE_PAUSE && v <= SDL_SCANCODE_UP) ||
-        v == SDL_SCANCODE_KP_ENTER || (v >= SDL_SCANCODE_LCTRL && v <= SDL_SCANCODE_RALT && v != SDL_SCANCODE_LGUI))
-        return static_cast<Key>(v);
-    return Key::None;
+KeyCode KeyFromScancode(SDL_Scancode sc) {
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sc - SDL_SCANCODE_A));
+    // SDL orders the digit row 1..9, 0.
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + (sc - SDL_SCANCODE_1));
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sc - SDL_SCANCODE_F1));
+    switch (sc) {
+        case SDL_SCANCODE_0: return KeyCode::Alpha0;
+        case SDL_SCANCODE_SPACE: return KeyCode::Space;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK: return KeyCode::Escape;  // a device's back key is the back key
+        case SDL_SCANCODE_TAB: return KeyCode::Tab;
+        case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
+        case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
+        case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
+        case SDL_SCANCODE_UP: return KeyCode::UpArrow;
+        case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
+        case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
+        case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
+        case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
+        case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
+        case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
+        case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
+        default: return KeyCode::None;
+    }
 }
 
 int MouseButtonIndex(uint8_t sdlButton) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Bounds.h"
-#include "engine/math/Ray.h"
 #include "engine/render/GeometryUtility.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
@@ -57,36 +56,20 @@ TEST(GeometryUtility, PlanesPointInwards) {
     EXPECT_NEAR(planes[5].GetDistanceToPoint({0, 0, 100}), 0.0f, 1e-2f);
 }
 
-TEST(Bounds, InclusiveContainsAndIntersects) {
-    Bounds b({0, 0, 0}, {2, 2, 2});
-    EXPECT_TRUE(b.Contains({1, 1, 1}));
-    EXPECT_TRUE(b.Contains({-1, 0, 0}));
-    EXPECT_FALSE(b.Contains({1.001f, 0, 0}));
-    EXPECT_TRUE(b.Intersects(Bounds({2, 0, 0}, {2, 2, 2})));  // touching faces
-    EXPECT_FALSE(b.Intersects(Bounds({2.01f, 0, 0}, {2, 2, 2})));
-    b.Encapsulate(Vector3(3, 0, 0));
-    EXPECT_EQ(b.min(), Vector3(-1, -1, -1));
-    EXPECT_EQ(b.max(), Vector3(3, 1, 1));
-}
-
-TEST(Bounds, IntersectRayAndTransform) {
-    Bounds b({0, 0, 5}, {2, 2, 2});
-    float d = -1.0f;
-    EXPECT_TRUE(b.IntersectRay(Ray({0, 0, 0}, {0, 0, 1}), &d));
-    EXPECT_NEAR(d, 4.0f, 1e-5f);
-    EXPECT_FALSE(b.IntersectRay(Ray({0, 0, 0}, {0, 0, -1})));
-    EXPECT_FALSE(b.IntersectRay(Ray({0, 3, 0}, {0, 0, 1})));  // parallel, outside the slab
-    EXPECT_TRUE(b.IntersectRay(Ray({0, 0, 5}, {1, 0, 0}), &d));
-    EXPECT_EQ(d, 0.0f);  // starting inside
-
+TEST(GeometryUtility, TransformBoundsEnclosesTheTurnedBox) {
     // A 45° turn about y widens a unit cube's box to √2 in x and z.
     Matrix4x4 m = glm::translate(Matrix4x4(1.0f), Vector3(10, 0, 0)) *
                   glm::rotate(Matrix4x4(1.0f), glm::radians(45.0f), Vector3(0, 1, 0));
-    Bounds t = Bounds({0, 0, 0}, {1, 1, 1}).Transformed(m);
+    Bounds t = GeometryUtility::TransformBounds(Bounds({0, 0, 0}, {1, 1, 1}), m);
     EXPECT_NEAR(t.center.x, 10.0f, 1e-5f);
-    EXPECT_NEAR(t.size().x, std::sqrt(2.0f), 1e-5f);
-    EXPECT_NEAR(t.size().y, 1.0f, 1e-5f);
-    EXPECT_NEAR(t.size().z, std::sqrt(2.0f), 1e-5f);
+    EXPECT_NEAR(t.Size().x, std::sqrt(2.0f), 1e-5f);
+    EXPECT_NEAR(t.Size().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(t.Size().z, std::sqrt(2.0f), 1e-5f);
+    // Scale and a mirror keep the box tight and its size positive.
+    Matrix4x4 s = glm::scale(Matrix4x4(1.0f), Vector3(-2, 3, 1));
+    Bounds u = GeometryUtility::TransformBounds(Bounds({1, 0, 0}, {1, 1, 1}), s);
+    EXPECT_NEAR(u.center.x, -2.0f, 1e-5f);
+    EXPECT_EQ(u.Size(), Vector3(2, 3, 1));
 }
 
 struct Scene {
@@ -99,7 +82,7 @@ struct Scene {
         d.mesh = box.get();
         d.materials = mats;
         d.localToWorld = glm::translate(Matrix4x4(1.0f), pos);
-        d.worldBounds = box->bounds().Transformed(d.localToWorld);
+        d.worldBounds = GeometryUtility::TransformBounds(box->bounds(), d.localToWorld);
         d.layer = layer;
         items.push_back(d);
         return items.back();
@@ -149,7 +132,7 @@ TEST(NullRenderer, SubMeshesWithoutMaterialAreNotDrawn) {
     d.mesh = mesh.get();
     d.materials = two;
     d.localToWorld = glm::translate(Matrix4x4(1.0f), Vector3(0, 0, 10));
-    d.worldBounds = mesh->bounds().Transformed(d.localToWorld);
+    d.worldBounds = GeometryUtility::TransformBounds(mesh->bounds(), d.localToWorld);
     NullRenderer r;
     RenderStats stats = r.Render(Camera(), RenderEnvironment{}, std::span<const DrawItem>(&d, 1));
     EXPECT_EQ(stats.drawCalls, 2);

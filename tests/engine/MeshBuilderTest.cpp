@@ -31,9 +31,9 @@ void ExpectBounds(const Mesh& mesh, const Vector3& centre, const Vector3& size) 
     EXPECT_NEAR(mesh.bounds().center.x, centre.x, 1e-4f);
     EXPECT_NEAR(mesh.bounds().center.y, centre.y, 1e-4f);
     EXPECT_NEAR(mesh.bounds().center.z, centre.z, 1e-4f);
-    EXPECT_NEAR(mesh.bounds().size().x, size.x, 1e-4f);
-    EXPECT_NEAR(mesh.bounds().size().y, size.y, 1e-4f);
-    EXPECT_NEAR(mesh.bounds().size().z, size.z, 1e-4f);
+    EXPECT_NEAR(mesh.bounds().Size().x, size.x, 1e-4f);
+    EXPECT_NEAR(mesh.bounds().Size().y, size.y, 1e-4f);
+    EXPECT_NEAR(mesh.bounds().Size().z, size.z, 1e-4f);
 }
 
 TEST(MeshBuilder, ShapesFaceOutwardsWithExactBounds) {
@@ -116,7 +116,7 @@ TEST(Mesh, ValidityAndRecalculation) {
     m.MutableVertices()[2] = {2, 0, 0};
     m.RecalculateBounds();
     EXPECT_GT(m.version(), before);
-    EXPECT_NEAR(m.bounds().size().x, 2.0f, 1e-6f);
+    EXPECT_NEAR(m.bounds().Size().x, 2.0f, 1e-6f);
     Mesh copy = m;
     EXPECT_EQ(copy.vertices(), m.vertices());
     EXPECT_EQ(copy.gpu(), nullptr);

@@ -11,6 +11,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/GeometryUtility.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Image.h"
 #include "engine/render/Material.h"
@@ -102,7 +103,7 @@ struct TestScene {
             d.propertyBlock = o->block.isEmpty() ? nullptr : &o->block;
             d.slotPropertyBlocks = o->slotBlocks;
             d.localToWorld = o->world;
-            d.worldBounds = o->mesh->bounds().Transformed(o->world);
+            d.worldBounds = GeometryUtility::TransformBounds(o->mesh->bounds(), o->world);
             d.castShadows = o->castShadows;
             items.push_back(d);
         }
