@@ -216,6 +216,14 @@ void ImGuiLayer::EndFrame() {
     if (GlContext::Generation() != 0) RenderDrawData(data);
 }
 
+void ImGuiLayer::DrawLastFrame() {
+    if (inFrame_ || GlContext::Generation() == 0) return;
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(context_);
+    RenderDrawData(ImGui::GetDrawData());
+    ImGui::SetCurrentContext(previous ? previous : context_);
+}
+
 void ImGuiLayer::RenderDrawData(ImDrawData* data) {
     if (!data || data->CmdListsCount == 0) return;
     int fbWidth = static_cast<int>(data->DisplaySize.x * data->FramebufferScale.x);

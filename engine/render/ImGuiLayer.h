@@ -35,6 +35,8 @@ public:
     void BeginFrame(const Vector2Int& displaySize, float deltaTime);
     // Finishes the frame and, with a GL context, draws it over what is in the framebuffer.
     void EndFrame();
+    // Draws the last finished frame again (for a screenshot taken after the frame).
+    void DrawLastFrame();
     bool inFrame() const { return inFrame_; }
 
     // Draws behind ImGui windows, in engine screen space.
