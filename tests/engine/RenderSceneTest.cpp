@@ -44,7 +44,7 @@ protected:
 
 TEST_F(RenderScene, PngShowsBoxesWhereTheCameraPutsThemAndFogHidesTheFarOne) {
     Build();
-    CameraView cam = Camera({0, 3, -2}, {0, 1, 10});
+    CameraView cam = LookingAt({0, 3, -2}, {0, 1, 10});
     std::vector<uint8_t> visible;
     RenderStats stats = renderer_->Render(cam, env, scene.Items(), &visible);
     EXPECT_EQ(stats.visible, 4);
@@ -94,7 +94,7 @@ TEST_F(RenderScene, GlAndNullRendererAgreeOnVisibility) {
     Build();
     scene.Add(MeshBuilder::Box(), LitColor(Color::Green()), {0, 1, -20});  // behind the camera
     scene.Add(MeshBuilder::Box(), LitColor(Color::Green()), {60, 1, 10});  // far to the side
-    CameraView cam = Camera({0, 3, -2}, {0, 1, 10});
+    CameraView cam = LookingAt({0, 3, -2}, {0, 1, 10});
     env.shadows = ShadowQuality::Low;
     std::vector<uint8_t> glVisible, nullVisible;
     RenderStats g = renderer_->Render(cam, env, scene.Items(), &glVisible);
@@ -116,7 +116,7 @@ TEST_F(RenderScene, SunShadowDarkensTheGroundBehindABox) {
     e.sun.direction = {1.0f, -1.0f, 0.0f};
     e.sun.shadowStrength = 1.0f;
     e.ambientLight = {0.2f, 0.2f, 0.2f, 1};
-    CameraView cam = Camera({0, 12, -4}, {0, 0, 10});
+    CameraView cam = LookingAt({0, 12, -4}, {0, 0, 10});
     Vector3 shaded = cam.WorldToScreenPoint({2.5f, 0, 10});
     Vector3 lit = cam.WorldToScreenPoint({-2.5f, 0, 10});
 
@@ -151,7 +151,7 @@ TEST_F(RenderScene, PropertyBlocksRecolourOneRendererOrOneSlot) {
     two.slotBlocks[1].SetColor("_Color", Color::Blue());
 
     RenderEnvironment e;
-    CameraView cam = Camera({0, 3, -2}, {0, 1.5f, 10});
+    CameraView cam = LookingAt({0, 3, -2}, {0, 1.5f, 10});
     renderer_->Render(cam, e, s.Items());
     Image img = Capture();
     auto at = [&](const Vector3& p) {
@@ -179,7 +179,7 @@ TEST_F(RenderScene, CarPaintMaskPicksThePaintColours) {
     car.block.SetColor("_DecalPrimaryColor", {0.1f, 0.2f, 0.9f, 1});
     car.block.SetColor("_DecalSecondaryColor", {0.9f, 0.8f, 0.1f, 1});
     RenderEnvironment e;
-    CameraView cam = Camera({0, 2, 0}, {0, 1, 10});
+    CameraView cam = LookingAt({0, 2, 0}, {0, 1, 10});
     renderer_->Render(cam, e, s.Items());
     Image img = Capture();
     Vector3 l = cam.WorldToScreenPoint({-1.5f, 1, 9});

@@ -55,7 +55,7 @@ protected:
 
     Vector2Int Size() const { return window_->DrawableSize(); }
 
-    CameraView Camera(const Vector3& eye, const Vector3& target) const {
+    CameraView LookingAt(const Vector3& eye, const Vector3& target) const {
         CameraView cam;
         cam.position = eye;
         cam.rotation = LookRotationTowards(eye, target);

@@ -65,7 +65,7 @@ TEST_F(RenderUi, DrawsOverTheSceneWithoutBreakingTheNextFrame) {
     d.materials = mats;
     d.localToWorld = glm::translate(Matrix4x4(1.0f), Vector3(0, 0, 6));
     d.worldBounds = GeometryUtility::TransformBounds(box->bounds(), d.localToWorld);
-    CameraView cam = Camera({0, 0, 0}, {0, 0, 1});
+    CameraView cam = LookingAt({0, 0, 0}, {0, 0, 1});
     for (int frame = 0; frame < 2; ++frame) {
         renderer_->Render(cam, RenderEnvironment{}, std::span<const DrawItem>(&d, 1));
         ui.BeginFrame(Size(), 1.0f / 60.0f);
