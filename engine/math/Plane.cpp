@@ -21,7 +21,9 @@ Plane::Plane(const Vector3& normal_, const Vector3& point)
 Plane::Plane(const Vector3& a, const Vector3& b, const Vector3& c)
     : normal(SafeNormal(glm::cross(b - a, c - a))), distance(-glm::dot(normal, a)) {}
 
-float Plane::GetDistanceToPoint(const Vector3& point) const { return glm::dot(normal, point) + distance; }
+float Plane::GetDistanceToPoint(const Vector3& point) const {
+    return glm::dot(normal, point) + distance;
+}
 
 Vector3 Plane::ClosestPointOnPlane(const Vector3& point) const {
     return point - normal * GetDistanceToPoint(point);

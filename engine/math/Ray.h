@@ -11,7 +11,8 @@ struct Ray {
     Vector3 direction{0.0f, 0.0f, 1.0f};
 
     Ray() = default;
-    Ray(const Vector3& origin_, const Vector3& direction_) : origin(origin_), direction(Normalized(direction_)) {}
+    Ray(const Vector3& origin_, const Vector3& direction_)
+        : origin(origin_), direction(Normalized(direction_)) {}
 
     Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 

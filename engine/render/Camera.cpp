@@ -42,21 +42,30 @@ void Camera::OnDisable() {
 
 Camera* Camera::main() {
     for (Camera* c : Registry())
-        if (c->isActiveAndEnabled() && !c->gameObject().IsBeingDestroyed() && c->CompareTag("MainCamera")) return c;
+        if (c->isActiveAndEnabled() && !c->gameObject().IsBeingDestroyed() && c->CompareTag("MainCamera"))
+            return c;
     return nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
     for (Camera* c : Registry())
-        if (c->isActiveAndEnabled() && !c->IsBeingDestroyed() && !c->gameObject().IsBeingDestroyed()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        if (c->isActiveAndEnabled() && !c->IsBeingDestroyed() && !c->gameObject().IsBeingDestroyed())
+            out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 
-int Camera::pixelWidth() const { return Screen::width(); }
-int Camera::pixelHeight() const { return Screen::height(); }
-float Camera::aspect() const { return pixelHeight() > 0 ? static_cast<float>(pixelWidth()) / pixelHeight() : 1.0f; }
+int Camera::pixelWidth() const {
+    return Screen::width();
+}
+int Camera::pixelHeight() const {
+    return Screen::height();
+}
+float Camera::aspect() const {
+    return pixelHeight() > 0 ? static_cast<float>(pixelWidth()) / pixelHeight() : 1.0f;
+}
 
 CameraView Camera::View() const {
     CameraView v;

@@ -39,7 +39,9 @@ public:
     Vector3 WorldToScreenPoint(const Vector3& world) const { return View().WorldToScreenPoint(world); }
     Vector3 WorldToViewportPoint(const Vector3& world) const { return View().WorldToViewportPoint(world); }
     Vector3 ScreenToWorldPoint(const Vector3& screen) const { return View().ScreenToWorldPoint(screen); }
-    Vector3 ViewportToWorldPoint(const Vector3& viewport) const { return View().ViewportToWorldPoint(viewport); }
+    Vector3 ViewportToWorldPoint(const Vector3& viewport) const {
+        return View().ViewportToWorldPoint(viewport);
+    }
     Ray ScreenPointToRay(const Vector2& screen) const { return View().ScreenPointToRay(screen); }
     Ray ViewportPointToRay(const Vector2& viewport) const { return View().ViewportPointToRay(viewport); }
 

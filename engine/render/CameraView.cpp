@@ -13,9 +13,15 @@ float CameraView::aspect() const {
     return pixelSize.y > 0 ? static_cast<float>(pixelSize.x) / static_cast<float>(pixelSize.y) : 1.0f;
 }
 
-Vector3 CameraView::forward() const { return rotation * kVectorForward; }
-Vector3 CameraView::up() const { return rotation * kVectorUp; }
-Vector3 CameraView::right() const { return rotation * kVectorRight; }
+Vector3 CameraView::forward() const {
+    return rotation * kVectorForward;
+}
+Vector3 CameraView::up() const {
+    return rotation * kVectorUp;
+}
+Vector3 CameraView::right() const {
+    return rotation * kVectorRight;
+}
 
 Matrix4x4 CameraView::ViewMatrix() const {
     // Inverse of the camera's rigid pose: rotate back, then move back.

@@ -13,8 +13,12 @@
 namespace engine {
 
 namespace {
-ImU32 ToU32(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
-ImTextureID TextureId(const Texture2D& t) { return const_cast<Texture2D*>(&t); }
+ImU32 ToU32(const Color& c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
+ImTextureID TextureId(const Texture2D& t) {
+    return const_cast<Texture2D*>(&t);
+}
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 }  // namespace
 
@@ -26,7 +30,9 @@ void Canvas2D::Begin(ImDrawList* list, float height, std::span<ImFont* const> fo
     fontSizes_ = fontSizes;
 }
 
-void Canvas2D::End() { list_ = nullptr; }
+void Canvas2D::End() {
+    list_ = nullptr;
+}
 
 void Canvas2D::FillRect(const Rect& r, const Color& c, float rounding) {
     if (!list_) return;
@@ -35,7 +41,8 @@ void Canvas2D::FillRect(const Rect& r, const Color& c, float rounding) {
 
 void Canvas2D::StrokeRect(const Rect& r, const Color& c, float thickness, float rounding) {
     if (!list_) return;
-    list_->AddRect({r.XMin(), FlipY(r.YMax())}, {r.XMax(), FlipY(r.YMin())}, ToU32(c), rounding, 0, thickness);
+    list_->AddRect({r.XMin(), FlipY(r.YMax())}, {r.XMax(), FlipY(r.YMin())}, ToU32(c), rounding, 0,
+                   thickness);
 }
 
 void Canvas2D::FillRectGradient(const Rect& r, const Color& bottom, const Color& top) {
@@ -54,7 +61,8 @@ void Canvas2D::Polyline(std::span<const Vector2> points, const Color& c, bool cl
     std::vector<ImVec2> pts;
     pts.reserve(points.size());
     for (const Vector2& p : points) pts.push_back({p.x, FlipY(p.y)});
-    list_->AddPolyline(pts.data(), static_cast<int>(pts.size()), ToU32(c), closed ? ImDrawFlags_Closed : 0, thickness);
+    list_->AddPolyline(pts.data(), static_cast<int>(pts.size()), ToU32(c), closed ? ImDrawFlags_Closed : 0,
+                       thickness);
 }
 
 void Canvas2D::FillConvexPolygon(std::span<const Vector2> points, const Color& c) {
@@ -83,12 +91,14 @@ void Canvas2D::FillCircle(const Vector2& centre, float radius, const Color& c, i
     list_->AddCircleFilled({centre.x, FlipY(centre.y)}, radius, ToU32(c), segments);
 }
 
-void Canvas2D::StrokeCircle(const Vector2& centre, float radius, const Color& c, float thickness, int segments) {
+void Canvas2D::StrokeCircle(const Vector2& centre, float radius, const Color& c, float thickness,
+                            int segments) {
     if (!list_) return;
     list_->AddCircle({centre.x, FlipY(centre.y)}, radius, ToU32(c), segments, thickness);
 }
 
-void Canvas2D::FillPie(const Vector2& centre, float radius, float fromDegrees, float toDegrees, const Color& c) {
+void Canvas2D::FillPie(const Vector2& centre, float radius, float fromDegrees, float toDegrees,
+                       const Color& c) {
     if (!list_ || radius <= 0.0f) return;
     if (toDegrees < fromDegrees) std::swap(fromDegrees, toDegrees);
     float sweep = std::min(toDegrees - fromDegrees, 360.0f);
@@ -113,11 +123,12 @@ void Canvas2D::DrawImage(const Texture2D& texture, const Rect& r, const Color& t
                     {uv.XMin(), uv.YMax()}, {uv.XMax(), uv.YMin()}, ToU32(tint));
 }
 
-void Canvas2D::DrawImageQuad(const Texture2D& texture, const Vector2 corners[4], const Color& tint, const Rect& uv) {
+void Canvas2D::DrawImageQuad(const Texture2D& texture, const Vector2 corners[4], const Color& tint,
+                             const Rect& uv) {
     if (!list_) return;
     auto p = [&](int i) { return ImVec2(corners[i].x, FlipY(corners[i].y)); };
-    list_->AddImageQuad(TextureId(texture), p(0), p(1), p(2), p(3), {uv.XMin(), uv.YMin()}, {uv.XMin(), uv.YMax()},
-                        {uv.XMax(), uv.YMax()}, {uv.XMax(), uv.YMin()}, ToU32(tint));
+    list_->AddImageQuad(TextureId(texture), p(0), p(1), p(2), p(3), {uv.XMin(), uv.YMin()},
+                        {uv.XMin(), uv.YMax()}, {uv.XMax(), uv.YMax()}, {uv.XMax(), uv.YMin()}, ToU32(tint));
 }
 
 ImFont* Canvas2D::PickFont(float size) const {
@@ -143,13 +154,15 @@ void Canvas2D::Text(const Vector2& position, std::string_view text, float size, 
                    text.data() + text.size());
 }
 
-void Canvas2D::TextInRect(const Rect& r, std::string_view text, float size, const Color& c, TextAnchor anchor) {
+void Canvas2D::TextInRect(const Rect& r, std::string_view text, float size, const Color& c,
+                          TextAnchor anchor) {
     if (!list_ || text.empty()) return;
     std::vector<std::string_view> lines;
     size_t start = 0;
     while (true) {
         size_t nl = text.find('\n', start);
-        lines.push_back(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+        lines.push_back(
+            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
         if (nl == std::string_view::npos) break;
         start = nl + 1;
     }

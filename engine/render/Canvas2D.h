@@ -16,16 +16,23 @@ namespace engine {
 class Texture2D;
 
 enum class TextAnchor {
-    LowerLeft, LowerCenter, LowerRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    UpperLeft, UpperCenter, UpperRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
 };
 
 class Canvas2D {
 public:
     Canvas2D() = default;
     // Draws into `list` for a screen `height` pixels tall; `fonts` sorted by size ascending.
-    void Begin(ImDrawList* list, float height, std::span<ImFont* const> fonts, std::span<const float> fontSizes);
+    void Begin(ImDrawList* list, float height, std::span<ImFont* const> fonts,
+               std::span<const float> fontSizes);
     void End();
     bool active() const { return list_ != nullptr; }
     float height() const { return height_; }
@@ -39,7 +46,8 @@ public:
     void FillConvexPolygon(std::span<const Vector2> points, const Color& c);
     void FillTriangle(const Vector2& a, const Vector2& b, const Vector2& c, const Color& color);
     void FillCircle(const Vector2& centre, float radius, const Color& c, int segments = 0);
-    void StrokeCircle(const Vector2& centre, float radius, const Color& c, float thickness = 1.0f, int segments = 0);
+    void StrokeCircle(const Vector2& centre, float radius, const Color& c, float thickness = 1.0f,
+                      int segments = 0);
     // A pie slice between two angles; radial fill amounts of images use this.
     void FillPie(const Vector2& centre, float radius, float fromDegrees, float toDegrees, const Color& c);
     // `uv` picks the part of the texture (0..1, bottom-left origin).

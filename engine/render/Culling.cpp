@@ -1,6 +1,6 @@
+#include "engine/render/GeometryUtility.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/GeometryUtility.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {

@@ -14,7 +14,9 @@ public:
     // Planes of the clip volume of a view-projection matrix (GL conventions): left, right, bottom,
     // top, near, far, normals pointing inwards.
     static std::array<Plane, 6> CalculateFrustumPlanes(const Matrix4x4& viewProjection);
-    static std::array<Plane, 6> CalculateFrustumPlanes(const CameraView& camera) { return camera.FrustumPlanes(); }
+    static std::array<Plane, 6> CalculateFrustumPlanes(const CameraView& camera) {
+        return camera.FrustumPlanes();
+    }
     // True when the box is inside or crosses every plane (conservative: a box near a frustum
     // corner may pass although it is just outside).
     static bool TestPlanesAABB(std::span<const Plane> planes, const Bounds& bounds);

@@ -7,8 +7,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/render/GlResources.h"
 #include "engine/render/GeometryUtility.h"
+#include "engine/render/GlResources.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SunShadowView.h"
@@ -96,8 +96,8 @@ struct GlRenderer::Impl {
         if (shadowResolution == resolution && shadowFbo) return true;
         if (!shadowTex) glGenTextures(1, &shadowTex);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                     nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT,
+                     GL_FLOAT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -121,7 +121,8 @@ struct GlRenderer::Impl {
 
     void SetProperties(const GlProgram& program, const Entry& e) {
         for (const GlUniform& u : program.properties) {
-            const PropertyValue* v = ResolveProperty(u.propertyId, *e.material, e.item->propertyBlock, e.slotBlock);
+            const PropertyValue* v =
+                ResolveProperty(u.propertyId, *e.material, e.item->propertyBlock, e.slotBlock);
             const ShaderProperty* def = v ? nullptr : e.shader->FindProperty(u.propertyId);
             if (u.glType == GL_SAMPLER_2D) {
                 if (u.textureUnit < 0) continue;
@@ -133,12 +134,23 @@ struct GlRenderer::Impl {
             }
             Vector4 value = v ? v->value : (def ? def->defaultValue : Vector4(0.0f));
             switch (u.glType) {
-                case GL_FLOAT: glUniform1f(u.location, value.x); break;
-                case GL_FLOAT_VEC2: glUniform2f(u.location, value.x, value.y); break;
-                case GL_FLOAT_VEC3: glUniform3f(u.location, value.x, value.y, value.z); break;
-                case GL_FLOAT_VEC4: glUniform4f(u.location, value.x, value.y, value.z, value.w); break;
-                case GL_INT: glUniform1i(u.location, static_cast<int>(value.x)); break;
-                default: break;
+                case GL_FLOAT:
+                    glUniform1f(u.location, value.x);
+                    break;
+                case GL_FLOAT_VEC2:
+                    glUniform2f(u.location, value.x, value.y);
+                    break;
+                case GL_FLOAT_VEC3:
+                    glUniform3f(u.location, value.x, value.y, value.z);
+                    break;
+                case GL_FLOAT_VEC4:
+                    glUniform4f(u.location, value.x, value.y, value.z, value.w);
+                    break;
+                case GL_INT:
+                    glUniform1i(u.location, static_cast<int>(value.x));
+                    break;
+                default:
+                    break;
             }
         }
     }
@@ -173,8 +185,8 @@ void GlRenderer::Clear(const Color& color) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
-RenderStats GlRenderer::Render(const CameraView& camera, const RenderEnvironment& env, std::span<const DrawItem> items,
-                               std::vector<uint8_t>* visibleOut) {
+RenderStats GlRenderer::Render(const CameraView& camera, const RenderEnvironment& env,
+                               std::span<const DrawItem> items, std::vector<uint8_t>* visibleOut) {
     Impl& im = *impl_;
     std::vector<uint8_t>& visible = visibleOut ? *visibleOut : im.visible;
     RenderStats stats;
@@ -220,8 +232,9 @@ RenderStats GlRenderer::Render(const CameraView& camera, const RenderEnvironment
                     glBindVertexArray(gm->vao);
                     Uniform(im.depthMvp, shadow.viewProjection * item.localToWorld);
                 }
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(static_cast<uintptr_t>(sm.indexStart) * sizeof(uint32_t)));
+                glDrawElements(
+                    GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                    reinterpret_cast<void*>(static_cast<uintptr_t>(sm.indexStart) * sizeof(uint32_t)));
             }
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -261,8 +274,11 @@ RenderStats GlRenderer::Render(const CameraView& camera, const RenderEnvironment
                          camera.backgroundColor.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
     }
 
     // --- Scene ---
@@ -297,7 +313,8 @@ RenderStats GlRenderer::Render(const CameraView& camera, const RenderEnvironment
     glFrontFace(GL_CW);
     Color sun = env.sun.enabled ? env.sun.color : Color::Black();
     float intensity = env.sun.enabled ? env.sun.intensity : 0.0f;
-    Vector3 sunDir = glm::length(env.sun.direction) > 1e-6f ? glm::normalize(env.sun.direction) : Vector3(0, -1, 0);
+    Vector3 sunDir =
+        glm::length(env.sun.direction) > 1e-6f ? glm::normalize(env.sun.direction) : Vector3(0, -1, 0);
     const Matrix4x4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
     Matrix4x4 shadowMatrix = bias * shadow.viewProjection;
     if (shadow.enabled) {
@@ -333,7 +350,8 @@ RenderStats GlRenderer::Render(const CameraView& camera, const RenderEnvironment
                             shadow.enabled ? 1.5f / static_cast<float>(shadow.resolution) : 0.0f,
                             env.shadows == ShadowQuality::High ? 1.0f : 0.0f);
             int st = prog->Location("uShadowTexel");
-            if (st >= 0) glUniform1f(st, shadow.enabled ? 1.0f / static_cast<float>(shadow.resolution) : 0.0f);
+            if (st >= 0)
+                glUniform1f(st, shadow.enabled ? 1.0f / static_cast<float>(shadow.resolution) : 0.0f);
         }
         int fogLoc = prog->Location("uFog");
         if (fogLoc >= 0) {
@@ -354,7 +372,9 @@ RenderStats GlRenderer::Render(const CameraView& camera, const RenderEnvironment
         im.SetProperties(*prog, e);
 
         switch (e.material->blendMode) {
-            case BlendMode::Opaque: glDisable(GL_BLEND); break;
+            case BlendMode::Opaque:
+                glDisable(GL_BLEND);
+                break;
             case BlendMode::AlphaBlend:
                 glEnable(GL_BLEND);
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -373,7 +393,9 @@ RenderStats GlRenderer::Render(const CameraView& camera, const RenderEnvironment
                 glEnable(GL_CULL_FACE);
                 glCullFace(GL_FRONT);
                 break;
-            case CullMode::Off: glDisable(GL_CULL_FACE); break;
+            case CullMode::Off:
+                glDisable(GL_CULL_FACE);
+                break;
         }
         glDepthMask(e.material->WritesDepth() ? GL_TRUE : GL_FALSE);
 

@@ -19,8 +19,8 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     bool IsHeadless() const override { return false; }
-    RenderStats Render(const CameraView& camera, const RenderEnvironment& environment, std::span<const DrawItem> items,
-                       std::vector<uint8_t>* visible = nullptr) override;
+    RenderStats Render(const CameraView& camera, const RenderEnvironment& environment,
+                       std::span<const DrawItem> items, std::vector<uint8_t>* visible = nullptr) override;
     void Clear(const Color& color) override;
 
     const RenderStats& lastStats() const { return lastStats_; }

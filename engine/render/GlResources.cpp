@@ -98,7 +98,8 @@ GlMesh* GlResources::Upload(const Mesh& mesh) {
     }
     glBindVertexArray(gm->vao);
     glBindBuffer(GL_ARRAY_BUFFER, gm->vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm->ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(uint32_t)),
                  mesh.indices().data(), GL_DYNAMIC_DRAW);
@@ -107,7 +108,8 @@ GlMesh* GlResources::Upload(const Mesh& mesh) {
     size_t offset = 0;
     for (int a = 0; a < 4; ++a) {
         glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offset * sizeof(float)));
         offset += sizes[a];
     }
     glBindVertexArray(0);
@@ -137,7 +139,8 @@ unsigned GlResources::Texture(const Texture2D& texture) {
     return gt->id;
 }
 
-unsigned GlResources::BuildProgram(const std::string& name, const std::string& vertex, const std::string& fragment) {
+unsigned GlResources::BuildProgram(const std::string& name, const std::string& vertex,
+                                   const std::string& fragment) {
     unsigned vs = Compile(GL_VERTEX_SHADER, vertex, name);
     unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
     if (!vs || !fs) {

@@ -35,9 +35,9 @@ struct GlProgram final : GpuResource {
     ~GlProgram() override;
     unsigned id = 0;
     bool failed = false;
-    std::vector<GlUniform> properties;             // uniforms that are shader properties
-    std::unordered_map<std::string, int> engine;   // engine uniforms ("uModel"...) by name
-    uint64_t frameStamp = 0;                       // frame whose shared uniforms are set
+    std::vector<GlUniform> properties;            // uniforms that are shader properties
+    std::unordered_map<std::string, int> engine;  // engine uniforms ("uModel"...) by name
+    uint64_t frameStamp = 0;                      // frame whose shared uniforms are set
 
     int Location(const char* name) const {
         auto it = engine.find(name);
@@ -56,7 +56,8 @@ public:
     // the shader does not build.
     static GlProgram* Program(const Shader& shader);
     // For the renderer's own programs (sky, shadow depth, UI).
-    static unsigned BuildProgram(const std::string& name, const std::string& vertex, const std::string& fragment);
+    static unsigned BuildProgram(const std::string& name, const std::string& vertex,
+                                 const std::string& fragment);
 };
 
 }  // namespace engine

@@ -69,8 +69,10 @@ struct UiGl {
         glEnableVertexAttribArray(1);
         glEnableVertexAttribArray(2);
         const GLsizei stride = sizeof(ImDrawVert);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
         glBindVertexArray(0);
@@ -157,7 +159,8 @@ void ImGuiLayer::BuildFonts(const std::string& directory) {
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
     // Uploaded row for row: ImGui's uv v = 0 is the atlas's first row, which GL puts at t = 0.
-    fontTexture_ = std::make_shared<Texture2D>(w, h, std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(w) * h * 4));
+    fontTexture_ = std::make_shared<Texture2D>(
+        w, h, std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(w) * h * 4));
     fontTexture_->name = "ui font atlas";
     fontTexture_->wrapMode = WrapMode::Clamp;
     io.Fonts->SetTexID(fontTexture_.get());
@@ -179,7 +182,8 @@ void ImGuiLayer::FeedInput(const RawInput& input) {
     io.MouseWheelH += input.scrollDelta.x;
     if (!input.text.empty()) io.AddInputCharactersUTF8(input.text.c_str());
     for (const RawKeyEvent& k : input.keys) {
-        if (k.scancode >= 0 && k.scancode < static_cast<int>(IM_ARRAYSIZE(io.KeysDown))) io.KeysDown[k.scancode] = k.down;
+        if (k.scancode >= 0 && k.scancode < static_cast<int>(IM_ARRAYSIZE(io.KeysDown)))
+            io.KeysDown[k.scancode] = k.down;
         if (k.key == KeyCode::LeftControl || k.key == KeyCode::RightControl) ctrl_ = k.down;
         if (k.key == KeyCode::LeftShift || k.key == KeyCode::RightShift) shift_ = k.down;
         if (k.key == KeyCode::LeftAlt || k.key == KeyCode::RightAlt) alt_ = k.down;
@@ -194,7 +198,8 @@ void ImGuiLayer::BeginFrame(const Vector2Int& displaySize, float deltaTime) {
     if (inFrame_) EndFrame();
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(static_cast<float>(std::max(displaySize.x, 1)), static_cast<float>(std::max(displaySize.y, 1)));
+    io.DisplaySize = ImVec2(static_cast<float>(std::max(displaySize.x, 1)),
+                            static_cast<float>(std::max(displaySize.y, 1)));
     io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
     io.DeltaTime = deltaTime > 0.0f ? deltaTime : 1.0f / 60.0f;
     ImGui::NewFrame();
@@ -246,7 +251,8 @@ void ImGuiLayer::RenderDrawData(ImDrawData* data) {
     float l = data->DisplayPos.x, r = data->DisplayPos.x + data->DisplaySize.x;
     float t = data->DisplayPos.y, b = data->DisplayPos.y + data->DisplaySize.y;
     const float projection[16] = {
-        2.0f / (r - l), 0, 0, 0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1.0f, 0, (r + l) / (l - r), (t + b) / (b - t), 0, 1.0f,
+        2.0f / (r - l),    0, 0,    0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1.0f, 0, (r + l) / (l - r),
+        (t + b) / (b - t), 0, 1.0f,
     };
     glUseProgram(gl.program);
     glUniformMatrix4fv(gl.projection, 1, GL_FALSE, projection);
@@ -263,8 +269,9 @@ void ImGuiLayer::RenderDrawData(ImDrawData* data) {
         const ImDrawList* list = data->CmdLists[n];
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size) * sizeof(ImDrawVert),
                      list->VtxBuffer.Data, GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->IdxBuffer.Size) * sizeof(ImDrawIdx),
-                     list->IdxBuffer.Data, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(list->IdxBuffer.Size) * sizeof(ImDrawIdx), list->IdxBuffer.Data,
+                     GL_STREAM_DRAW);
         for (const ImDrawCmd& cmd : list->CmdBuffer) {
             if (cmd.UserCallback) {
                 if (cmd.UserCallback != ImDrawCallback_ResetRenderState) cmd.UserCallback(list, &cmd);
@@ -280,9 +287,10 @@ void ImGuiLayer::RenderDrawData(ImDrawData* data) {
                       static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
             const auto* texture = static_cast<const Texture2D*>(cmd.GetTexID());
             glBindTexture(GL_TEXTURE_2D, GlResources::Texture(texture ? *texture : *Texture2D::White()));
-            glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
-                                     reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.IdxOffset) * sizeof(ImDrawIdx)),
-                                     static_cast<GLint>(cmd.VtxOffset));
+            glDrawElementsBaseVertex(
+                GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
+                reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.IdxOffset) * sizeof(ImDrawIdx)),
+                static_cast<GLint>(cmd.VtxOffset));
         }
     }
     glBindVertexArray(0);

@@ -29,7 +29,8 @@ bool Image::SavePng(const std::string& path, std::string* error) const {
     std::vector<uint8_t> topDown(rgba.size());
     size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::memcpy(&topDown[static_cast<size_t>(height - 1 - y) * row], &rgba[static_cast<size_t>(y) * row], row);
+        std::memcpy(&topDown[static_cast<size_t>(height - 1 - y) * row], &rgba[static_cast<size_t>(y) * row],
+                    row);
     if (!stbi_write_png(path.c_str(), width, height, 4, topDown.data(), static_cast<int>(row))) {
         if (error) *error = "cannot write " + path;
         return false;
@@ -50,7 +51,8 @@ std::optional<Image> Image::LoadPng(const std::string& path, std::string* error)
     img.rgba.resize(static_cast<size_t>(w) * h * 4);
     size_t row = static_cast<size_t>(w) * 4;
     for (int y = 0; y < h; ++y)
-        std::memcpy(&img.rgba[static_cast<size_t>(y) * row], data + static_cast<size_t>(h - 1 - y) * row, row);
+        std::memcpy(&img.rgba[static_cast<size_t>(y) * row], data + static_cast<size_t>(h - 1 - y) * row,
+                    row);
     stbi_image_free(data);
     return img;
 }

@@ -59,7 +59,8 @@ std::shared_ptr<Texture2D> MaterialPropertyBlock::GetTexture(int id) const {
     return v ? v->texture : nullptr;
 }
 
-const PropertyValue* ResolveProperty(int id, const Material& material, const MaterialPropertyBlock* rendererBlock,
+const PropertyValue* ResolveProperty(int id, const Material& material,
+                                     const MaterialPropertyBlock* rendererBlock,
                                      const MaterialPropertyBlock* slotBlock) {
     if (slotBlock)
         if (const PropertyValue* v = slotBlock->values().Find(id)) return v;

@@ -39,7 +39,9 @@ public:
     void SetFloat(int id, float value) { values_.Set(id, PropertyType::Float, Vector4(value, 0, 0, 0)); }
     void SetColor(std::string_view name, const Color& value) { SetColor(Shader::PropertyToID(name), value); }
     void SetColor(int id, const Color& value) { values_.Set(id, PropertyType::Color, ToVector(value)); }
-    void SetVector(std::string_view name, const Vector4& value) { SetVector(Shader::PropertyToID(name), value); }
+    void SetVector(std::string_view name, const Vector4& value) {
+        SetVector(Shader::PropertyToID(name), value);
+    }
     void SetVector(int id, const Vector4& value) { values_.Set(id, PropertyType::Vector, value); }
     void SetTexture(std::string_view name, std::shared_ptr<Texture2D> t) {
         SetTexture(Shader::PropertyToID(name), std::move(t));
@@ -95,7 +97,9 @@ public:
     void SetFloat(int id, float value) { values_.Set(id, PropertyType::Float, Vector4(value, 0, 0, 0)); }
     void SetColor(std::string_view name, const Color& value) { SetColor(Shader::PropertyToID(name), value); }
     void SetColor(int id, const Color& value) { values_.Set(id, PropertyType::Color, ToVector(value)); }
-    void SetVector(std::string_view name, const Vector4& value) { SetVector(Shader::PropertyToID(name), value); }
+    void SetVector(std::string_view name, const Vector4& value) {
+        SetVector(Shader::PropertyToID(name), value);
+    }
     void SetVector(int id, const Vector4& value) { values_.Set(id, PropertyType::Vector, value); }
     void SetTexture(std::string_view name, std::shared_ptr<Texture2D> t) {
         SetTexture(Shader::PropertyToID(name), std::move(t));
@@ -113,7 +117,9 @@ public:
         return GetTexture(Shader::PropertyToID(name));
     }
     std::shared_ptr<Texture2D> GetTexture(int id) const;
-    bool HasProperty(std::string_view name) const { return values_.Find(Shader::PropertyToID(name)) != nullptr; }
+    bool HasProperty(std::string_view name) const {
+        return values_.Find(Shader::PropertyToID(name)) != nullptr;
+    }
     bool HasProperty(int id) const { return values_.Find(id) != nullptr; }
 
     void Clear() { values_.Clear(); }
@@ -126,7 +132,8 @@ private:
 
 // The value a draw uses for property `id` of `material` (see the lookup order above). Null when
 // neither block nor the material holds it: the shader's default applies.
-const PropertyValue* ResolveProperty(int id, const Material& material, const MaterialPropertyBlock* rendererBlock,
+const PropertyValue* ResolveProperty(int id, const Material& material,
+                                     const MaterialPropertyBlock* rendererBlock,
                                      const MaterialPropertyBlock* slotBlock);
 
 }  // namespace engine

@@ -55,7 +55,8 @@ void MeshBuilder::AddTriangle(const Vector3& a, const Vector3& b, const Vector3&
 }
 
 void MeshBuilder::AddQuad(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3) {
-    Vector3 n = SafeNormalize(glm::cross(p1 - p0, p2 - p0) + glm::cross(p2 - p0, p3 - p0), Vector3(0.0f, 1.0f, 0.0f));
+    Vector3 n =
+        SafeNormalize(glm::cross(p1 - p0, p2 - p0) + glm::cross(p2 - p0, p3 - p0), Vector3(0.0f, 1.0f, 0.0f));
     uint32_t i0 = AddVertex(p0, n, {0.0f, 0.0f});
     uint32_t i1 = AddVertex(p1, n, {0.0f, 1.0f});
     uint32_t i2 = AddVertex(p2, n, {1.0f, 1.0f});
@@ -76,7 +77,8 @@ void MeshBuilder::AddMesh(const Mesh& mesh, const Matrix4x4& transform, std::opt
     Color savedColor = color_;
     for (size_t i = 0; i < v.size(); ++i) {
         color_ = color ? *color : (i < col.size() ? col[i] : Color::White());
-        AddVertex(v[i], i < n.size() ? n[i] : Vector3(0.0f, 1.0f, 0.0f), i < uv.size() ? uv[i] : Vector2(0.0f));
+        AddVertex(v[i], i < n.size() ? n[i] : Vector3(0.0f, 1.0f, 0.0f),
+                  i < uv.size() ? uv[i] : Vector2(0.0f));
     }
     color_ = savedColor;
     const auto& idx = mesh.indices();
@@ -94,8 +96,8 @@ void MeshBuilder::AddBox(const Vector3& center, const Vector3& size) {
     // For each face: outward normal n and the face's "up" b; the face's "right" is cross(n, b),
     // which makes the corner order below clockwise seen from outside.
     const Vector3 faces[6][2] = {
-        {{1, 0, 0}, {0, 1, 0}}, {{-1, 0, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}},
-        {{0, -1, 0}, {0, 0, 1}}, {{0, 0, 1}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}},
+        {{0, -1, 0}, {0, 0, 1}}, {{0, 0, 1}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}},
     };
     for (const auto& f : faces) {
         Vector3 n = f[0], b = f[1], a = glm::cross(n, b);
@@ -141,8 +143,10 @@ void MeshBuilder::AddCylinderShape(float radius, float height, int segments, int
         uint32_t centre = AddVertex({0, y, 0}, n, {0.5f, 0.5f});
         for (int s = 0; s < segments; ++s) {
             Vector3 d0 = ring(s), d1 = ring(s + 1);
-            uint32_t p0 = AddVertex(d0 * radius + Vector3(0, y, 0), n, {0.5f + d0.x * 0.5f, 0.5f + d0.z * 0.5f});
-            uint32_t p1 = AddVertex(d1 * radius + Vector3(0, y, 0), n, {0.5f + d1.x * 0.5f, 0.5f + d1.z * 0.5f});
+            uint32_t p0 =
+                AddVertex(d0 * radius + Vector3(0, y, 0), n, {0.5f + d0.x * 0.5f, 0.5f + d0.z * 0.5f});
+            uint32_t p1 =
+                AddVertex(d1 * radius + Vector3(0, y, 0), n, {0.5f + d1.x * 0.5f, 0.5f + d1.z * 0.5f});
             if (cap == 0)
                 AddTriangleIndices(centre, p0, p1);
             else
@@ -195,7 +199,8 @@ std::shared_ptr<Mesh> MeshBuilder::Plane(float width, float depth, int subdivisi
     return b.Build("Plane");
 }
 
-std::shared_ptr<Mesh> MeshBuilder::Cylinder(float radius, float height, int segments, int axis, const Color& color) {
+std::shared_ptr<Mesh> MeshBuilder::Cylinder(float radius, float height, int segments, int axis,
+                                            const Color& color) {
     MeshBuilder b;
     b.SetColor(color);
     b.AddCylinderShape(radius, height, segments, std::clamp(axis, 0, 2));
@@ -238,7 +243,9 @@ std::shared_ptr<Mesh> MeshBuilder::Cone(float radius, float height, int segments
         float t = kTwoPi * s / static_cast<float>(segments);
         return Vector3(std::sin(t), 0.0f, std::cos(t));
     };
-    auto slopeNormal = [&](const Vector3& d) { return SafeNormalize(Vector3(d.x * height, radius, d.z * height), d); };
+    auto slopeNormal = [&](const Vector3& d) {
+        return SafeNormalize(Vector3(d.x * height, radius, d.z * height), d);
+    };
     for (int s = 0; s < segments; ++s) {
         Vector3 d0 = dir(static_cast<float>(s)), d1 = dir(static_cast<float>(s + 1));
         Vector3 dm = dir(static_cast<float>(s) + 0.5f);
@@ -251,8 +258,10 @@ std::shared_ptr<Mesh> MeshBuilder::Cone(float radius, float height, int segments
     uint32_t centre = b.AddVertex({0, -hy, 0}, down, {0.5f, 0.5f});
     for (int s = 0; s < segments; ++s) {
         Vector3 d0 = dir(static_cast<float>(s)), d1 = dir(static_cast<float>(s + 1));
-        uint32_t p0 = b.AddVertex(d0 * radius + Vector3(0, -hy, 0), down, {0.5f + d0.x * 0.5f, 0.5f + d0.z * 0.5f});
-        uint32_t p1 = b.AddVertex(d1 * radius + Vector3(0, -hy, 0), down, {0.5f + d1.x * 0.5f, 0.5f + d1.z * 0.5f});
+        uint32_t p0 =
+            b.AddVertex(d0 * radius + Vector3(0, -hy, 0), down, {0.5f + d0.x * 0.5f, 0.5f + d0.z * 0.5f});
+        uint32_t p1 =
+            b.AddVertex(d1 * radius + Vector3(0, -hy, 0), down, {0.5f + d1.x * 0.5f, 0.5f + d1.z * 0.5f});
         b.AddTriangleIndices(centre, p1, p0);
     }
     return b.Build("Cone");

@@ -17,8 +17,8 @@ namespace engine {
 struct CombineInstance {
     const Mesh* mesh = nullptr;
     Matrix4x4 transform{1.0f};
-    int subMeshIndex = -1;             // -1: every sub-mesh
-    std::optional<Color> color;        // replaces the vertex colours of this instance
+    int subMeshIndex = -1;       // -1: every sub-mesh
+    std::optional<Color> color;  // replaces the vertex colours of this instance
 };
 
 class MeshBuilder {
@@ -49,7 +49,8 @@ public:
     std::shared_ptr<Mesh> Build(std::string name = {}) const;
 
     // --- Ready-made shapes ------------------------------------------------------------
-    static std::shared_ptr<Mesh> Box(const Vector3& size = Vector3(1.0f), const Color& color = Color::White());
+    static std::shared_ptr<Mesh> Box(const Vector3& size = Vector3(1.0f),
+                                     const Color& color = Color::White());
     // In the xz plane facing +y, `subdivisions` quads along each side.
     static std::shared_ptr<Mesh> Plane(float width, float depth, int subdivisionsX = 1, int subdivisionsZ = 1,
                                        const Color& color = Color::White());
@@ -62,11 +63,13 @@ public:
     static std::shared_ptr<Mesh> Cone(float radius, float height, int segments = 16,
                                       const Color& color = Color::White());
     // A unit quad in the xy plane facing -z (towards a camera looking along +z): billboards.
-    static std::shared_ptr<Mesh> Quad(const Vector2& size = Vector2(1.0f), const Color& color = Color::White());
+    static std::shared_ptr<Mesh> Quad(const Vector2& size = Vector2(1.0f),
+                                      const Color& color = Color::White());
 
     // Merges meshes under their transforms. With `mergeSubMeshes` everything lands in one
     // sub-mesh; otherwise each instance's sub-meshes stay separate slots, in order.
-    static std::shared_ptr<Mesh> Combine(std::span<const CombineInstance> instances, bool mergeSubMeshes = true);
+    static std::shared_ptr<Mesh> Combine(std::span<const CombineInstance> instances,
+                                         bool mergeSubMeshes = true);
 
 private:
     void AddCylinderShape(float radius, float height, int segments, int axis);

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-MeshRenderer& MeshRenderer::Attach(GameObject& object, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
+MeshRenderer& MeshRenderer::Attach(GameObject& object, std::shared_ptr<Mesh> mesh,
+                                   std::shared_ptr<Material> material) {
     MeshFilter* filter = object.GetComponent<MeshFilter>();
     if (!filter) filter = &object.AddComponent<MeshFilter>();
     filter->SetSharedMesh(std::move(mesh));
@@ -16,7 +17,8 @@ MeshRenderer& MeshRenderer::Attach(GameObject& object, std::shared_ptr<Mesh> mes
 
 const Mesh* MeshRenderer::renderMesh() const {
     // Looked up lazily: the filter may be added after the renderer, or replaced.
-    if (!filter_ || &filter_->gameObject() != &gameObject()) filter_ = gameObject().GetComponent<MeshFilter>();
+    if (!filter_ || &filter_->gameObject() != &gameObject())
+        filter_ = gameObject().GetComponent<MeshFilter>();
     return filter_ ? filter_->sharedMesh().get() : nullptr;
 }
 

@@ -17,7 +17,8 @@ public:
     MeshRenderer(const MeshRenderer& other) = default;
 
     // Adds a MeshFilter with `mesh` (or reuses the object's) and a MeshRenderer with `material`.
-    static MeshRenderer& Attach(GameObject& object, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
+    static MeshRenderer& Attach(GameObject& object, std::shared_ptr<Mesh> mesh,
+                                std::shared_ptr<Material> material);
 
     const Mesh* renderMesh() const override;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/render/Material.h"
 #include "engine/render/GeometryUtility.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SunShadowView.h"
 

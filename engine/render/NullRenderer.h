@@ -7,8 +7,8 @@ namespace engine {
 class NullRenderer final : public RenderBackend {
 public:
     bool IsHeadless() const override { return true; }
-    RenderStats Render(const CameraView& camera, const RenderEnvironment& environment, std::span<const DrawItem> items,
-                       std::vector<uint8_t>* visible = nullptr) override;
+    RenderStats Render(const CameraView& camera, const RenderEnvironment& environment,
+                       std::span<const DrawItem> items, std::vector<uint8_t>* visible = nullptr) override;
     void Clear(const Color&) override {}
 
     const RenderStats& lastStats() const { return lastStats_; }

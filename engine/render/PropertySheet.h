@@ -39,7 +39,11 @@ private:
     std::vector<PropertyValue> values_;
 };
 
-inline Vector4 ToVector(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-inline Color ToColor(const Vector4& v) { return {v.x, v.y, v.z, v.w}; }
+inline Vector4 ToVector(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+inline Color ToColor(const Vector4& v) {
+    return {v.x, v.y, v.z, v.w};
+}
 
 }  // namespace engine

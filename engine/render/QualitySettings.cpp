@@ -7,8 +7,8 @@ namespace engine {
 namespace {
 std::vector<QualityLevel> DefaultLevels() {
     return {
-        {"Very Low", ShadowQuality::Off, 0.0f},  {"Low", ShadowQuality::Off, 0.0f},
-        {"Medium", ShadowQuality::Low, 40.0f},   {"High", ShadowQuality::Low, 70.0f},
+        {"Very Low", ShadowQuality::Off, 0.0f},     {"Low", ShadowQuality::Off, 0.0f},
+        {"Medium", ShadowQuality::Low, 40.0f},      {"High", ShadowQuality::Low, 70.0f},
         {"Very High", ShadowQuality::High, 100.0f}, {"Ultra", ShadowQuality::High, 150.0f},
     };
 }
@@ -24,7 +24,9 @@ State& Get() {
 }
 }  // namespace
 
-const std::vector<QualityLevel>& QualitySettings::levels() { return Get().levels; }
+const std::vector<QualityLevel>& QualitySettings::levels() {
+    return Get().levels;
+}
 
 std::vector<std::string> QualitySettings::names() {
     std::vector<std::string> out;
@@ -32,11 +34,17 @@ std::vector<std::string> QualitySettings::names() {
     return out;
 }
 
-int QualitySettings::GetQualityLevel() { return Get().current; }
+int QualitySettings::GetQualityLevel() {
+    return Get().current;
+}
 
-void QualitySettings::SetQualityLevel(int level) { Get().current = std::clamp(level, 0, count() - 1); }
+void QualitySettings::SetQualityLevel(int level) {
+    Get().current = std::clamp(level, 0, count() - 1);
+}
 
-const QualityLevel& QualitySettings::current() { return Get().levels[Get().current]; }
+const QualityLevel& QualitySettings::current() {
+    return Get().levels[Get().current];
+}
 
 void QualitySettings::SetLevels(std::vector<QualityLevel> levels) {
     if (levels.empty()) return;
@@ -44,6 +52,8 @@ void QualitySettings::SetLevels(std::vector<QualityLevel> levels) {
     SetQualityLevel(Get().current);
 }
 
-void QualitySettings::Reset() { Get() = State(); }
+void QualitySettings::Reset() {
+    Get() = State();
+}
 
 }  // namespace engine

@@ -25,14 +25,18 @@ Renderer::Renderer(const Renderer& other)
       block_(other.block_),
       slotBlocks_(other.slotBlocks_) {}
 
-Renderer::~Renderer() { Unregister(); }
+Renderer::~Renderer() {
+    Unregister();
+}
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
     materials_ = std::move(materials);
     ownCopy_.assign(materials_.size(), false);
 }
 
-std::shared_ptr<Material> Renderer::sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
+std::shared_ptr<Material> Renderer::sharedMaterial() const {
+    return materials_.empty() ? nullptr : materials_[0];
+}
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     if (materials_.empty()) {
@@ -63,7 +67,9 @@ const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
     return materials_;
 }
 
-void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
+void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) {
+    block_ = block;
+}
 
 void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block, int materialIndex) {
     if (materialIndex < 0) return;
@@ -71,7 +77,9 @@ void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block, int material
     slotBlocks_[materialIndex] = block;
 }
 
-void Renderer::GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
+void Renderer::GetPropertyBlock(MaterialPropertyBlock& out) const {
+    out = block_;
+}
 
 void Renderer::GetPropertyBlock(MaterialPropertyBlock& out, int materialIndex) const {
     if (materialIndex >= 0 && static_cast<size_t>(materialIndex) < slotBlocks_.size())
@@ -97,10 +105,13 @@ Bounds Renderer::bounds() const {
     return GeometryUtility::TransformBounds(mesh->bounds(), transform().localToWorldMatrix());
 }
 
-const std::vector<Renderer*>& Renderer::Enabled() { return Registry(); }
+const std::vector<Renderer*>& Renderer::Enabled() {
+    return Registry();
+}
 
 bool Renderer::ShouldDraw() const {
-    return registryIndex_ >= 0 && isActiveAndEnabled() && !IsBeingDestroyed() && !gameObject().IsBeingDestroyed();
+    return registryIndex_ >= 0 && isActiveAndEnabled() && !IsBeingDestroyed() &&
+           !gameObject().IsBeingDestroyed();
 }
 
 bool Renderer::FillDrawItem(DrawItem& item) const {
@@ -118,10 +129,16 @@ bool Renderer::FillDrawItem(DrawItem& item) const {
     return true;
 }
 
-uint64_t Renderer::BeginRenderedFrame() { return ++g_renderedFrame; }
+uint64_t Renderer::BeginRenderedFrame() {
+    return ++g_renderedFrame;
+}
 
-void Renderer::OnEnable() { Register(); }
-void Renderer::OnDisable() { Unregister(); }
+void Renderer::OnEnable() {
+    Register();
+}
+void Renderer::OnDisable() {
+    Unregister();
+}
 
 void Renderer::Register() {
     if (registryIndex_ >= 0) return;

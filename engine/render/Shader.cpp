@@ -191,10 +191,10 @@ std::map<std::string, std::shared_ptr<Shader>, std::less<>> BuildLibrary() {
     lib["CarPaint"] =
         std::make_shared<Shader>("CarPaint", kSurfaceVertex, common + kCarPaintFragment, paint, true);
 
-    lib["Unlit"] =
-        std::make_shared<Shader>("Unlit", kSurfaceVertex, common + kUnlitFragment, SurfaceProperties(), false);
-    lib["Particles"] =
-        std::make_shared<Shader>("Particles", kSurfaceVertex, common + kUnlitFragment, SurfaceProperties(), false);
+    lib["Unlit"] = std::make_shared<Shader>("Unlit", kSurfaceVertex, common + kUnlitFragment,
+                                            SurfaceProperties(), false);
+    lib["Particles"] = std::make_shared<Shader>("Particles", kSurfaceVertex, common + kUnlitFragment,
+                                                SurfaceProperties(), false);
     return lib;
 }
 

@@ -16,9 +16,12 @@ constexpr float kCasterReach = 150.0f;
 
 int SunShadowView::Resolution(ShadowQuality quality) {
     switch (quality) {
-        case ShadowQuality::Off: return 0;
-        case ShadowQuality::Low: return 1024;
-        case ShadowQuality::High: return 2048;
+        case ShadowQuality::Off:
+            return 0;
+        case ShadowQuality::Low:
+            return 1024;
+        case ShadowQuality::High:
+            return 2048;
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -26,42 +27,77 @@ KeyCode KeyFromScancode(SDL_Scancode sc) {
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sc - SDL_SCANCODE_F1));
     switch (sc) {
-        case SDL_SCANCODE_0: return KeyCode::Alpha0;
-        case SDL_SCANCODE_SPACE: return KeyCode::Space;
+        case SDL_SCANCODE_0:
+            return KeyCode::Alpha0;
+        case SDL_SCANCODE_SPACE:
+            return KeyCode::Space;
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
+        case SDL_SCANCODE_KP_ENTER:
+            return KeyCode::Return;
         case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_AC_BACK: return KeyCode::Escape;  // a device's back key is the back key
-        case SDL_SCANCODE_TAB: return KeyCode::Tab;
-        case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
-        case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
-        case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
-        case SDL_SCANCODE_UP: return KeyCode::UpArrow;
-        case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
-        case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
-        case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
-        case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
-        case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
-        case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
-        default: return KeyCode::None;
+        case SDL_SCANCODE_AC_BACK:
+            return KeyCode::Escape;  // a device's back key is the back key
+        case SDL_SCANCODE_TAB:
+            return KeyCode::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDL_SCANCODE_LEFT:
+            return KeyCode::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return KeyCode::RightArrow;
+        case SDL_SCANCODE_UP:
+            return KeyCode::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return KeyCode::DownArrow;
+        case SDL_SCANCODE_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return KeyCode::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return KeyCode::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return KeyCode::RightControl;
+        case SDL_SCANCODE_LALT:
+            return KeyCode::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return KeyCode::RightAlt;
+        default:
+            return KeyCode::None;
     }
 }
 
 int MouseButtonIndex(uint8_t sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        case SDL_BUTTON_X1: return 3;
-        case SDL_BUTTON_X2: return 4;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        case SDL_BUTTON_X1:
+            return 3;
+        case SDL_BUTTON_X2:
+            return 4;
+        default:
+            return -1;
     }
+}
+
+// Without these SDL would probe every back end (and the Wayland one complains on stderr) only to
+// land on its off-screen driver, which we do not count as a display anyway.
+bool DisplayNamed() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
 }
 
 }  // namespace
 
 bool Window::DisplayAvailable(std::string* why) {
+    if (!DisplayNamed()) {
+        if (why) *why = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (why) *why = SDL_GetError();
         return false;
@@ -79,6 +115,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         return nullptr;
     };
     if (GlContext::Generation() != 0) return fail("a window is already open");
+    if (!DisplayNamed()) return fail("no display (DISPLAY and WAYLAND_DISPLAY are not set)");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
     if (const char* driver = SDL_GetCurrentVideoDriver(); !IsRealDisplayDriver(driver)) {
         std::string message = std::string("no display (video driver ") + (driver ? driver : "none") + ")";
@@ -150,8 +187,12 @@ Window::~Window() {
     }
 }
 
-void Window::MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
-void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+void Window::MakeCurrent() {
+    SDL_GL_MakeCurrent(window_, context_);
+}
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(window_);
+}
 
 Vector2Int Window::DrawableSize() const {
     int w = 0, h = 0;
@@ -183,8 +224,12 @@ void Window::SetVsync(bool vsync) {
     }
 }
 
-void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
-void Window::Show() { SDL_ShowWindow(window_); }
+void Window::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+void Window::Show() {
+    SDL_ShowWindow(window_);
+}
 
 Vector2 Window::ToScreen(float x, float y) const {
     // SDL reports window points with y down; the engine works in drawable pixels with y up.
@@ -201,9 +246,12 @@ void Window::PollEvents(RawInput& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: input.quitRequested = true; break;
+            case SDL_QUIT:
+                input.quitRequested = true;
+                break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     input.resized = true;
                     ds = DrawableSize();
                     input.size = ds;
@@ -219,7 +267,8 @@ void Window::PollEvents(RawInput& input) {
                     for (int sc = 0; sc < static_cast<int>(heldKeys_.size()); ++sc) {
                         if (!heldKeys_[sc]) continue;
                         heldKeys_[sc] = false;
-                        input.keys.push_back({KeyFromScancode(static_cast<SDL_Scancode>(sc)), sc, false, false});
+                        input.keys.push_back(
+                            {KeyFromScancode(static_cast<SDL_Scancode>(sc)), sc, false, false});
                     }
                     for (int b = 0; b < 5; ++b) {
                         if (input.mouseHeld[b]) input.mouseReleased[b] = true;
@@ -231,21 +280,24 @@ void Window::PollEvents(RawInput& input) {
             case SDL_KEYUP: {
                 bool down = e.type == SDL_KEYDOWN;
                 SDL_Scancode sc = e.key.keysym.scancode;
-                bool toggle = down && !e.key.repeat &&
-                              (sc == SDL_SCANCODE_F11 ||
-                               ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)));
+                bool toggle =
+                    down && !e.key.repeat &&
+                    (sc == SDL_SCANCODE_F11 || ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) &&
+                                                (e.key.keysym.mod & KMOD_ALT)));
                 if (toggle) {
                     ToggleFullscreen();
                     break;
                 }
-                if (sc == SDL_SCANCODE_F11 ||
-                    ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))
+                if (sc == SDL_SCANCODE_F11 || ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) &&
+                                               (e.key.keysym.mod & KMOD_ALT)))
                     break;  // the release or repeat of a toggle press
                 if (static_cast<size_t>(sc) < heldKeys_.size()) heldKeys_[sc] = down;
                 input.keys.push_back({KeyFromScancode(sc), static_cast<int>(sc), down, e.key.repeat != 0});
                 break;
             }
-            case SDL_TEXTINPUT: input.text += e.text.text; break;
+            case SDL_TEXTINPUT:
+                input.text += e.text.text;
+                break;
             case SDL_MOUSEMOTION: {
                 Vector2 p = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                 input.mouseDelta += p - input.mousePosition;
@@ -256,7 +308,8 @@ void Window::PollEvents(RawInput& input) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 int b = MouseButtonIndex(e.button.button);
-                input.mousePosition = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                input.mousePosition =
+                    ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 if (b < 0) break;
                 if (e.type == SDL_MOUSEBUTTONDOWN) {
                     input.mouseHeld[b] = true;
@@ -277,16 +330,18 @@ void Window::PollEvents(RawInput& input) {
             case SDL_FINGERUP: {
                 RawTouch t;
                 t.fingerId = static_cast<int64_t>(e.tfinger.fingerId);
-                t.position = {e.tfinger.x * static_cast<float>(ds.x), (1.0f - e.tfinger.y) * static_cast<float>(ds.y)};
+                t.position = {e.tfinger.x * static_cast<float>(ds.x),
+                              (1.0f - e.tfinger.y) * static_cast<float>(ds.y)};
                 t.delta = {e.tfinger.dx * static_cast<float>(ds.x), -e.tfinger.dy * static_cast<float>(ds.y)};
                 t.pressure = e.tfinger.pressure;
-                t.phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
-                          : e.type == SDL_FINGERUP   ? TouchPhase::Ended
-                                                     : TouchPhase::Moved;
+                t.phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                          : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                   : TouchPhase::Moved;
                 input.touches.push_back(t);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }

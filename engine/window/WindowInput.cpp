@@ -28,9 +28,13 @@ void ApplyRawInput(const RawInput& raw, InputState& state) {
     for (const RawTouch& t : raw.touches) {
         int id = static_cast<int>(t.fingerId);
         switch (t.phase) {
-            case TouchPhase::Began: state.BeginTouch(id, t.position); break;
+            case TouchPhase::Began:
+                state.BeginTouch(id, t.position);
+                break;
             case TouchPhase::Moved:
-            case TouchPhase::Stationary: state.MoveTouch(id, t.position); break;
+            case TouchPhase::Stationary:
+                state.MoveTouch(id, t.position);
+                break;
             case TouchPhase::Ended:
             case TouchPhase::Canceled:
                 state.MoveTouch(id, t.position);

@@ -57,7 +57,7 @@ TEST(CameraView, TurnedCameraFollowsTheWorldFrame) {
     Vector3 ahead = cam.WorldToScreenPoint({11, 2, 3});
     ExpectNear(ahead, {640, 360, 10}, 0.05f);
     EXPECT_GT(cam.WorldToScreenPoint({11, 2, 1}).x, 640.0f);  // towards −z is to the right
-    EXPECT_LT(cam.WorldToScreenPoint({-9, 2, 3}).z, 0.0f);     // behind the camera
+    EXPECT_LT(cam.WorldToScreenPoint({-9, 2, 3}).z, 0.0f);    // behind the camera
 }
 
 TEST(CameraView, ScreenAndWorldRoundTrip) {

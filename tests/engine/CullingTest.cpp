@@ -40,7 +40,8 @@ TEST(GeometryUtility, TestPlanesAABBTable) {
         {"above", Bounds({0, 40, 10}, {1, 1, 1}), false},
         {"a flat plane under the camera", Bounds({0, -1, 50}, {200, 0, 200}), true},
     };
-    for (const Case& c : cases) EXPECT_EQ(GeometryUtility::TestPlanesAABB(planes, c.box), c.visible) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(GeometryUtility::TestPlanesAABB(planes, c.box), c.visible) << c.what;
 }
 
 TEST(GeometryUtility, PlanesPointInwards) {
@@ -92,8 +93,8 @@ struct Scene {
 TEST(NullRenderer, CullsLikeTheFrustumAndCountsDraws) {
     Scene s;
     s.Add({0, 0, 10});
-    s.Add({0, 0, -10});      // behind
-    s.Add({2, 0, 20}, 5);    // masked layer
+    s.Add({0, 0, -10});    // behind
+    s.Add({2, 0, 20}, 5);  // masked layer
     s.Add({-2, 1, 30});
     DrawItem& noMaterial = s.Add({0, 0, 12});
     noMaterial.materials = {};

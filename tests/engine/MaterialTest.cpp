@@ -73,7 +73,8 @@ TEST(Material, UnknownShaderFallsBackToLitWithAnError) {
     auto mat = Material::Create("Nope");
     EXPECT_TRUE(cap.Contains(LogType::Error, "Shader not found: Nope"));
     EXPECT_EQ(mat->shader()->name(), "Lit");
-    for (const char* name : {"Lit", "Unlit", "CarPaint", "Particles"}) EXPECT_NE(Shader::Find(name), nullptr) << name;
+    for (const char* name : {"Lit", "Unlit", "CarPaint", "Particles"})
+        EXPECT_NE(Shader::Find(name), nullptr) << name;
 }
 
 }  // namespace

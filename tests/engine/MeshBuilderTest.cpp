@@ -21,7 +21,8 @@ void ExpectOutwardFaces(const Mesh& mesh, const Vector3& centre) {
         Vector3 face = glm::cross(b - a, c - a);
         ASSERT_GT(glm::length(face), 1e-9f) << "degenerate triangle " << i / 3;
         Vector3 middle = (a + b + c) / 3.0f;
-        EXPECT_GT(glm::dot(face, middle - centre), 0.0f) << mesh.name() << " triangle " << i / 3 << " faces inwards";
+        EXPECT_GT(glm::dot(face, middle - centre), 0.0f)
+            << mesh.name() << " triangle " << i / 3 << " faces inwards";
         for (int k = 0; k < 3; ++k)
             EXPECT_GT(glm::dot(n[idx[i + k]], face), 0.0f) << mesh.name() << " triangle " << i / 3;
     }

@@ -131,7 +131,8 @@ TEST_F(RenderScene, SunShadowDarkensTheGroundBehindABox) {
     e.shadows = ShadowQuality::Off;
     renderer_->Render(cam, e, s.Items());
     Image img = Capture();
-    EXPECT_NEAR(Brightness(img.At(int(shaded.x), int(shaded.y))), Brightness(img.At(int(lit.x), int(lit.y))), 6);
+    EXPECT_NEAR(Brightness(img.At(int(shaded.x), int(shaded.y))), Brightness(img.At(int(lit.x), int(lit.y))),
+                6);
 }
 
 TEST_F(RenderScene, PropertyBlocksRecolourOneRendererOrOneSlot) {

@@ -57,7 +57,8 @@ TEST_F(RenderSystemFrame, FrameLoopDrawsTheSceneThroughTheMainCamera) {
         MeshRenderer::Attach(ground, MeshBuilder::Plane(300, 300, 4, 4), LitColor({0.45f, 0.5f, 0.42f}));
         GameObject& red = GameObject::Create("Red");
         red.transform().SetPosition({-3, 1, 10});
-        MeshRenderer& redBox = MeshRenderer::Attach(red, MeshBuilder::Box({2, 2, 2}), LitColor({0.9f, 0.1f, 0.1f}));
+        MeshRenderer& redBox =
+            MeshRenderer::Attach(red, MeshBuilder::Box({2, 2, 2}), LitColor({0.9f, 0.1f, 0.1f}));
         GameObject& green = GameObject::Create("Green");
         green.transform().SetPosition({3, 1, 10});
         MeshRenderer::Attach(green, MeshBuilder::Box({2, 2, 2}), LitColor({0.1f, 0.8f, 0.1f}));

@@ -125,6 +125,8 @@ inline bool Dominant(const Color32& p, int channel, int margin = 40) {
     return true;
 }
 
-inline int Brightness(const Color32& p) { return p.r + p.g + p.b; }
+inline int Brightness(const Color32& p) {
+    return p.r + p.g + p.b;
+}
 
 }  // namespace engine::testing_support

@@ -19,10 +19,10 @@ TEST_F(RenderUi, ShapesImagesAndTextLandWhereScreenSpaceSays) {
     renderer_->Clear(Color::Black());
     ui.BeginFrame(Size(), 1.0f / 60.0f);
     Canvas2D& c = ui.Canvas();
-    c.FillRect({10, 10, 100, 40}, Color::Red());      // near the bottom-left corner
-    c.FillRect({10, 300, 100, 40}, Color::Green());   // near the top-left corner
+    c.FillRect({10, 10, 100, 40}, Color::Red());     // near the bottom-left corner
+    c.FillRect({10, 300, 100, 40}, Color::Green());  // near the top-left corner
     c.PushClipRect({200, 0, 50, 360});
-    c.FillRect({150, 100, 200, 50}, Color::Blue());   // only 200..250 survives the clip
+    c.FillRect({150, 100, 200, 50}, Color::Blue());  // only 200..250 survives the clip
     c.PopClipRect();
     Texture2D checker(2, 2);
     checker.filterMode = FilterMode::Point;
@@ -35,7 +35,9 @@ TEST_F(RenderUi, ShapesImagesAndTextLandWhereScreenSpaceSays) {
     EXPECT_GT(ui.lastVertexCount(), 0);
 
     Image img = Capture();
-    auto is = [](Color32 p, int r, int g, int b) { return std::abs(p.r - r) < 8 && std::abs(p.g - g) < 8 && std::abs(p.b - b) < 8; };
+    auto is = [](Color32 p, int r, int g, int b) {
+        return std::abs(p.r - r) < 8 && std::abs(p.g - g) < 8 && std::abs(p.b - b) < 8;
+    };
     EXPECT_TRUE(is(img.At(60, 30), 255, 0, 0));
     EXPECT_TRUE(is(img.At(60, 320), 0, 255, 0));
     EXPECT_TRUE(is(img.At(225, 125), 0, 0, 255));
