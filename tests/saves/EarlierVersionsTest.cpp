@@ -9,7 +9,7 @@
 #include "saves/LegacyProfileMigration.h"
 #include "saves/SaveClock.h"
 #include "saves/SaveFile.h"
-#include "tests/saves/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/saves/TestSeams.h"
 
 using namespace Orrindale::Kestova::Saves;

@@ -5,7 +5,7 @@
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/SettingsStore.h"
 #include "saves/SaveClock.h"
-#include "tests/saves/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using namespace Orrindale::Kestova::Saves;
 

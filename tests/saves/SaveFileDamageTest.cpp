@@ -10,7 +10,7 @@
 #include "saves/SaveFile.h"
 #include "saves/SaveFileV8.h"
 #include "tests/saves/AllocationProbe.h"
-#include "tests/saves/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/saves/TestSeams.h"
 
 using namespace Orrindale::Kestova::Saves;

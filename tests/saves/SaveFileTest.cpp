@@ -11,7 +11,7 @@
 #include "saves/SaveClock.h"
 #include "saves/SaveFileV8.h"
 #include "tests/saves/ProfileCompare.h"
-#include "tests/saves/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/saves/TestSeams.h"
 
 using namespace Orrindale::Kestova::Saves;
