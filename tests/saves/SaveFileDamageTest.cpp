@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/DataDirectory.h"
+#include "platform/ICrashReporter.h"
 #include "saves/SaveClock.h"
 #include "saves/SaveFile.h"
 #include "saves/SaveFileV8.h"
@@ -189,9 +190,23 @@ TEST_F(SaveFileDamageTest, LootIdsOutOfRange) {
     SaveSeams::LootTable = nullptr;
 }
 
-TEST_F(SaveFileDamageTest, ReaderFailuresAreLoggedWithAStackTrace) {
+struct RecordingReporter : platform::ICrashReporter {
+    std::vector<std::string> messages;
+    void SetUserId(std::string_view) override {}
+    void ReportException(std::string_view message, std::string_view trace) override {
+        messages.push_back(std::string(message));
+        EXPECT_FALSE(trace.empty());
+    }
+};
+
+TEST_F(SaveFileDamageTest, ReaderFailuresAreLoggedWithAStackTraceAndReported) {
+    RecordingReporter reporter;
+    platform::ICrashReporter::SetCurrent(&reporter);
     Profile p;
     EXPECT_FALSE(SaveFile::ReadFromBytes(Bytes(good.begin(), good.begin() + 60), p));
+    platform::ICrashReporter::SetCurrent(nullptr);
+    ASSERT_EQ(reporter.messages.size(), 1u);
+    EXPECT_EQ(reporter.messages[0], "Unexpected end of savefile at byte 56.");
     auto errors = log.Messages(engine::LogType::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("Unexpected end of savefile at byte ", 0), 0u);

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataDirectory.h"
+#include "engine/storage/SettingsStore.h"
 #include "saves/SaveClock.h"
 #include "saves/SaveFileV8.h"
 #include "tests/saves/ProfileCompare.h"
@@ -493,6 +494,50 @@ TEST_F(SaveFileTest, ProfileDirectoryCreation) {
     EXPECT_EQ(SaveFile::CreateProfileDirectory(p), General::SaveFileError::InvalidDirectoryPath);
     p.PersistDirectory = dir.Path() / std::string(300, 'x');
     EXPECT_EQ(SaveFile::CreateProfileDirectory(p), General::SaveFileError::InvalidDirectoryPath);
+}
+
+}  // namespace
+
+#include "saves/PlayerProfile.h"
+#include "saves/Saves.h"
+
+namespace {
+
+TEST_F(SaveFileTest, StoredLookIdsBecomePartReferencesOnProfileChange) {
+    testing_support::FakeParts parts;
+    SaveSeams::VisualParts = &parts;
+    Orrindale::Kestova::Saves::Saves helper;
+    helper.Enable();
+    helper.Enable();  // subscribes once
+    auto p = std::make_shared<Profile>();
+    p->CarCustomizationsIds = {{5, 7, 0, 0, 0, 3, 20}, {404, 1, 1, 1, 1, 1, 1}};  // car 404 is unknown
+    ProfileCarCustomizationIdsOnWay way;
+    static_cast<ProfileCarCustomizationIds&>(way) = {9, 0, 0, 0, 2, 0, 0};
+    way.StartedAt = 50;
+    way.Duration = 60;
+    p->CarCustomizationsIdsOnWay = {way};
+    engine::SettingsStore store;
+    PlayerProfile::SetSettingsStore(&store);
+    PlayerProfile::SetCurrentProfile(p);
+    ASSERT_EQ(p->CarCustomizations.size(), 1u);
+    const ProfileCarCustomization& c = *p->CarCustomizations[0];
+    EXPECT_EQ(c.Car, parts.FindCar(5));
+    EXPECT_EQ(c.BodyColor->Id, 7u);
+    EXPECT_EQ(c.DetailsColor, nullptr);
+    EXPECT_EQ(c.WheelsType->Id, 3u);  // category 3 is the wheels
+    EXPECT_EQ(c.WingType->Id, 20u);
+    ASSERT_EQ(p->CarCustomizationsOnWay.size(), 1u);
+    EXPECT_EQ(p->CarCustomizationsOnWay[0]->DecalsColor->Id, 2u);
+    EXPECT_EQ(p->CarCustomizationsOnWay[0]->Duration, 60);
+    EXPECT_EQ(PlayerProfile::OnProfileChange().Count(), 1u);
+    // Written back from the references: the same ids, the unknown car left out.
+    Profile copy;
+    ASSERT_TRUE(SaveFile::ReadFromBytes(SaveFile::ToBytes(*p), copy));
+    EXPECT_EQ(copy.CarCustomizationsIds, (std::vector<ProfileCarCustomizationIds>{{5, 7, 0, 0, 0, 3, 20}}));
+    helper.Disable();
+    EXPECT_EQ(PlayerProfile::OnProfileChange().Count(), 0u);
+    PlayerProfile::SetCurrentProfile(nullptr);
+    PlayerProfile::SetSettingsStore(nullptr);
 }
 
 }  // namespace

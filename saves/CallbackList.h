@@ -1,12 +1,12 @@
 #pragma once
-// A plain callback list without arguments. Add returns a handle for Remove, so a listener that
+// A plain callback list without arguments (profile changes, profile loaded). Add returns a handle for Remove, so a listener that
 // subscribes again after removing itself is never called twice.
 #include <functional>
 #include <vector>
 
 namespace Orrindale::Kestova::Saves {
 
-class ProfileChangeCallbacks {
+class CallbackList {
 public:
     int Add(std::function<void()> callback);
     void Remove(int handle);
