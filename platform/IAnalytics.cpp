@@ -6,8 +6,12 @@ namespace {
 IAnalytics* g_current = nullptr;
 }
 
-IAnalytics* IAnalytics::Current() { return g_current; }
-void IAnalytics::SetCurrent(IAnalytics* analytics) { g_current = analytics; }
+IAnalytics* IAnalytics::Current() {
+    return g_current;
+}
+void IAnalytics::SetCurrent(IAnalytics* analytics) {
+    g_current = analytics;
+}
 
 void IAnalytics::Log(std::string_view name, const AnalyticsParameters& parameters) {
     if (g_current != nullptr) g_current->LogEvent(name, parameters);

@@ -6,7 +6,11 @@ namespace {
 IPlayServices* g_current = nullptr;
 }
 
-IPlayServices* IPlayServices::Current() { return g_current; }
-void IPlayServices::SetCurrent(IPlayServices* services) { g_current = services; }
+IPlayServices* IPlayServices::Current() {
+    return g_current;
+}
+void IPlayServices::SetCurrent(IPlayServices* services) {
+    g_current = services;
+}
 
 }  // namespace platform

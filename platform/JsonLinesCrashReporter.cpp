@@ -11,11 +11,14 @@ namespace platform {
 JsonLinesCrashReporter::JsonLinesCrashReporter(const std::filesystem::path& dataDirectory)
     : path_(dataDirectory / "crash-reports.jsonl") {}
 
-void JsonLinesCrashReporter::SetUserId(std::string_view userId) { userId_ = userId; }
+void JsonLinesCrashReporter::SetUserId(std::string_view userId) {
+    userId_ = userId;
+}
 
 void JsonLinesCrashReporter::ReportException(std::string_view message, std::string_view stackTrace) {
     std::int64_t now =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     nlohmann::json line = {{"time", now},
                            {"userId", userId_},
                            {"message", std::string(message)},

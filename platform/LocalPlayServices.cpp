@@ -26,8 +26,8 @@ std::filesystem::path MetaPath(const std::filesystem::path& data) {
 
 bool WriteText(const std::filesystem::path& path, const std::string& text) {
     std::string error;
-    return engine::AtomicFile::Write(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                                     error);
+    return engine::AtomicFile::Write(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
 }
 
 bool ReadVersion(const std::filesystem::path& data, Version& out) {
@@ -47,7 +47,8 @@ bool ReadVersion(const std::filesystem::path& data, Version& out) {
     return true;
 }
 
-const std::uint8_t kCorruptBytes[] = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'r', 'o', 'f', 'i', 'l', 'e', 0xFF, 0x00, 0x13};
+const std::uint8_t kCorruptBytes[] = {'n', 'o', 't', ' ', 'a', ' ',  'p',  'r',
+                                      'o', 'f', 'i', 'l', 'e', 0xFF, 0x00, 0x13};
 
 }  // namespace
 
@@ -60,7 +61,8 @@ std::filesystem::path LocalPlayServices::SavedGamesDirectory(const std::string& 
     static constexpr char kHex[] = "0123456789abcdef";
     std::string dir;
     for (unsigned char c : playerId) {
-        bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                    c == '_';
         if (safe) {
             dir.push_back(static_cast<char>(c));
         } else {
@@ -72,7 +74,9 @@ std::filesystem::path LocalPlayServices::SavedGamesDirectory(const std::string& 
     return dataDirectory_ / "play-services" / ("player-" + dir);
 }
 
-void LocalPlayServices::Activate() { activated_ = true; }
+void LocalPlayServices::Activate() {
+    activated_ = true;
+}
 
 void LocalPlayServices::Authenticate(AuthCallback callback) {
     ++requests_;
@@ -82,9 +86,11 @@ void LocalPlayServices::Authenticate(AuthCallback callback) {
             signedIn_ = ok;
             int generation = ++signInGeneration_;
             if (ok && settings_.SignOutAfterFrames >= 0)
-                queue_.Post([this, generation] {
-                    if (generation == signInGeneration_) SignOut();
-                }, std::max(0, settings_.SignOutAfterFrames - 1));
+                queue_.Post(
+                    [this, generation] {
+                        if (generation == signInGeneration_) SignOut();
+                    },
+                    std::max(0, settings_.SignOutAfterFrames - 1));
             if (callback) callback(ok);
         },
         settings_.LatencyFrames);
@@ -199,7 +205,8 @@ void LocalPlayServices::CommitUpdate(const SavedGameMetadata& game, const SavedG
             std::error_code ec;
             std::filesystem::create_directories(dir, ec);
             std::string error;
-            nlohmann::json meta = {{"playedTimeSeconds", update.PlayedTimeSeconds}, {"description", update.Description}};
+            nlohmann::json meta = {{"playedTimeSeconds", update.PlayedTimeSeconds},
+                                   {"description", update.Description}};
             if (!engine::AtomicFile::Write(dir / game.Name, bytes, error) ||
                 !WriteText(MetaPath(dir / game.Name), meta.dump(2))) {
                 engine::Log::Warning("Play services: commit failed: " + error);

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-bool PlayServicesSettings::FromJsonText(const std::string& text, PlayServicesSettings& out, std::string& error) {
+bool PlayServicesSettings::FromJsonText(const std::string& text, PlayServicesSettings& out,
+                                        std::string& error) {
     PlayServicesSettings s;
     try {
         nlohmann::json json = nlohmann::json::parse(text);
@@ -14,27 +15,39 @@ bool PlayServicesSettings::FromJsonText(const std::string& text, PlayServicesSet
             error = "play-services settings must be a JSON object";
             return false;
         }
-        for (auto& [key, value] : json.items()) {
+        for (auto it = json.begin(); it != json.end(); ++it) {
+            const std::string key = it.key();
+            const nlohmann::json& value = it.value();
             auto flag = [&](bool& field) {
                 if (!value.is_boolean()) throw std::runtime_error("\"" + key + "\" must be true or false");
                 field = value.get<bool>();
             };
             auto number = [&](int& field) {
-                if (!value.is_number_integer()) throw std::runtime_error("\"" + key + "\" must be an integer");
+                if (!value.is_number_integer())
+                    throw std::runtime_error("\"" + key + "\" must be an integer");
                 field = value.get<int>();
             };
             if (key == "playerId") {
                 if (!value.is_string()) throw std::runtime_error("\"playerId\" must be a string");
                 s.PlayerId = value.get<std::string>();
-            } else if (key == "signInFails") flag(s.SignInFails);
-            else if (key == "openFails") flag(s.OpenFails);
-            else if (key == "readFails") flag(s.ReadFails);
-            else if (key == "empty") flag(s.Empty);
-            else if (key == "corrupt") flag(s.Corrupt);
-            else if (key == "commitFails") flag(s.CommitFails);
-            else if (key == "latencyFrames") number(s.LatencyFrames);
-            else if (key == "signOutAfterFrames") number(s.SignOutAfterFrames);
-            else throw std::runtime_error("unknown play-services setting \"" + key + "\"");
+            } else if (key == "signInFails")
+                flag(s.SignInFails);
+            else if (key == "openFails")
+                flag(s.OpenFails);
+            else if (key == "readFails")
+                flag(s.ReadFails);
+            else if (key == "empty")
+                flag(s.Empty);
+            else if (key == "corrupt")
+                flag(s.Corrupt);
+            else if (key == "commitFails")
+                flag(s.CommitFails);
+            else if (key == "latencyFrames")
+                number(s.LatencyFrames);
+            else if (key == "signOutAfterFrames")
+                number(s.SignOutAfterFrames);
+            else
+                throw std::runtime_error("unknown play-services setting \"" + key + "\"");
         }
     } catch (const std::exception& e) {
         error = e.what();

@@ -22,7 +22,8 @@ struct PlayServicesSettings {
 
     // Unknown keys and values of the wrong type fail with a one-line reason.
     static bool FromJsonText(const std::string& text, PlayServicesSettings& out, std::string& error);
-    static bool FromJsonFile(const std::filesystem::path& path, PlayServicesSettings& out, std::string& error);
+    static bool FromJsonFile(const std::filesystem::path& path, PlayServicesSettings& out,
+                             std::string& error);
 };
 
 }  // namespace platform

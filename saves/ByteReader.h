@@ -56,7 +56,8 @@ private:
     std::uint64_t Get(int n) {
         Need(static_cast<std::size_t>(n));
         std::uint64_t v = 0;
-        for (int i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(bytes_[pos_ + static_cast<std::size_t>(i)]) << (8 * i);
+        for (int i = 0; i < n; ++i)
+            v |= static_cast<std::uint64_t>(bytes_[pos_ + static_cast<std::size_t>(i)]) << (8 * i);
         pos_ += static_cast<std::size_t>(n);
         return v;
     }

@@ -17,7 +17,8 @@ void CallbackList::Remove(int handle) {
 void CallbackList::Invoke() {
     std::vector<Entry> snapshot = entries_;
     for (const Entry& e : snapshot) {
-        bool live = std::any_of(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.handle == e.handle; });
+        bool live = std::any_of(entries_.begin(), entries_.end(),
+                                [&](const Entry& x) { return x.handle == e.handle; });
         if (live && e.callback) e.callback();
     }
 }

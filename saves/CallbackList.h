@@ -1,6 +1,6 @@
 #pragma once
-// A plain callback list without arguments (profile changes, profile loaded). Add returns a handle for Remove, so a listener that
-// subscribes again after removing itself is never called twice.
+// A plain callback list without arguments (profile changes, profile loaded). Add returns a handle for Remove,
+// so a listener that subscribes again after removing itself is never called twice.
 #include <functional>
 #include <vector>
 

@@ -81,8 +81,10 @@ void CloudSaves::Opened(platform::SavedGameStatus status, const platform::SavedG
         }
         return;
     }
-    if (saving) Commit(game);
-    else Read(game);
+    if (saving)
+        Commit(game);
+    else
+        Read(game);
 }
 
 void CloudSaves::Commit(const platform::SavedGameMetadata& game) {
@@ -95,11 +97,11 @@ void CloudSaves::Commit(const platform::SavedGameMetadata& game) {
     platform::SavedGameMetadataUpdate update;
     update.PlayedTimeSeconds = static_cast<std::int64_t>(profile->TimePlayed);
     update.Description = Description();
-    services->CommitUpdate(game, update, std::move(bytes),
-                           Guarded(self_, [](CloudSaves& c, platform::SavedGameStatus s,
-                                             const platform::SavedGameMetadata&) {
-                               c.ReportSave(s == platform::SavedGameStatus::Success);
-                           }));
+    services->CommitUpdate(
+        game, update, std::move(bytes),
+        Guarded(self_, [](CloudSaves& c, platform::SavedGameStatus s, const platform::SavedGameMetadata&) {
+            c.ReportSave(s == platform::SavedGameStatus::Success);
+        }));
 }
 
 void CloudSaves::Read(const platform::SavedGameMetadata& game) {
@@ -109,24 +111,24 @@ void CloudSaves::Read(const platform::SavedGameMetadata& game) {
         ReportRead(false, 0);
         return;
     }
-    services->ReadBinaryData(
-        game, Guarded(self_, [](CloudSaves& c, platform::SavedGameStatus s, const std::vector<std::uint8_t>& bytes) {
-            if (s != platform::SavedGameStatus::Success) {
-                c.blocked_ = true;
-                c.ReportRead(false, 0);
-                return;
-            }
-            // The cloud's state is known from here on (even when it does not parse: its bytes
-            // are kept aside), so saving may replace it.
-            c.blocked_ = false;
-            if (bytes.empty()) {
-                c.ReportRead(true, 0);
-                return;
-            }
-            bool ok = General::SaveFile::ReadFromBytes(bytes, *c.profile);
-            if (!ok) General::SaveFile::KeepAside(*c.profile, kSavedGameName, bytes);
-            c.ReportRead(ok, static_cast<std::int32_t>(bytes.size()));
-        }));
+    services->ReadBinaryData(game, Guarded(self_, [](CloudSaves& c, platform::SavedGameStatus s,
+                                                     const std::vector<std::uint8_t>& bytes) {
+                                 if (s != platform::SavedGameStatus::Success) {
+                                     c.blocked_ = true;
+                                     c.ReportRead(false, 0);
+                                     return;
+                                 }
+                                 // The cloud's state is known from here on (even when it does not parse: its
+                                 // bytes are kept aside), so saving may replace it.
+                                 c.blocked_ = false;
+                                 if (bytes.empty()) {
+                                     c.ReportRead(true, 0);
+                                     return;
+                                 }
+                                 bool ok = General::SaveFile::ReadFromBytes(bytes, *c.profile);
+                                 if (!ok) General::SaveFile::KeepAside(*c.profile, kSavedGameName, bytes);
+                                 c.ReportRead(ok, static_cast<std::int32_t>(bytes.size()));
+                             }));
 }
 
 void CloudSaves::ReportSave(bool ok) {

@@ -23,7 +23,8 @@ Guid Guid::NewGuid() {
         std::uint32_t r = rd();
         for (std::size_t k = 0; k < 4; ++k) g.Bytes[i + k] = static_cast<std::uint8_t>(r >> (8 * k));
     }
-    g.Bytes[7] = static_cast<std::uint8_t>((g.Bytes[7] & 0x0F) | 0x40);  // version 4 (high nibble of TimeHigh)
+    g.Bytes[7] =
+        static_cast<std::uint8_t>((g.Bytes[7] & 0x0F) | 0x40);  // version 4 (high nibble of TimeHigh)
     g.Bytes[8] = static_cast<std::uint8_t>((g.Bytes[8] & 0x3F) | 0x80);  // variant 1
     return g;
 }

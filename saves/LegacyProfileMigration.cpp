@@ -70,7 +70,9 @@ std::vector<ProfilePurchase> ParseIds(const std::string& text) {
     return out;
 }
 
-std::uint32_t NonNegative(int v) { return v < 0 ? 0u : static_cast<std::uint32_t>(v); }
+std::uint32_t NonNegative(int v) {
+    return v < 0 ? 0u : static_cast<std::uint32_t>(v);
+}
 
 template <class T>
 T Truncated(float v) {
@@ -124,7 +126,8 @@ int LegacyProfileMigration::Run(engine::SettingsStore& store, std::uint8_t tireC
         auto profile = BuildProfile(store, tireCapacity);
         bool written = true;
         if (General::SaveFile::Exists(*profile))
-            engine::Log::Warning("An offline profile already exists; the old settings-store profile is not copied over it.");
+            engine::Log::Warning(
+                "An offline profile already exists; the old settings-store profile is not copied over it.");
         else
             written = General::SaveFile::WriteToDisk(*profile);
         if (written) {

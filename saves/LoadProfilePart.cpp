@@ -22,7 +22,9 @@ std::string DefaultControlsName() {
     return std::to_string(control);
 }
 
-int DefaultQualityLevel() { return PlayerProfile::Settings().GetInt("Quality", 0); }
+int DefaultQualityLevel() {
+    return PlayerProfile::Settings().GetInt("Quality", 0);
+}
 
 }  // namespace
 
@@ -44,8 +46,10 @@ engine::Routine LoadProfilePart::Execute() {
         co_await engine::WaitUntil([this] { return signInAnswered_; });
         if (!signInOk_) engine::Log::Warning("Failed to autheticate with Google Play.");
     }
-    if (Saves->IsAuthenticated()) LoadOnline(services->PlayerId());
-    else LoadOffline();
+    if (Saves->IsAuthenticated())
+        LoadOnline(services->PlayerId());
+    else
+        LoadOffline();
     co_await engine::WaitUntil([this] { return ProfileLoaded; });
 }
 
@@ -66,7 +70,8 @@ void LoadProfilePart::LoadOnline(const std::string& playerId) {
     });
 }
 
-void LoadProfilePart::Judge(std::shared_ptr<Profile> profile, bool ok, std::int32_t size, const std::string& playerId) {
+void LoadProfilePart::Judge(std::shared_ptr<Profile> profile, bool ok, std::int32_t size,
+                            const std::string& playerId) {
     if (!ok && size == 0) {
         LogEvent("GoogleSaveFailedToOpen");
     } else if (!ok) {
@@ -85,7 +90,8 @@ void LoadProfilePart::Judge(std::shared_ptr<Profile> profile, bool ok, std::int3
                 if (platform::ICrashReporter* reporter = platform::ICrashReporter::Current())
                     reporter->SetUserId(migrated->PlayerId.ToString());
                 // Installed looks are written from part references: resolve them before the upload.
-                if (SaveSeams::VisualParts != nullptr) Saves::Saves::Rebuild(*migrated, *SaveSeams::VisualParts);
+                if (SaveSeams::VisualParts != nullptr)
+                    Saves::Saves::Rebuild(*migrated, *SaveSeams::VisualParts);
                 deleteOfflineProfile = true;
                 engine::Ref<LoadProfilePart> self(this);
                 Saves->SaveProfile(migrated, [self](bool saved) {
@@ -93,7 +99,8 @@ void LoadProfilePart::Judge(std::shared_ptr<Profile> profile, bool ok, std::int3
                 });
                 profile = migrated;
             } else {
-                engine::Log::Warning("Offline profile could not be read; it stays on the device and is not migrated.");
+                engine::Log::Warning(
+                    "Offline profile could not be read; it stays on the device and is not migrated.");
             }
         }
     }
@@ -125,7 +132,8 @@ void LoadProfilePart::Finish(std::shared_ptr<Profile> profile) {
     platform::IAnalytics* analytics = Analytics != nullptr ? Analytics : platform::IAnalytics::Current();
     if (analytics != nullptr) {
         analytics->SetUserProperty("Controls", ControlsName ? ControlsName() : DefaultControlsName());
-        analytics->SetUserProperty("Quality", std::to_string(QualityLevel ? QualityLevel() : DefaultQualityLevel()));
+        analytics->SetUserProperty("Quality",
+                                   std::to_string(QualityLevel ? QualityLevel() : DefaultQualityLevel()));
         analytics->SetUserProperty("Online", Saves->IsAuthenticated() ? "True" : "False");
     }
     ProfileLoaded = true;

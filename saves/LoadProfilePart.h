@@ -22,8 +22,8 @@ public:
     engine::Routine Execute();
 
     platform::IAnalytics* Analytics = nullptr;  // the process's analytics when not set
-    SaveSystem* Saves = nullptr;                 // the SaveSystem instance when not set
-    std::uint8_t Tires = 0;                      // the tire configuration's capacity
+    SaveSystem* Saves = nullptr;                // the SaveSystem instance when not set
+    std::uint8_t Tires = 0;                     // the tire configuration's capacity
     bool ProfileLoaded = false;
     bool deleteOfflineProfile = false;
     // The user properties "Controls" and "Quality"; by default read from the settings store

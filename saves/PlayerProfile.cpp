@@ -25,13 +25,17 @@ void PlayerProfile::SetCurrentProfile(std::shared_ptr<Profile> profile) {
     onProfileChange_.Invoke();
 }
 
-void PlayerProfile::SetSettingsStore(engine::SettingsStore* store) { settings_ = store; }
+void PlayerProfile::SetSettingsStore(engine::SettingsStore* store) {
+    settings_ = store;
+}
 
 engine::SettingsStore& PlayerProfile::Settings() {
     return settings_ != nullptr ? *settings_ : engine::SettingsStore::Default();
 }
 
-void PlayerProfile::LoadTutorials() { current_->Tutorials = ProfileTutorials::FromBits(Settings().GetInt(kTutorialsKey, 0)); }
+void PlayerProfile::LoadTutorials() {
+    current_->Tutorials = ProfileTutorials::FromBits(Settings().GetInt(kTutorialsKey, 0));
+}
 
 void PlayerProfile::SaveTutorials() {
     Settings().SetInt(kTutorialsKey, current_->Tutorials.ToBits());
@@ -107,7 +111,9 @@ NewRecords PlayerProfile::UpdateRecords(std::uint16_t track, std::uint16_t car, 
     return UpdateRecords(aggregate, stats);
 }
 
-void PlayerProfile::AddUnlockedCar(std::uint16_t id) { current_->UnlockedCars.push_back(ProfilePurchase::Create(id)); }
+void PlayerProfile::AddUnlockedCar(std::uint16_t id) {
+    current_->UnlockedCars.push_back(ProfilePurchase::Create(id));
+}
 void PlayerProfile::AddUnlockedTrackCategory(std::uint16_t id) {
     current_->UnlockedTrackCategories.push_back(ProfilePurchase::Create(id));
 }
@@ -127,7 +133,9 @@ bool PlayerProfile::HasUnlockedCar(std::uint16_t id) {
 bool PlayerProfile::HasUnlockedTrackCategory(std::uint16_t id) {
     return Contains(current_->UnlockedTrackCategories, id);
 }
-bool PlayerProfile::HasUnlockedTrack(std::uint16_t id) { return Contains(current_->UnlockedTracks, id); }
+bool PlayerProfile::HasUnlockedTrack(std::uint16_t id) {
+    return Contains(current_->UnlockedTracks, id);
+}
 
 ProfileCarCustomization& PlayerProfile::GetCustomization(const CarPreset* car) {
     for (auto& c : current_->CarCustomizations)
@@ -157,7 +165,9 @@ ProfileTrophies* PlayerProfile::FindTrophies(std::uint16_t trackId) {
     return it == current_->Trophies.end() ? nullptr : &it->second;
 }
 
-ProfileTrophies& PlayerProfile::GetTrophies(std::uint16_t trackId) { return current_->Trophies[trackId]; }
+ProfileTrophies& PlayerProfile::GetTrophies(std::uint16_t trackId) {
+    return current_->Trophies[trackId];
+}
 
 bool PlayerProfile::HasBronzeTrophies(int amount) {
     int count = 0;
@@ -231,7 +241,8 @@ ProfileCarUpgrade* PlayerProfile::FindCarUpgrade(std::uint16_t id, CarTuningType
     return nullptr;
 }
 
-void PlayerProfile::AddCarUpgrade(std::uint16_t carId, CarTuningType type, std::uint8_t stage, float duration) {
+void PlayerProfile::AddCarUpgrade(std::uint16_t carId, CarTuningType type, std::uint8_t stage,
+                                  float duration) {
     ProfileCarUpgrade* u = FindCarUpgrade(carId, type);
     if (u == nullptr) {
         auto created = std::make_unique<ProfileCarUpgrade>();

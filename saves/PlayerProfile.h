@@ -5,8 +5,8 @@
 #include <map>
 #include <memory>
 
-#include "saves/Profile.h"
 #include "saves/CallbackList.h"
+#include "saves/Profile.h"
 
 namespace engine {
 class SettingsStore;

@@ -4,9 +4,13 @@
 
 namespace Orrindale::Kestova::Saves {
 
-ProfilePurchase ProfilePurchase::Create(std::uint16_t id) { return ProfilePurchase{id, SaveClock::Now()}; }
+ProfilePurchase ProfilePurchase::Create(std::uint16_t id) {
+    return ProfilePurchase{id, SaveClock::Now()};
+}
 
-std::unique_ptr<ProfilePendingUnlock> ProfilePendingUnlock::Create() { return std::make_unique<ProfilePendingUnlock>(); }
+std::unique_ptr<ProfilePendingUnlock> ProfilePendingUnlock::Create() {
+    return std::make_unique<ProfilePendingUnlock>();
+}
 
 std::unique_ptr<ProfileCarUpgrades> ProfileCarUpgrades::Create(std::uint16_t carId) {
     auto u = std::make_unique<ProfileCarUpgrades>();
@@ -20,11 +24,16 @@ std::uint8_t ProfileCarUpgrades::Level(CarTuningType type) const {
 
 std::uint8_t& ProfileCarUpgrades::Level(CarTuningType type) {
     switch (type) {
-        case CarTuningType::Power: return Power;
-        case CarTuningType::TopSpeed: return TopSpeed;
-        case CarTuningType::Control: return Control;
-        case CarTuningType::Braking: return Braking;
-        case CarTuningType::Durability: return Durability;
+        case CarTuningType::Power:
+            return Power;
+        case CarTuningType::TopSpeed:
+            return TopSpeed;
+        case CarTuningType::Control:
+            return Control;
+        case CarTuningType::Braking:
+            return Braking;
+        case CarTuningType::Durability:
+            return Durability;
     }
     return Power;
 }
@@ -36,7 +45,8 @@ std::unique_ptr<ProfileDailyTask> ProfileDailyTask::Create(std::uint32_t id) {
 }
 
 int ProfileTutorials::ToBits() const {
-    return (OpenDailyTasks ? 1 : 0) | (NewDailyTasks ? 2 : 0) | (GatesEvent ? 4 : 0) | (LongDriftEvent ? 8 : 0);
+    return (OpenDailyTasks ? 1 : 0) | (NewDailyTasks ? 2 : 0) | (GatesEvent ? 4 : 0) |
+           (LongDriftEvent ? 8 : 0);
 }
 
 ProfileTutorials ProfileTutorials::FromBits(int bits) {

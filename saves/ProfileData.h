@@ -137,7 +137,8 @@ struct ProfileCarCustomizationIds {
 struct ProfileCarCustomizationIdsOnWay : ProfileCarCustomizationIds {
     std::int64_t StartedAt = 0;
     std::int32_t Duration = 0;
-    friend bool operator==(const ProfileCarCustomizationIdsOnWay&, const ProfileCarCustomizationIdsOnWay&) = default;
+    friend bool operator==(const ProfileCarCustomizationIdsOnWay&,
+                           const ProfileCarCustomizationIdsOnWay&) = default;
 };
 
 struct ProfileDailyTask {

@@ -42,7 +42,9 @@ std::span<const std::uint8_t> AsBytes(const std::string& s) {
 
 }  // namespace
 
-std::filesystem::path SaveFile::Filepath(const Profile& profile) { return profile.PersistDirectory / kFileName; }
+std::filesystem::path SaveFile::Filepath(const Profile& profile) {
+    return profile.PersistDirectory / kFileName;
+}
 
 std::filesystem::path SaveFile::TemporaryFilepath(const Profile& profile) {
     std::filesystem::path p = Filepath(profile);
@@ -54,7 +56,9 @@ bool SaveFile::Exists(const Profile& profile) {
     return IsFile(Filepath(profile)) || IsFile(TemporaryFilepath(profile));
 }
 
-bool SaveFile::OfflineExists() { return Exists(*Profile::OfflineProfile()); }
+bool SaveFile::OfflineExists() {
+    return Exists(*Profile::OfflineProfile());
+}
 
 bool SaveFile::Delete(const Profile& profile) {
     bool ok = true;
@@ -62,7 +66,8 @@ bool SaveFile::Delete(const Profile& profile) {
         std::error_code ec;
         std::filesystem::remove(path, ec);
         if (ec) {
-            LogAndReport("Cannot delete " + path.string() + ": " + ec.message(), platform::StackTrace::Capture());
+            LogAndReport("Cannot delete " + path.string() + ": " + ec.message(),
+                         platform::StackTrace::Capture());
             ok = false;
         }
     }
@@ -81,7 +86,8 @@ std::int32_t SaveFile::Size(const Profile& profile) {
 SaveFileError SaveFile::CreateProfileDirectory(Profile& profile) {
     const std::filesystem::path& dir = profile.PersistDirectory;
     if (dir.empty() || dir.filename().empty()) {
-        LogAndReport("Invalid profile directory path \"" + dir.string() + "\".", platform::StackTrace::Capture());
+        LogAndReport("Invalid profile directory path \"" + dir.string() + "\".",
+                     platform::StackTrace::Capture());
         return SaveFileError::InvalidDirectoryPath;
     }
     std::error_code ec;
@@ -127,7 +133,8 @@ bool SaveFile::WriteToDisk(Profile& profile) {
 std::filesystem::path SaveFile::KeepAside(Profile& profile, const std::string& name,
                                           std::span<const std::uint8_t> bytes) {
     if (CreateProfileDirectory(profile) != SaveFileError::None) return {};
-    std::filesystem::path base = profile.PersistDirectory / (name + ".bad-" + std::to_string(SaveClock::Now()));
+    std::filesystem::path base =
+        profile.PersistDirectory / (name + ".bad-" + std::to_string(SaveClock::Now()));
     std::filesystem::path path = base;
     std::error_code ec;
     for (int n = 1; std::filesystem::exists(path, ec); ++n) path = base.string() + "-" + std::to_string(n);
@@ -156,7 +163,9 @@ bool SaveFile::ReadFromDisk(Profile& profile) {
     return false;
 }
 
-bool SaveFile::ReadFromBytes(std::span<const std::uint8_t> bytes, Profile& profile) { return Read(bytes, profile); }
+bool SaveFile::ReadFromBytes(std::span<const std::uint8_t> bytes, Profile& profile) {
+    return Read(bytes, profile);
+}
 
 int SaveFile::PeekVersion(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < V8::kHeaderSize || std::memcmp(bytes.data(), "KTVR", 4) != 0) return 0;
@@ -181,8 +190,10 @@ bool SaveFile::Read(std::span<const std::uint8_t> bytes, Profile& profile) {
         in.Skip(12);
         haveHeader = true;
         if (header.Version >= 1 && header.Version <= 8) {
-            if (header.Version == V8::kVersion) V8::Parse(in, profile, header);
-            else SaveFileReader::ParseBody(in, profile, header.Version, header.Length);
+            if (header.Version == V8::kVersion)
+                V8::Parse(in, profile, header);
+            else
+                SaveFileReader::ParseBody(in, profile, header.Version, header.Length);
             ok = true;
         } else {
             engine::Log::Error("Unknown savefile version.");

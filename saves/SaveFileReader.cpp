@@ -94,7 +94,8 @@ void ReadLootTable(ByteReader& in) {
     for (LootDropState& d : state.Drops) {
         d.Weight = in.I32();
         std::int32_t symbols = in.I32();
-        if (symbols < 0) throw SaveFileException("Negative loot symbol count (" + std::to_string(symbols) + ").");
+        if (symbols < 0)
+            throw SaveFileException("Negative loot symbol count (" + std::to_string(symbols) + ").");
         in.NeedRecords(static_cast<std::uint64_t>(symbols), 4, "loot symbols");
         d.Symbols.resize(static_cast<std::size_t>(symbols));
         for (std::uint32_t& s : d.Symbols) s = in.U32();
@@ -289,8 +290,9 @@ void SaveFileReader::ParseBody(ByteReader& in, Profile& p, int v, std::uint32_t 
             if (type > static_cast<std::uint8_t>(CarTuningType::Durability)) continue;
             u->Type = static_cast<CarTuningType>(type);
             // A second entry for the same car and kind would install that stage twice.
-            bool duplicate = std::any_of(p.PendingCarUpgrades.begin(), p.PendingCarUpgrades.end(),
-                                         [&](const auto& x) { return x->CarId == u->CarId && x->Type == u->Type; });
+            bool duplicate =
+                std::any_of(p.PendingCarUpgrades.begin(), p.PendingCarUpgrades.end(),
+                            [&](const auto& x) { return x->CarId == u->CarId && x->Type == u->Type; });
             if (!duplicate) p.PendingCarUpgrades.push_back(std::move(u));
         }
     }

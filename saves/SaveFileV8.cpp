@@ -121,7 +121,8 @@ Snapshot Snapshot::Create(const Profile& p) {
     i.PendingUnlocksCount = Narrow<std::uint16_t>(p.PendingUnlocks.size(), "pending unlock count");
     i.CustomRaceTicketsCount = Narrow<std::uint8_t>(p.CustomRaceTickets.size(), "custom race ticket count");
     i.CarUpgradesCount = Narrow<std::uint16_t>(p.CarUpgrades.size(), "car upgrade count");
-    i.PendingCarUpgradesCount = Narrow<std::uint16_t>(p.PendingCarUpgrades.size(), "pending car upgrade count");
+    i.PendingCarUpgradesCount =
+        Narrow<std::uint16_t>(p.PendingCarUpgrades.size(), "pending car upgrade count");
     i.PendingCarCustomizationsCount =
         Narrow<std::uint16_t>(s.CustomizationsOnWay.size(), "pending car customization count");
     return s;
@@ -297,8 +298,8 @@ void Write(ByteWriter& w, const Profile& p, std::int64_t now) {
     // Statistics entries are counted in Length but have no bytes.
     std::uint64_t expected = std::uint64_t{kHeaderSize} + length - 40ull * i.StatisticsCount;
     if (w.Size() != expected)
-        throw SaveFileException("Savefile length mismatch: wrote " + std::to_string(w.Size()) + " bytes, expected " +
-                                std::to_string(expected) + ".");
+        throw SaveFileException("Savefile length mismatch: wrote " + std::to_string(w.Size()) +
+                                " bytes, expected " + std::to_string(expected) + ".");
 }
 
 void Parse(ByteReader& in, Profile& profile, const Header& header) {

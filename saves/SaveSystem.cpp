@@ -31,7 +31,8 @@ SaveSystem* SaveSystem::GetInstance() {
         found.push_back(g_instance.get());
     }
     g_instance = found.front();
-    if (g_instance->gameObject().parentObject() == nullptr) engine::GameObject::DontDestroyOnLoad(g_instance->gameObject());
+    if (g_instance->gameObject().parentObject() == nullptr)
+        engine::GameObject::DontDestroyOnLoad(g_instance->gameObject());
     for (std::size_t i = 1; i < found.size(); ++i) engine::GameObject::Destroy(found[i]->gameObject());
     return g_instance.get();
 }
@@ -53,7 +54,9 @@ void SaveSystem::OnEnable() {
     if (!IsDuplicate) Helper.Enable();
 }
 
-void SaveSystem::OnDisable() { Helper.Disable(); }
+void SaveSystem::OnDisable() {
+    Helper.Disable();
+}
 
 bool SaveSystem::IsAuthenticated() const {
     platform::IPlayServices* services = platform::IPlayServices::Current();
@@ -101,8 +104,10 @@ void SaveSystem::SwitchToOfflineProfile() {
     ProfileManagers::LoadAll();
     std::string scene = engine::SceneManager::activeSceneName();
     if (scene.empty()) return;
-    if (ReloadScene) ReloadScene(scene);
-    else engine::SceneManager::LoadScene(scene);
+    if (ReloadScene)
+        ReloadScene(scene);
+    else
+        engine::SceneManager::LoadScene(scene);
 }
 
 }  // namespace Orrindale::Kestova::Saves

@@ -45,7 +45,8 @@ bool AtomicFile::WriteFlushed(const std::filesystem::path& path, std::span<const
     return true;
 }
 
-bool AtomicFile::Replace(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error) {
+bool AtomicFile::Replace(const std::filesystem::path& from, const std::filesystem::path& to,
+                         std::string& error) {
     if (std::rename(from.c_str(), to.c_str()) != 0) {
         error = Reason("cannot rename onto", to);
         return false;
@@ -61,7 +62,8 @@ bool AtomicFile::Replace(const std::filesystem::path& from, const std::filesyste
     return true;
 }
 
-bool AtomicFile::Write(const std::filesystem::path& to, std::span<const std::uint8_t> bytes, std::string& error) {
+bool AtomicFile::Write(const std::filesystem::path& to, std::span<const std::uint8_t> bytes,
+                       std::string& error) {
     std::filesystem::path tmp = to;
     tmp += ".tmp";
     if (!WriteFlushed(tmp, bytes, error)) return false;

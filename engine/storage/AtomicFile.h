@@ -18,10 +18,12 @@ public:
 
     // Renames `from` over `to` in one step (the old `to` stays until the rename succeeds), then
     // flushes the directory so that the rename itself survives a power loss.
-    static bool Replace(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);
+    static bool Replace(const std::filesystem::path& from, const std::filesystem::path& to,
+                        std::string& error);
 
     // Both steps, with `to` + ".tmp" as the temporary file.
-    static bool Write(const std::filesystem::path& to, std::span<const std::uint8_t> bytes, std::string& error);
+    static bool Write(const std::filesystem::path& to, std::span<const std::uint8_t> bytes,
+                      std::string& error);
 
     // Reads a whole file; false (with a reason) when it cannot be opened or is larger than maxBytes.
     static bool ReadAll(const std::filesystem::path& path, std::string& bytes, std::string& error,

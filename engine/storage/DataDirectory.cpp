@@ -33,7 +33,9 @@ std::filesystem::path DataDirectory::Path() {
     return std::filesystem::current_path() / "kestova-data";
 }
 
-void DataDirectory::SetPath(const std::filesystem::path& path) { g_path = path; }
+void DataDirectory::SetPath(const std::filesystem::path& path) {
+    g_path = path;
+}
 
 std::string DataDirectory::DeviceUniqueIdentifier() {
     std::filesystem::path file = Path() / "device-id";
@@ -54,7 +56,8 @@ std::string DataDirectory::DeviceUniqueIdentifier() {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     std::string line = id + "\n";
-    if (!AtomicFile::Write(file, std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()), error))
+    if (!AtomicFile::Write(file, std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()),
+                           error))
         Log::Warning("Device identifier could not be stored: " + error);
     g_idPath = file;
     g_id = id;

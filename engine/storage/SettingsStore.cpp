@@ -19,7 +19,8 @@ constexpr const char* kFloats = "float";
 constexpr const char* kStrings = "string";
 
 std::int64_t UnixNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 }  // namespace
@@ -101,7 +102,9 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
     return std::string(defaultValue);
 }
 
-void SettingsStore::SetInt(std::string_view key, int value) { values_.insert_or_assign(std::string(key), value); }
+void SettingsStore::SetInt(std::string_view key, int value) {
+    values_.insert_or_assign(std::string(key), value);
+}
 void SettingsStore::SetFloat(std::string_view key, float value) {
     values_.insert_or_assign(std::string(key), value);
 }
@@ -109,14 +112,18 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
     values_.insert_or_assign(std::string(key), std::string(value));
 }
 
-bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool SettingsStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void SettingsStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
 }
 
-void SettingsStore::DeleteAll() { values_.clear(); }
+void SettingsStore::DeleteAll() {
+    values_.clear();
+}
 
 bool SettingsStore::Save() {
     if (path_.empty()) {
@@ -127,9 +134,12 @@ bool SettingsStore::Save() {
                            {kFloats, nlohmann::json::object()},
                            {kStrings, nlohmann::json::object()}};
     for (const auto& [key, value] : values_) {
-        if (const int* i = std::get_if<int>(&value)) json[kInts][key] = *i;
-        else if (const float* f = std::get_if<float>(&value)) json[kFloats][key] = *f;
-        else json[kStrings][key] = std::get<std::string>(value);
+        if (const int* i = std::get_if<int>(&value))
+            json[kInts][key] = *i;
+        else if (const float* f = std::get_if<float>(&value))
+            json[kFloats][key] = *f;
+        else
+            json[kStrings][key] = std::get<std::string>(value);
     }
     std::string text = json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     std::error_code ec;

@@ -58,10 +58,11 @@ protected:
     }
     SavedGameStatus Open(SavedGameMetadata& game, const std::string& name = "profile_0.ktvr") {
         SavedGameStatus status = SavedGameStatus::InternalError;
-        services.OpenWithAutomaticConflictResolution(name, [&](SavedGameStatus s, const SavedGameMetadata& g) {
-            status = s;
-            game = g;
-        });
+        services.OpenWithAutomaticConflictResolution(name,
+                                                     [&](SavedGameStatus s, const SavedGameMetadata& g) {
+                                                         status = s;
+                                                         game = g;
+                                                     });
         queue.DrainAll();
         return status;
     }
@@ -209,7 +210,8 @@ TEST(PlayServicesSettingsTest, ReadFromJson) {
     EXPECT_TRUE(s.SignInFails && s.OpenFails && s.ReadFails && s.Empty && s.Corrupt && s.CommitFails);
     EXPECT_EQ(s.LatencyFrames, 7);
     EXPECT_EQ(s.SignOutAfterFrames, 90);
-    for (const char* bad : {"{\"openFails\": 1}", "{\"unknown\": true}", "[]", "{", "{\"latencyFrames\": 1.5}"}) {
+    for (const char* bad :
+         {"{\"openFails\": 1}", "{\"unknown\": true}", "[]", "{", "{\"latencyFrames\": 1.5}"}) {
         PlayServicesSettings untouched;
         untouched.LatencyFrames = 4;
         EXPECT_FALSE(PlayServicesSettings::FromJsonText(bad, untouched, error)) << bad;

@@ -19,18 +19,34 @@ void* Allocate(std::size_t n) {
 }
 }  // namespace
 
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t n) {
+    return Allocate(n);
+}
+void* operator new[](std::size_t n) {
+    return Allocate(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace testing_support {
 AllocationProbe::AllocationProbe() {
     g_largest = 0;
     ++g_probes;
 }
-AllocationProbe::~AllocationProbe() { --g_probes; }
-std::size_t AllocationProbe::Largest() const { return g_largest.load(); }
+AllocationProbe::~AllocationProbe() {
+    --g_probes;
+}
+std::size_t AllocationProbe::Largest() const {
+    return g_largest.load();
+}
 }  // namespace testing_support

@@ -9,8 +9,8 @@
 #include "saves/LegacyProfileMigration.h"
 #include "saves/SaveClock.h"
 #include "saves/SaveFile.h"
-#include "tests/support/TempDir.h"
 #include "tests/saves/TestSeams.h"
+#include "tests/support/TempDir.h"
 
 using namespace Orrindale::Kestova::Saves;
 using General::SaveFile;
@@ -39,9 +39,9 @@ Bytes OldFile(int v) {
     o.N(0, 12);
     if (v >= 6)
         for (int i = 1; i <= 16; ++i) o.N(static_cast<std::uint64_t>(i), 1);
-    o.N(1'600'000'000, 8);  // Created
-    o.N(3600, 8);           // TimePlayed
-    o.N(500, 8);            // Coins
+    o.N(1'600'000'000, 8);   // Created
+    o.N(3600, 8);            // TimePlayed
+    o.N(500, 8);             // Coins
     if (v >= 5) o.N(25, 8);  // GoldBars
     o.N(4, 2);               // LastCarId
     if (v >= 7) {
@@ -269,7 +269,8 @@ TEST_F(EarlierVersionsTest, TruncatedOldFilesFail) {
         Bytes whole = OldFile(v);
         for (std::size_t n = 32; n < whole.size(); n += 7) {
             Profile p;
-            EXPECT_FALSE(SaveFile::ReadFromBytes(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)), p))
+            EXPECT_FALSE(SaveFile::ReadFromBytes(
+                Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)), p))
                 << "version " << v << " at " << n;
         }
     }

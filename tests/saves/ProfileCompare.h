@@ -37,12 +37,14 @@ inline void ExpectSameStoredFields(const Orrindale::Kestova::Saves::Profile& a,
     EXPECT_EQ(a.UnlockedTrackCategories, b.UnlockedTrackCategories);
     EXPECT_EQ(a.UnlockedTracks, b.UnlockedTracks);
     ASSERT_EQ(a.Records.size(), b.Records.size());
-    for (std::size_t i = 0; i < a.Records.size(); ++i) EXPECT_EQ(*a.Records[i], *b.Records[i]) << "record " << i;
+    for (std::size_t i = 0; i < a.Records.size(); ++i)
+        EXPECT_EQ(*a.Records[i], *b.Records[i]) << "record " << i;
     EXPECT_EQ(a.Statistics.size(), b.Statistics.size());
     EXPECT_EQ(a.Purchases, b.Purchases);
     EXPECT_EQ(a.Trophies, b.Trophies);
     ASSERT_EQ(a.PendingUnlocks.size(), b.PendingUnlocks.size());
-    for (std::size_t i = 0; i < a.PendingUnlocks.size(); ++i) EXPECT_EQ(*a.PendingUnlocks[i], *b.PendingUnlocks[i]);
+    for (std::size_t i = 0; i < a.PendingUnlocks.size(); ++i)
+        EXPECT_EQ(*a.PendingUnlocks[i], *b.PendingUnlocks[i]);
     EXPECT_EQ(a.CustomRaceTickets, b.CustomRaceTickets);
     ASSERT_EQ(a.CarUpgrades.size(), b.CarUpgrades.size());
     for (std::size_t i = 0; i < a.CarUpgrades.size(); ++i) EXPECT_EQ(*a.CarUpgrades[i], *b.CarUpgrades[i]);

@@ -11,8 +11,8 @@
 #include "saves/SaveFile.h"
 #include "saves/SaveFileV8.h"
 #include "tests/saves/AllocationProbe.h"
-#include "tests/support/TempDir.h"
 #include "tests/saves/TestSeams.h"
+#include "tests/support/TempDir.h"
 
 using namespace Orrindale::Kestova::Saves;
 using General::SaveFile;
@@ -40,7 +40,8 @@ protected:
         SaveClock::Pin(std::nullopt);
     }
     static void Put(Bytes& b, std::size_t at, std::uint64_t v, int n) {
-        for (int i = 0; i < n; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+        for (int i = 0; i < n; ++i)
+            b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
     }
 
     testing_support::TempDir dir;
@@ -53,7 +54,8 @@ protected:
 TEST_F(SaveFileDamageTest, TruncatedAnywhereFailsWithoutCrashing) {
     for (std::size_t n = 0; n < good.size(); ++n) {
         Profile p;
-        EXPECT_FALSE(SaveFile::ReadFromBytes(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)), p))
+        EXPECT_FALSE(
+            SaveFile::ReadFromBytes(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)), p))
             << "truncated to " << n;
     }
     Profile whole;
@@ -138,7 +140,9 @@ TEST_F(SaveFileDamageTest, BadEntriesAreSkippedAndTheRestIsRead) {
              EXPECT_EQ(p.CarCustomizationsIdsOnWay.size(), 1u);  // the list after it is intact
          }},
         {"trophy byte with unknown bits", listsAt + 20 + 30 + 50 + 10 + 32 + 2, 0xF9,
-         [](const Profile& p) { EXPECT_EQ(p.Trophies.at(1), (ProfileTrophies{true, false, false})); }},
+         [](const Profile& p) {
+             EXPECT_EQ(p.Trophies.at(1), (ProfileTrophies{true, false, false}));
+         }},
     };
     for (const Case& c : cases) {
         Bytes bad = good;

@@ -12,8 +12,8 @@
 #include "saves/SaveClock.h"
 #include "saves/SaveFileV8.h"
 #include "tests/saves/ProfileCompare.h"
-#include "tests/support/TempDir.h"
 #include "tests/saves/TestSeams.h"
+#include "tests/support/TempDir.h"
 
 using namespace Orrindale::Kestova::Saves;
 using General::SaveFile;
@@ -350,8 +350,8 @@ TEST_F(SaveFileTest, ValuesThatDoNotFitTheirFieldsFailTheWriteAndKeepTheOldFile)
         std::function<void(Profile&)> spoil;
         std::function<void(Profile&)> mend;
     } cases[] = {
-        {"custom race tickets",
-         [](Profile& q) { q.CustomRaceTickets.assign(256, 1); }, [](Profile& q) { q.CustomRaceTickets.clear(); }},
+        {"custom race tickets", [](Profile& q) { q.CustomRaceTickets.assign(256, 1); },
+         [](Profile& q) { q.CustomRaceTickets.clear(); }},
         {"ticket id", [](Profile& q) { q.CustomRaceTickets = {70000}; },
          [](Profile& q) { q.CustomRaceTickets.clear(); }},
         {"negative ticket id", [](Profile& q) { q.CustomRaceTickets = {-1}; },

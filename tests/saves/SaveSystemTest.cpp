@@ -49,7 +49,8 @@ protected:
         platform::ICrashReporter::SetCurrent(&reporter);
         const char* names[] = {"goals.generate", "goals.load", "freecoins", "wheelspins", "tires", "events"};
         for (int i = 0; i < 6; ++i)
-            ProfileManagers::Set(static_cast<ProfileManagers::Step>(i), [this, n = names[i]] { loads.push_back(n); });
+            ProfileManagers::Set(static_cast<ProfileManagers::Step>(i),
+                                 [this, n = names[i]] { loads.push_back(n); });
         engine.RegisterScene("Menu", [this](engine::Scene&) { ++menuBuilds; });
         engine.LoadScene("Menu");
         saves = SaveSystem::GetInstance();
@@ -96,7 +97,8 @@ protected:
     }
     std::unique_ptr<Profile> CloudProfile() {
         std::string text, error;
-        if (!engine::AtomicFile::ReadAll(services->SavedGamesDirectory(kPlayer) / "profile_0.ktvr", text, error))
+        if (!engine::AtomicFile::ReadAll(services->SavedGamesDirectory(kPlayer) / "profile_0.ktvr", text,
+                                         error))
             return nullptr;
         auto p = std::make_unique<Profile>();
         if (!SaveFile::ReadFromBytes(Bytes(text.begin(), text.end()), *p)) return nullptr;

@@ -32,7 +32,9 @@ Bytes ReadFile(const std::filesystem::path& p) {
     return Bytes(std::istreambuf_iterator<char>(f), {});
 }
 
-void WriteText(const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; }
+void WriteText(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p) << text;
+}
 
 struct Loot : ILootTable {
     LootTableState state{3, {{5, {1, 2, 3}}, {0, {}}}};
@@ -145,10 +147,12 @@ TEST(ProfileToolTest, NewAndCheck) {
         .write(reinterpret_cast<const char*>(damaged.data()), 100);
     Result bad = Tool({"check", (dir.Path() / "bad.ktvr").string()});
     EXPECT_EQ(bad.code, 1);
-    EXPECT_NE(bad.out.find("version 8, does not read: Unexpected end of savefile"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("version 8, does not read: Unexpected end of savefile"), std::string::npos)
+        << bad.out;
     Bytes v9 = ReadFile(file);
     v9[6] = 9;
-    std::ofstream(dir.Path() / "v9.ktvr", std::ios::binary).write(reinterpret_cast<const char*>(v9.data()), 247);
+    std::ofstream(dir.Path() / "v9.ktvr", std::ios::binary)
+        .write(reinterpret_cast<const char*>(v9.data()), 247);
     EXPECT_EQ(Tool({"check", (dir.Path() / "v9.ktvr").string()}).out,
               (dir.Path() / "v9.ktvr").string() + ": version 9, does not read: Unknown savefile version.\n");
 }
@@ -182,11 +186,12 @@ TEST(ProfileToolTest, BadInputGivesOneLineAndWritesNothing) {
         {"negative", {"encode", json(R"({"Coins": -1})"), out}, "Coins: out of range"},
         {"wrong type", {"encode", json(R"({"TrackEventTicket": 1})"), out}, "TrackEventTicket: must be true"},
         {"bad guid", {"encode", json(R"({"PlayerId": "abc"})"), out}, "PlayerId"},
-        {"bad enum", {"encode", json(R"({"PendingUnlocks": [{"Id": 1, "Type": "Car"}]})"), out}, "unknown value"},
+        {"bad enum",
+         {"encode", json(R"({"PendingUnlocks": [{"Id": 1, "Type": "Car"}]})"), out},
+         "unknown value"},
         {"nested range", {"encode", json(R"({"Records": [{"Distance": 256}]})"), out}, "Records[0].Distance"},
         {"trophy key", {"encode", json(R"({"Trophies": {"x": {}}})"), out}, "Trophies.x"},
-        {"too many tickets", {"encode", json(tickets), out},
-         "cannot be written"},
+        {"too many tickets", {"encode", json(tickets), out}, "cannot be written"},
         {"new over an existing file", {"new", existing}, "not overwritten"},
         {"bad tires", {"new", out, "--tires", "300"}, "--tires"},
     };

@@ -29,7 +29,10 @@ ojson Purchases(const std::vector<ProfilePurchase>& list) {
 }
 
 ojson Event(const ProfileTrackEvent& e) {
-    return {{"EventId", e.EventId}, {"TrackId", e.TrackId}, {"CategoryId", e.CategoryId}, {"StartAt", e.StartAt},
+    return {{"EventId", e.EventId},
+            {"TrackId", e.TrackId},
+            {"CategoryId", e.CategoryId},
+            {"StartAt", e.StartAt},
             {"Rewards", e.Rewards}};
 }
 
@@ -58,7 +61,8 @@ struct Reader {
         return o;
     }
 
-    void CheckObject(const json& o, const std::string& where, std::initializer_list<const char*> allowed) const {
+    void CheckObject(const json& o, const std::string& where,
+                     std::initializer_list<const char*> allowed) const {
         if (!o.is_object()) Fail(where, "must be an object");
         std::set<std::string> ok(allowed.begin(), allowed.end());
         for (auto& [k, v] : o.items())
@@ -81,7 +85,8 @@ struct Reader {
             if (v < 0) Fail(at, "out of range");
             if (static_cast<std::uint64_t>(v) > std::numeric_limits<T>::max()) Fail(at, "out of range");
         } else {
-            if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) Fail(at, "out of range");
+            if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
+                Fail(at, "out of range");
         }
         return static_cast<T>(v);
     }
@@ -132,7 +137,8 @@ struct Reader {
         for (std::size_t i = 0; i < a.size(); ++i) {
             std::string where = std::string(key) + "[" + std::to_string(i) + "]";
             CheckObject(a[i], where, {"Id", "Timestamp"});
-            out.push_back({Int<std::uint16_t>(a[i], "Id", where), Int<std::int64_t>(a[i], "Timestamp", where)});
+            out.push_back(
+                {Int<std::uint16_t>(a[i], "Id", where), Int<std::int64_t>(a[i], "Timestamp", where)});
         }
         return out;
     }
@@ -196,13 +202,15 @@ ojson ToJson(const FileContents& file) {
                          {"Rewarded", t->Rewarded},
                          {"Doubled", t->Doubled}});
     }
-    j["DailyTasks"] = {{"Timestamp", p.DailyTasks.Timestamp}, {"Rerolls", p.DailyTasks.Rerolls}, {"Tasks", tasks}};
+    j["DailyTasks"] = {
+        {"Timestamp", p.DailyTasks.Timestamp}, {"Rerolls", p.DailyTasks.Rerolls}, {"Tasks", tasks}};
     j["Wheelspins"] = {{"Spins", p.Wheelspins.Spins},
                        {"TotalUsed", p.Wheelspins.TotalUsed},
                        {"FreeSpinsClaimed", p.Wheelspins.FreeSpinsClaimed},
                        {"FreeSpinsLastClaimAt", p.Wheelspins.FreeSpinsLastClaimAt}};
     ojson drops = ojson::array();
-    for (const LootDropState& d : file.Loot.Drops) drops.push_back({{"Weight", d.Weight}, {"Symbols", d.Symbols}});
+    for (const LootDropState& d : file.Loot.Drops)
+        drops.push_back({{"Weight", d.Weight}, {"Symbols", d.Symbols}});
     j["LootTable"] = {{"PackageId", file.Loot.PackageId}, {"Drops", drops}};
     j["TrackEventTicket"] = p.TrackEventTicket;
     j["FirstEventAt"] = p.FirstEventAt;
@@ -273,14 +281,46 @@ bool FromJson(const json& root, FileContents& file, std::string& error) {
     Reader r;
     try {
         r.CheckObject(root, "profile",
-                      {"Version", "SavedAt", "PlayerId", "Created", "TimePlayed", "Coins", "GoldBars", "LastCarId",
-                       "Tires", "TireHealth", "FreeTireCountdown", "FreeCoinsClaimed", "FreeCoinsLastClaimAt",
-                       "DailyBonusDays", "DailyBonusLastAt", "DailyBonusRewardsClaimed", "DailyBonusDoublesClaimed",
-                       "DailyBonusTotalRewardsClaimed", "DailyBonusTotalDoublesClaimed", "DailyTasks", "Wheelspins",
-                       "LootTable", "TrackEventTicket", "FirstEventAt", "PreviousEvent", "CurrentEvent", "NextEvent",
-                       "UnlockedCars", "UnlockedTrackCategories", "UnlockedTracks", "Records", "Statistics",
-                       "Purchases", "CarCustomizationsIds", "Trophies", "PendingUnlocks", "CustomRaceTickets",
-                       "CarUpgrades", "PendingCarUpgrades", "CarCustomizationsIdsOnWay"});
+                      {"Version",
+                       "SavedAt",
+                       "PlayerId",
+                       "Created",
+                       "TimePlayed",
+                       "Coins",
+                       "GoldBars",
+                       "LastCarId",
+                       "Tires",
+                       "TireHealth",
+                       "FreeTireCountdown",
+                       "FreeCoinsClaimed",
+                       "FreeCoinsLastClaimAt",
+                       "DailyBonusDays",
+                       "DailyBonusLastAt",
+                       "DailyBonusRewardsClaimed",
+                       "DailyBonusDoublesClaimed",
+                       "DailyBonusTotalRewardsClaimed",
+                       "DailyBonusTotalDoublesClaimed",
+                       "DailyTasks",
+                       "Wheelspins",
+                       "LootTable",
+                       "TrackEventTicket",
+                       "FirstEventAt",
+                       "PreviousEvent",
+                       "CurrentEvent",
+                       "NextEvent",
+                       "UnlockedCars",
+                       "UnlockedTrackCategories",
+                       "UnlockedTracks",
+                       "Records",
+                       "Statistics",
+                       "Purchases",
+                       "CarCustomizationsIds",
+                       "Trophies",
+                       "PendingUnlocks",
+                       "CustomRaceTickets",
+                       "CarUpgrades",
+                       "PendingCarUpgrades",
+                       "CarCustomizationsIdsOnWay"});
         Profile& p = file.Profile;
         file.Version = r.Int<int>(root, "Version", "", 8);
         p.SavedAt = r.Int<std::int64_t>(root, "SavedAt", "");
@@ -313,7 +353,8 @@ bool FromJson(const json& root, FileContents& file, std::string& error) {
             const json& tasks = r.Array(d, "Tasks");
             for (std::size_t i = 0; i < tasks.size(); ++i) {
                 std::string where = "DailyTasks.Tasks[" + std::to_string(i) + "]";
-                r.CheckObject(tasks[i], where, {"Id", "Progress", "Target", "Completed", "Rewarded", "Doubled"});
+                r.CheckObject(tasks[i], where,
+                              {"Id", "Progress", "Target", "Completed", "Rewarded", "Doubled"});
                 auto t = ProfileDailyTask::Create(r.Int<std::uint32_t>(tasks[i], "Id", where));
                 t->Progress = r.Int<std::uint32_t>(tasks[i], "Progress", where);
                 t->Completed = r.Bool(tasks[i], "Completed", where);
@@ -344,13 +385,15 @@ bool FromJson(const json& root, FileContents& file, std::string& error) {
                 const json& symbols = r.Array(drops[i], "Symbols");
                 for (std::size_t k = 0; k < symbols.size(); ++k) {
                     json holder = {{"Symbol", symbols[k]}};
-                    d.Symbols.push_back(r.Int<std::uint32_t>(holder, "Symbol", where + ".Symbols[" + std::to_string(k) + "]"));
+                    d.Symbols.push_back(r.Int<std::uint32_t>(holder, "Symbol",
+                                                             where + ".Symbols[" + std::to_string(k) + "]"));
                 }
                 file.Loot.Drops.push_back(std::move(d));
             }
         }
         p.TrackEventTicket = r.Bool(root, "TrackEventTicket", "");
-        p.FirstEventAt = r.Int<std::int64_t>(root, "FirstEventAt", "", std::numeric_limits<std::int64_t>::min());
+        p.FirstEventAt =
+            r.Int<std::int64_t>(root, "FirstEventAt", "", std::numeric_limits<std::int64_t>::min());
         p.PreviousEvent = r.Event(root, "PreviousEvent");
         p.CurrentEvent = r.Event(root, "CurrentEvent");
         p.NextEvent = r.Event(root, "NextEvent");
@@ -360,8 +403,9 @@ bool FromJson(const json& root, FileContents& file, std::string& error) {
         const json& records = r.Array(root, "Records");
         for (std::size_t i = 0; i < records.size(); ++i) {
             std::string where = "Records[" + std::to_string(i) + "]";
-            r.CheckObject(records[i], where,
-                          {"CarId", "TrackId", "SingleDrift", "AllDrifts", "Time", "Overtakes", "Distance", "Coins"});
+            r.CheckObject(
+                records[i], where,
+                {"CarId", "TrackId", "SingleDrift", "AllDrifts", "Time", "Overtakes", "Distance", "Coins"});
             auto rec = std::make_unique<ProfileRecords>();
             rec->CarId = r.Int<std::uint16_t>(records[i], "CarId", where);
             rec->TrackId = r.Int<std::uint16_t>(records[i], "TrackId", where);
@@ -414,12 +458,14 @@ bool FromJson(const json& root, FileContents& file, std::string& error) {
         const json& tickets = r.Array(root, "CustomRaceTickets");
         for (std::size_t i = 0; i < tickets.size(); ++i) {
             json holder = {{"Id", tickets[i]}};
-            p.CustomRaceTickets.push_back(r.Int<std::uint16_t>(holder, "Id", "CustomRaceTickets[" + std::to_string(i) + "]"));
+            p.CustomRaceTickets.push_back(
+                r.Int<std::uint16_t>(holder, "Id", "CustomRaceTickets[" + std::to_string(i) + "]"));
         }
         const json& upgrades = r.Array(root, "CarUpgrades");
         for (std::size_t i = 0; i < upgrades.size(); ++i) {
             std::string where = "CarUpgrades[" + std::to_string(i) + "]";
-            r.CheckObject(upgrades[i], where, {"CarId", "Power", "TopSpeed", "Control", "Braking", "Durability"});
+            r.CheckObject(upgrades[i], where,
+                          {"CarId", "Power", "TopSpeed", "Control", "Braking", "Durability"});
             auto u = ProfileCarUpgrades::Create(r.Int<std::uint16_t>(upgrades[i], "CarId", where));
             u->Power = r.Int<std::uint8_t>(upgrades[i], "Power", where);
             u->TopSpeed = r.Int<std::uint8_t>(upgrades[i], "TopSpeed", where);

@@ -53,11 +53,14 @@ private:
     ProfileEvents events_;
 };
 
-std::string FirstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
+std::string FirstLine(const std::string& s) {
+    return s.substr(0, s.find('\n'));
+}
 
 std::string FirstError(const engine::LogCapture& log) {
     for (const engine::LogEntry& e : log.Entries())
-        if (e.type == engine::LogType::Error || e.type == engine::LogType::Exception) return FirstLine(e.message);
+        if (e.type == engine::LogType::Error || e.type == engine::LogType::Exception)
+            return FirstLine(e.message);
     return "unknown error";
 }
 
@@ -157,10 +160,14 @@ int Check(const std::string& path, std::ostream& out, std::ostream& err) {
     bool ok = SaveFile::ReadFromBytes(AsBytes(bytes), p);
     int version = SaveFile::PeekVersion(AsBytes(bytes));
     out << path << ": ";
-    if (version == 0) out << "no profile header";
-    else out << "version " << version;
-    if (ok) out << ", reads\n";
-    else out << ", does not read: " << FirstError(log) << "\n";
+    if (version == 0)
+        out << "no profile header";
+    else
+        out << "version " << version;
+    if (ok)
+        out << ", reads\n";
+    else
+        out << ", does not read: " << FirstError(log) << "\n";
     return ok ? 0 : 1;
 }
 
