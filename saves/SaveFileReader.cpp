@@ -1,6 +1,7 @@
 #include "saves/SaveFileReader.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -203,8 +204,11 @@ void SaveFileReader::ParseBody(ByteReader& in, Profile& p, int v, std::uint32_t 
 
     // Index and lists.
     const Counts c = ReadIndex(in, v);
+    // Statistics entries have no bytes, so only the header length bounds their count; and a
+    // profile must stay writable: its version 8 size has to fit the i32 that reports it.
     const std::uint64_t fixed = v == 8 ? 207 : 0;
-    if (fixed + 40ull * c.Statistics > length)
+    const std::uint64_t statistics = 40ull * c.Statistics;
+    if (fixed + statistics > length || 32 + 207 + statistics > std::numeric_limits<std::int32_t>::max())
         throw SaveFileException("Statistics count (" + std::to_string(c.Statistics) +
                                 ") exceeds the savefile length (" + std::to_string(length) + ").");
 

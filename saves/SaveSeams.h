@@ -55,7 +55,8 @@ public:
     virtual std::array<ProfileTrackEvent, 3> Capture() const = 0;
 };
 
-// The upgrade manager recomputes a pending upgrade's remaining wait after reading.
+// The upgrade manager recomputes a pending upgrade's remaining wait after reading. StartedAt comes
+// from the file and may be any value: measure with SaveClock::Elapsed, which cannot overflow.
 class IUpgradeDurations {
 public:
     virtual ~IUpgradeDurations() = default;

@@ -219,3 +219,34 @@ TEST_F(SaveFileDamageTest, ReaderFailuresAreLoggedWithAStackTraceAndReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// Found by fuzzing: an old file whose length allowed 83 million statistics entries read fine but
+// gave a profile whose size no longer fits the i32 that reports it.
+TEST_F(SaveFileDamageTest, StatisticsCountsThatWouldMakeTheProfileUnwritableFail) {
+    Bytes old = good;
+    old[6] = 7;  // version 7 shares this layout except the wheelspins (13 bytes there)
+    old.erase(old.begin() + 184 + 4, old.begin() + 184 + 8);  // drop TotalUsed
+    Put(old, 16, 0xFFFFFFFF, 4);                              // length allows anything
+    const std::size_t index = indexAt - 4;
+    Profile ok;
+    ASSERT_TRUE(SaveFile::ReadFromBytes(old, ok));
+    Put(old, index + 8, 0x05000000, 4);  // 83'886'080 entries: 3.3 GB by the length formula
+    Profile p;
+    EXPECT_FALSE(SaveFile::ReadFromBytes(old, p));
+    Put(old, index + 8, 1000, 4);
+    Profile q;
+    ASSERT_TRUE(SaveFile::ReadFromBytes(old, q));
+    EXPECT_EQ(SaveFile::Size(q), static_cast<std::int32_t>(SaveFile::ToBytes(q).size()) + 40 * 1000);
+}
+
+TEST(SaveClockTest, ElapsedSaturates) {
+    EXPECT_EQ(SaveClock::Elapsed(10, 25), 15);
+    EXPECT_EQ(SaveClock::Elapsed(std::numeric_limits<std::int64_t>::min(), 1'700'000'000),
+              std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(SaveClock::Elapsed(std::numeric_limits<std::int64_t>::max(), -5),
+              std::numeric_limits<std::int64_t>::min());
+}
+
+}  // namespace

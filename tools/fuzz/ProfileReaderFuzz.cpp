@@ -1,5 +1,6 @@
 // libFuzzer target for the profile reader. Any input must read or fail without crashing; a
 // profile that reads must write, and what it writes must read back and write the same bytes.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -26,7 +27,8 @@ struct Loot : ILootTable {
 
 struct Upgrades : IUpgradeDurations {
     void InitDuration(ProfileCarUpgrade& u, std::int64_t now) override {
-        u.Duration = static_cast<float>(std::max<std::int64_t>(0, 600 - (now - u.StartedAt)));
+        u.Duration = static_cast<float>(std::clamp<std::int64_t>(
+            600 - std::min<std::int64_t>(600, SaveClock::Elapsed(u.StartedAt, now)), 0, 600));
     }
 };
 
