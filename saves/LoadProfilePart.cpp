@@ -5,6 +5,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "platform/ICrashReporter.h"
 #include "platform/IPlayServices.h"
+#include "saves/LegacyProfileMigration.h"
 #include "saves/PlayerProfile.h"
 #include "saves/ProfileManagers.h"
 #include "saves/SaveFile.h"
@@ -30,6 +31,8 @@ int DefaultQualityLevel() {
 
 engine::Routine LoadProfilePart::Execute() {
     ProfileLoaded = false;
+    // The oldest installs kept their profile in the settings store: converted once, here.
+    LegacyProfileMigration::Run(PlayerProfile::Settings(), Tires);
     if (Saves == nullptr) Saves = SaveSystem::GetInstance();
     Saves->TireCapacity = Tires;
     signInAnswered_ = false;

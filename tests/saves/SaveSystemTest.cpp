@@ -131,6 +131,9 @@ TEST_F(SaveSystemTest, FirstStartOfflineMakesABlankProfileWithFullTires) {
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "Failed to autheticate with Google Play."));
     EXPECT_EQ(Current().UserId, engine::DataDirectory::DeviceUniqueIdentifier());
     EXPECT_EQ(Current().Tires, 5);
+    // A fresh install first converts the (empty) settings-store profile into the offline file.
+    EXPECT_EQ(store.GetInt("Version"), 2);
+    EXPECT_EQ(Current().LastCarId, 65535);
     EXPECT_FALSE(Current().PlayerId.IsEmpty());
     EXPECT_EQ(reporter.UserId(), Current().PlayerId.ToString());
     EXPECT_EQ(loaded, 1);
@@ -191,7 +194,10 @@ TEST_F(SaveSystemTest, SignedInPlayerGetsTheCloudProfileAndSavesToTheCloud) {
     EXPECT_TRUE(ok);
     ASSERT_TRUE(CloudProfile());
     EXPECT_EQ(CloudProfile()->Coins, 501u);
-    EXPECT_FALSE(SaveFile::OfflineExists());  // the signed-in player writes no local file
+    // The signed-in player's saves leave the device's offline file alone.
+    auto offline = Profile::OfflineProfile();
+    ASSERT_TRUE(SaveFile::ReadFromDisk(*offline));
+    EXPECT_EQ(offline->Coins, 0u);
 }
 
 TEST_F(SaveSystemTest, FirstSignInMovesTheOfflineProfileIntoTheCloud) {
