@@ -34,7 +34,7 @@ public:
     // The asset at `path` (below the root, without ".json"), loading it on first use.
     template <class T>
     static T* Load(std::string_view path) {
-        AssetTypes::Register<T>();
+        [[maybe_unused]] static const bool registered = AssetTypes::Register<T>();
         ScriptableObject* asset = LoadAsset(path, TypeName<T>());
         if (asset == nullptr) return nullptr;
         if (T* typed = dynamic_cast<T*>(asset)) return typed;
@@ -46,7 +46,7 @@ public:
     // Files of other classes are left unloaded; broken files are logged and skipped.
     template <class T>
     static std::vector<T*> LoadAll(std::string_view folder) {
-        AssetTypes::Register<T>();
+        [[maybe_unused]] static const bool registered = AssetTypes::Register<T>();
         std::vector<T*> out;
         for (ScriptableObject* asset :
              LoadAllAssets(folder, [](const AssetType& t) { return AssetTypes::IsA<T>(t); }))
