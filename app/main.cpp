@@ -1,2 +1,83 @@
-// Placeholder until the executable's options land.
-int main() { return 0; }
+// kestova: the game's executable. Opens the game window, or runs headless.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/Options.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/window/Window.h"
+#include "scenes/SceneRegistry.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "kestova: %s\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = kestova::Options::Parse(argc, argv, error);
+    if (!options) return Fail(error);
+    if (options->help) {
+        std::fputs(kestova::Options::Usage(), stdout);
+        return 0;
+    }
+
+    std::optional<engine::InputScript> script;
+    if (!options->inputScript.empty()) {
+        script = engine::InputScript::Load(options->inputScript, error);
+        if (!script) return Fail(error);
+    }
+
+    bool headless = options->headless;
+    if (headless && !options->screenshot.empty())
+        return Fail("--screenshot needs a window; it cannot be used with --headless");
+    // Declared before the engine so that it outlives every GPU resource the scene holds.
+    std::unique_ptr<engine::Window> window;
+    if (!headless) {
+        std::string why;
+        window = engine::Window::Create(engine::WindowOptions{}, &why);
+        if (!window) {
+            if (!options->screenshot.empty()) return Fail("--screenshot needs a display: " + why);
+            std::printf("Running headless: %s.\n", why.c_str());
+            headless = true;
+        }
+    }
+
+    engine::Engine engine(engine::EngineConfig{.headless = headless});
+    auto& input = engine.AddSystem<engine::InputSystem>();
+    if (script) input.Play(std::move(*script));
+    auto& render = engine.AddSystem<engine::RenderSystem>(window.get());
+    render.ConnectInput(input);
+    kestova::scenes::RegisterAll(engine);
+
+    const std::string scene = options->scene.empty() ? "TestScene" : options->scene;
+    if (!engine.HasScene(scene)) return Fail("unknown scene '" + scene + "'");
+
+    std::string dataDir = options->dataDir.empty() ? kestova::DefaultDataDir() : options->dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) return Fail("cannot use data directory '" + dataDir + "': " + ec.message());
+
+    engine.LoadScene(scene);
+    double limitSeconds = options->seconds.value_or(options->demo ? 5.0 : 0.0);
+    long limitFrames = options->frames.value_or(0);
+    if (headless && limitSeconds == 0.0 && limitFrames == 0) limitSeconds = 5.0;
+    while (!engine.quitRequested()) {
+        if (limitFrames > 0 && engine.clock.frameCount >= limitFrames) break;
+        if (limitSeconds > 0.0 && engine.clock.unscaledTime >= limitSeconds - 1e-9) break;
+        engine.Step();
+    }
+    if (!options->screenshot.empty() && !render.SaveScreenshot(options->screenshot, &error))
+        return Fail("cannot write screenshot '" + options->screenshot + "': " + error);
+    std::printf("Ran scene %s: %lld frames, %.2f s of game time, %zu objects.\n", scene.c_str(),
+                static_cast<long long>(engine.clock.frameCount), engine.clock.time,
+                engine.activeScene()->rootObjects().size());
+    return 0;
+}

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/math/Quat.h"
 
 namespace engine {
 
@@ -69,6 +70,23 @@ void Transform::SetWorldPoseRaw(const Vector3& p, const Quaternion& q) {
 
 void Transform::Translate(const Vector3& delta, bool worldSpace) {
     SetPosition(position() + (worldSpace ? delta : TransformDirection(delta)));
+}
+
+Vector3 Transform::localEulerAngles() const { return Quat::EulerAngles(localRotation_); }
+void Transform::SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
+Vector3 Transform::eulerAngles() const { return Quat::EulerAngles(rotation()); }
+void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(Quat::Euler(degrees)); }
+
+void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
+    const Quaternion delta = Quat::Euler(eulerDegrees);
+    if (worldSpace) SetRotation(delta * rotation());
+    else SetLocalRotation(localRotation_ * delta);
+}
+
+void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
+    const Vector3 dir = worldPoint - position();
+    if (glm::dot(dir, dir) < 1e-12f) return;
+    SetRotation(Quat::LookRotation(dir, worldUp));
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {

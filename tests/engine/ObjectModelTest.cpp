@@ -148,11 +148,16 @@ TEST_F(EngineTest, ObjectMarkedForDestroyGetsNoFurtherUpdate) {
     };
     GameObject& k = GameObject::Create("k");
     GameObject& v = GameObject::Create("v");
+    struct Counted : Component {
+        int* updates = nullptr;
+        void Update() override { ++*updates; }
+    };
+    int victimUpdates = 0;
     auto& killer = k.AddComponent<Killer>();  // created first, so it updates first
-    Probe& p = v.AddComponent<Probe>("v");
+    v.AddComponent<Counted>().updates = &victimUpdates;
     killer.victim = v;
     engine.Step();
-    EXPECT_EQ(p.updates, 0);
+    EXPECT_EQ(victimUpdates, 0);
     EXPECT_EQ(engine.Find("v"), nullptr);
 }
 
@@ -300,4 +305,49 @@ TEST_F(EngineTest, LoadingAnUnknownSceneLogsAndKeepsTheCurrentOne) {
     engine.LoadScene("Nowhere");
     EXPECT_TRUE(cap.Contains(LogType::Error,
                              "Scene 'Nowhere' couldn't be loaded because it has not been added to the build settings."));
+}
+
+TEST_F(EngineTest, ReloadByBuildIndexRebuildsTheScene) {
+    int builds = 0;
+    engine.RegisterScene("Menu", [](Scene&) {});
+    engine.RegisterScene("Track", [&](Scene&) {
+        ++builds;
+        GameObject::Create("track");
+    });
+    engine.LoadScene("Track");
+    const int index = engine.activeScene()->buildIndex();
+    EXPECT_EQ(index, 1);
+    engine.LoadScene(index);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(engine.FindGameObjectsWithTag("Untagged").size(), 1u);
+}
+
+TEST_F(EngineTest, LoadRequestedInsideAFrameHappensAtItsEnd) {
+    engine.RegisterScene("Next", [](Scene&) { GameObject::Create("next"); });
+    struct Loader : Component {
+        bool* sawOldScene = nullptr;
+        void Update() override {
+            Engine::Current().LoadScene("Next");
+            *sawOldScene = Engine::Current().Find("next") == nullptr;
+        }
+    };
+    bool sawOldScene = false;
+    GameObject::Create("l").AddComponent<Loader>().sawOldScene = &sawOldScene;
+    engine.Step();
+    EXPECT_TRUE(sawOldScene);
+    EXPECT_NE(engine.Find("next"), nullptr);
+    EXPECT_EQ(engine.Find("l"), nullptr);
+}
+
+TEST_F(EngineTest, TransformEulerAndLookAtFollowTheWorldFrame) {
+    GameObject& o = GameObject::Create("o");
+    o.transform().SetEulerAngles({0, 90, 0});
+    EXPECT_NEAR(o.transform().forward().x, 1.0f, 1e-5);  // +y turns forward towards right
+    o.transform().SetPosition({0, 0, 0});
+    o.transform().LookAt({0, 0, -10});
+    EXPECT_NEAR(o.transform().forward().z, -1.0f, 1e-5);
+    GameObject& child = GameObject::Create("c", &o.transform());
+    child.transform().SetLocalPosition({0, 0, 2});
+    EXPECT_NEAR(child.transform().position().z, -2.0f, 1e-5);
+    EXPECT_NEAR(o.transform().InverseTransformPoint(child.transform().position()).z, 2.0f, 1e-5);
 }
