@@ -2,7 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
+
+#include "engine/math/Mathf.h"
 
 namespace Orrindale {
 
@@ -49,13 +50,7 @@ float MathExtentions::AbsClamp(float value, float min, float max) {
 }
 
 int MathExtentions::ToInt(float value) {
-    const double rounded = std::nearbyint(static_cast<double>(value));
-    if (std::isnan(rounded)) return 0;
-    if (rounded >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (rounded <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(rounded);
+    return engine::Mathf::RoundToInt(value);
 }
 
 float MathExtentions::Round(float value, int decimals) {
