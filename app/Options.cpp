@@ -1,0 +1,92 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+namespace kestova {
+
+namespace {
+template <class T>
+bool ParseNumber(std::string_view s, T& out) {
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+const char* Options::Usage() {
+    return "usage: kestova [options]\n"
+           "  --help               show this text\n"
+           "  --headless           no window and no sound; simulated clock, as fast as the machine goes\n"
+           "  --demo               a short demonstration run (what ./run.sh does without a display)\n"
+           "  --scene NAME         open a scene by name instead of the start-up scene\n"
+           "  --frames N           stop after N frames\n"
+           "  --seconds S          stop after S seconds of game time\n"
+           "  --screenshot FILE    write the last frame as PNG before exit\n"
+           "  --input-script FILE  replay recorded input\n"
+           "  --data-dir DIR       where the profile, settings and service files live\n";
+}
+
+std::optional<Options> Options::Parse(int argc, const char* const* argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(a) + " needs " + what;
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--frames") {
+            const char* v = value("a number of frames");
+            long n = 0;
+            if (!v) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 0) {
+                error = "--frames needs a whole number of frames, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (a == "--seconds") {
+            const char* v = value("a number of seconds");
+            double s = 0;
+            if (!v) return std::nullopt;
+            if (!ParseNumber(v, s) || s < 0) {
+                error = "--seconds needs a number of seconds, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.seconds = s;
+        } else if (a == "--screenshot" || a == "--input-script" || a == "--data-dir" || a == "--scene") {
+            const char* v = value(a == "--data-dir" ? "a directory" : a == "--scene" ? "a scene name" : "a file");
+            if (!v) return std::nullopt;
+            if (*v == '\0') {
+                error = std::string(a) + " needs a non-empty value";
+                return std::nullopt;
+            }
+            std::string& dst = a == "--screenshot"     ? o.screenshot
+                               : a == "--input-script" ? o.inputScript
+                               : a == "--data-dir"     ? o.dataDir
+                                                       : o.scene;
+            dst = v;
+        } else {
+            error = "unknown option '" + std::string(a) + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/kestova";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/kestova";
+    return "kestova-data";
+}
+
+}  // namespace kestova

@@ -1,0 +1,63 @@
+// kestova: the game's executable. Opens the game window, or runs headless.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/Options.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "scenes/SceneRegistry.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "kestova: %s\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = kestova::Options::Parse(argc, argv, error);
+    if (!options) return Fail(error);
+    if (options->help) {
+        std::fputs(kestova::Options::Usage(), stdout);
+        return 0;
+    }
+
+    std::optional<engine::InputScript> script;
+    if (!options->inputScript.empty()) {
+        script = engine::InputScript::Load(options->inputScript, error);
+        if (!script) return Fail(error);
+    }
+
+    const bool headless = true;  // the window joins with the renderer
+    engine::Engine engine(engine::EngineConfig{.headless = headless});
+    auto& input = engine.AddSystem<engine::InputSystem>();
+    if (script) input.Play(std::move(*script));
+    kestova::scenes::RegisterAll(engine);
+
+    const std::string scene = options->scene.empty() ? "TestScene" : options->scene;
+    if (!engine.HasScene(scene)) return Fail("unknown scene '" + scene + "'");
+
+    std::string dataDir = options->dataDir.empty() ? kestova::DefaultDataDir() : options->dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) return Fail("cannot use data directory '" + dataDir + "': " + ec.message());
+
+    engine.LoadScene(scene);
+    double limitSeconds = options->seconds.value_or(options->demo ? 5.0 : 0.0);
+    long limitFrames = options->frames.value_or(0);
+    if (headless && limitSeconds == 0.0 && limitFrames == 0) limitSeconds = 5.0;
+    while (!engine.quitRequested()) {
+        if (limitFrames > 0 && engine.clock.frameCount >= limitFrames) break;
+        if (limitSeconds > 0.0 && engine.clock.unscaledTime >= limitSeconds - 1e-9) break;
+        engine.Step();
+    }
+    std::printf("Ran scene %s: %lld frames, %.2f s of game time, %zu objects.\n", scene.c_str(),
+                static_cast<long long>(engine.clock.frameCount), engine.clock.time,
+                engine.activeScene()->rootObjects().size());
+    return 0;
+}

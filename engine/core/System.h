@@ -1,0 +1,27 @@
+#pragma once
+// A subsystem plugged into the engine's frame (physics, rendering, audio, UI, input devices,
+// platform queues). The engine calls each stage on every system in the order they were added.
+//
+// Frame: PollInput -> per fixed step { FixedUpdate of components, FixedSimulate, FixedDeliver,
+// routines waiting for the fixed step } -> Update -> routines -> LateUpdate -> Animate -> DrawUI ->
+// Render -> MixAudio -> deferred destroys -> EndFrame -> pending scene loads.
+namespace engine {
+
+class Scene;
+
+class System {
+public:
+    virtual ~System() = default;
+    virtual void PollInput() {}
+    virtual void FixedSimulate(float /*fixedDeltaTime*/) {}
+    virtual void FixedDeliver() {}
+    virtual void Animate(float /*deltaTime*/) {}
+    virtual void DrawUI() {}
+    virtual void Render() {}
+    virtual void MixAudio(float /*unscaledDeltaTime*/) {}
+    virtual void EndFrame() {}
+    // Before a scene's objects are destroyed on unload.
+    virtual void SceneUnloading(Scene&) {}
+};
+
+}  // namespace engine

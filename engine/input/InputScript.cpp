@@ -1,0 +1,97 @@
+#include "engine/input/InputScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+namespace engine {
+
+namespace {
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+        if (j > i) out.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+template <class T>
+bool Number(std::string_view s, T& out) {
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(const std::string& text, std::string& error) {
+    InputScript script;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) {
+        error = "input script line " + std::to_string(lineNo) + ": " + why;
+        return std::nullopt;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string_view line(raw);
+        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        const auto w = Words(line);
+        if (w.empty()) continue;
+        if (w.size() < 2) return fail("expected TIME COMMAND");
+        InputCommand c;
+        if (!Number(w[0], c.time) || c.time < 0.0) return fail("bad time '" + std::string(w[0]) + "'");
+        const std::string_view cmd = w[1];
+        auto args = [&](size_t n) { return w.size() == n + 2; };
+        if (cmd == "steer" || cmd == "throttle") {
+            c.kind = cmd == "steer" ? InputCommand::Kind::Steer : InputCommand::Kind::Throttle;
+            if (!args(1) || !Number(w[2], c.x) || c.x < -1.0f || c.x > 1.0f)
+                return fail(std::string(cmd) + " takes one value from -1 to 1");
+        } else if (cmd == "brake" || cmd == "handbrake") {
+            c.kind = cmd == "brake" ? InputCommand::Kind::Brake : InputCommand::Kind::Handbrake;
+            if (!args(1) || (w[2] != "0" && w[2] != "1")) return fail(std::string(cmd) + " takes 0 or 1");
+            c.x = w[2] == "1" ? 1.0f : 0.0f;
+        } else if (cmd == "key" || cmd == "hold" || cmd == "release") {
+            c.kind = cmd == "key"    ? InputCommand::Kind::Key
+                     : cmd == "hold" ? InputCommand::Kind::Hold
+                                     : InputCommand::Kind::Release;
+            if (!args(1)) return fail(std::string(cmd) + " takes a key name");
+            auto key = KeyFromName(w[2]);
+            if (!key) return fail("unknown key '" + std::string(w[2]) + "'");
+            c.key = *key;
+        } else if (cmd == "tap") {
+            c.kind = InputCommand::Kind::Tap;
+            if (!args(2) || !Number(w[2], c.x) || !Number(w[3], c.y) || c.x < 0 || c.x > 1 || c.y < 0 || c.y > 1)
+                return fail("tap takes X Y from 0 to 1");
+        } else if (cmd == "quit") {
+            c.kind = InputCommand::Kind::Quit;
+            if (!args(0)) return fail("quit takes no arguments");
+        } else {
+            return fail("unknown command '" + std::string(cmd) + "'");
+        }
+        script.commands_.push_back(c);
+    }
+    std::stable_sort(script.commands_.begin(), script.commands_.end(),
+                     [](const InputCommand& a, const InputCommand& b) { return a.time < b.time; });
+    return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        error = "cannot read input script '" + path + "'";
+        return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    return Parse(ss.str(), error);
+}
+
+}  // namespace engine

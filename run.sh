@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts the game. Without a display it runs a headless demo.
+# Extra arguments go to the game (see: ./run.sh --help).
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+"$here/scripts/setup.sh" "$here/build" >/dev/null
+game="$here/build/app/kestova"
+if [ $# -gt 0 ]; then
+    exec "$game" "$@"
+fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display found: running a headless demo instead of opening the game window."
+    exec "$game" --headless --demo
+fi
+exec "$game"
