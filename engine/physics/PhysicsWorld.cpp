@@ -59,7 +59,8 @@ struct BodyRec {
     uint32_t layerUnion = 0;                 // layers of the solid colliders, for quick query rejects
     bool hasSolid = false;
     float mass = 1.0f;
-    Vector3 com{0.0f};
+    Vector3 com{0.0f};         // wanted centre of mass, object frame
+    Vector3 appliedCom{0.0f};  // the one the rigid body's transform is built on
     bool comExplicit = false;
     Vector3 inertia{1.0f};
     bool inertiaExplicit = false;
@@ -176,7 +177,7 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
     void ObjectPose(const BodyRec& b, Vector3& p, Quaternion& q) const {
         const btTransform& t = b.rb->getWorldTransform();
         q = ToGlm(t.getRotation());
-        p = ToGlm(t.getOrigin()) - q * b.com;
+        p = ToGlm(t.getOrigin()) - q * b.appliedCom;
     }
     btTransform ObjectTransform(const BodyRec& b) const {
         Vector3 p;
@@ -185,7 +186,7 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
         return MakeTransform(p, q);
     }
     void PlaceBody(BodyRec& b, const Vector3& p, const Quaternion& q) {
-        const btTransform t = MakeTransform(p + q * b.com, q);
+        const btTransform t = MakeTransform(p + q * b.appliedCom, q);
         b.rb->setWorldTransform(t);
         b.rb->setInterpolationWorldTransform(t);
         b.rb->updateInertiaTensor();
@@ -312,7 +313,11 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
                 c.btShape->calculateLocalInertia(m, local);
             }
             const glm::mat3 r = glm::mat3_cast(glm::normalize(c.shape.rotation));
-            tensor += r * glm::mat3(glm::diagonal3x3(ToGlm(local))) * glm::transpose(r);
+            glm::mat3 diag(0.0f);
+            diag[0][0] = local.x();
+            diag[1][1] = local.y();
+            diag[2][2] = local.z();
+            tensor += r * diag * glm::transpose(r);
             const Vector3 d = c.shape.center - b.com;
             tensor += m * (glm::dot(d, d) * glm::mat3(1.0f) - glm::outerProduct(d, d));
         }
@@ -335,6 +340,7 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
             if (c.shape.type == ShapeType::Mesh && wantHull != hasHull) BuildShape(c);
         }
         if (!b.comExplicit) b.com = AutoCenterOfMass(b);
+        b.appliedCom = b.com;
 
         b.compound = std::make_unique<btCompoundShape>(true, int(b.colliders.size()));
         b.childToCollider.clear();
@@ -772,7 +778,7 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
                 const Vector3 p = glm::mix(b.moveFromPos, b.moveToPos, t);
                 const Quaternion q = glm::slerp(b.moveFromRot, b.moveToRot, t);
                 const btTransform from = b.rb->getWorldTransform();
-                const btTransform to = MakeTransform(p + q * b.com, q);
+                const btTransform to = MakeTransform(p + q * b.appliedCom, q);
                 btVector3 lin, ang;
                 btTransformUtil::calculateVelocity(from, to, h, lin, ang);
                 b.rb->setWorldTransform(to);
@@ -906,7 +912,7 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
             st.seen = true;
             // Colliders of the first point, by side.
             const btPersistentManifold* m = touch.manifolds.front();
-            uint32_t code0;
+            uint32_t code0 = 0;
             CodeOf(m->getBody0(), code0);
             const btManifoldPoint& pt = m->getContactPoint(0);
             const int col0 = ColliderOfPoint(m->getBody0(), pt.m_index0);
@@ -1035,7 +1041,7 @@ BodyId PhysicsWorld::CreateBody(BodyType type, const Vector3& position, const Qu
     b.rb->setUserIndex2(int(index));
     b.rb->setWorldTransform(MakeTransform(position, glm::normalize(rotation)));
     m.RebuildBody(b);
-    ObjectPose(b, b.prevPosition, b.prevRotation);
+    m.ObjectPose(b, b.prevPosition, b.prevRotation);
     return BodyId{index, generation};
 }
 

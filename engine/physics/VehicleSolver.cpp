@@ -33,6 +33,7 @@ struct WheelWork {
     float massForward = 1.0f, massSide = 1.0f, massUp = 1.0f;  // effective masses
     float compression = 0.0f;  // along the travel, may exceed the travel when bottomed out
     float nominalLoad = 1.0f;
+    float load = 0.0f;  // suspension force of the current sub-step
     float loadSum = 0.0f;
     float slipForward = 0.0f, slipSide = 0.0f;
     Vector3 groundImpulse{0.0f};
@@ -165,9 +166,40 @@ void VehicleSolver::Step(WheelBodyState& body, std::span<WheelCollider* const> w
     };
 
     for (int step = 0; step < steps; ++step) {
+        // Suspension of every wheel from the same state first, so that no wheel is favoured by its
+        // place in the list: preloaded spring, damper, and a stiff bump stop past full compression.
+        for (WheelWork& k : work) {
+            if (!k.grounded) continue;
+            const JointSpring& js = k.wheel->suspensionSpring;
+            const float travel = std::max(k.wheel->suspensionDistance, 0.0f);
+            const Vector3 vrel = v + glm::cross(omega, k.rContact) - k.ground.velocity;
+            // The travel shortens as the wheel closes on the ground surface, not as the body moves
+            // along its own up axis (a pitched body moving forwards would read as compressing).
+            const float rate = -glm::dot(vrel, k.ground.normal) / std::max(glm::dot(k.up, k.ground.normal), 0.2f);
+            const float damper = std::min(std::max(js.damper, 0.0f), k.massUp / h);
+            float load = k.wheel->sprungMass_ * g +
+                         std::max(js.spring, 0.0f) * (k.compression - js.targetPosition * travel) + damper * rate;
+            if (k.compression > travel) {
+                const float stop = std::max(10.0f * js.spring, 20.0f * k.nominalLoad);
+                load += stop * (k.compression - travel) + (rate > 0.0f ? 2.0f * damper * rate : 0.0f);
+            }
+            k.load = std::max(load, 0.0f);
+            k.compression += rate * h;
+            k.loadSum += k.load;
+        }
+        for (WheelWork& k : work) {
+            if (!k.grounded) continue;
+            const Vector3 jn = k.ground.normal * (k.load * h);
+            applyImpulse(k.rContact, jn);
+            k.groundImpulse -= jn;
+        }
         v += dvExternal;
         omega += dwExternal;
-        for (WheelWork& k : work) {
+
+        // Tyres one after another, each seeing what the previous ones did to the body; the order
+        // alternates so that neither side of the car is favoured.
+        for (size_t n = 0; n < work.size(); ++n) {
+            WheelWork& k = work[step % 2 == 0 ? n : work.size() - 1 - n];
             WheelCollider& w = *k.wheel;
             const float inertia = std::max(w.inertia(), 1e-4f);
             const float r = std::max(w.radius, 1e-3f);
@@ -181,29 +213,9 @@ void VehicleSolver::Step(WheelBodyState& body, std::span<WheelCollider* const> w
                 w.angularVelocity_ = omegaW;
                 continue;
             }
+            const float load = k.load;
 
-            // Suspension: preloaded spring, damper, and a stiff bump stop past full compression.
-            const JointSpring& js = w.suspensionSpring;
-            const float travel = std::max(w.suspensionDistance, 0.0f);
-            Vector3 vrel = v + glm::cross(omega, k.rContact) - k.ground.velocity;
-            const float rate = -glm::dot(vrel, k.up);
-            const float damper = std::min(std::max(js.damper, 0.0f), k.massUp / h);
-            float load = k.wheel->sprungMass_ * g +
-                         std::max(js.spring, 0.0f) * (k.compression - js.targetPosition * travel) +
-                         damper * rate;
-            if (k.compression > travel) {
-                const float stop = std::max(10.0f * js.spring, 20.0f * k.nominalLoad);
-                load += stop * (k.compression - travel) + (rate > 0.0f ? 2.0f * damper * rate : 0.0f);
-            }
-            load = std::max(load, 0.0f);
-            k.compression += rate * h;
-            const Vector3 jn = k.ground.normal * (load * h);
-            applyImpulse(k.rContact, jn);
-            k.groundImpulse -= jn;
-            k.loadSum += load;
-
-            // Tyre.
-            vrel = v + glm::cross(omega, k.rContact) - k.ground.velocity;
+            const Vector3 vrel = v + glm::cross(omega, k.rContact) - k.ground.velocity;
             const float vx = glm::dot(vrel, k.forward);
             const float vy = glm::dot(vrel, k.right);
             const float tyreLoad = std::min(load, kMaxLoadFactor * k.nominalLoad);
