@@ -20,6 +20,10 @@ constexpr float kSlopeStep = 0.01f;
 // Tyre load is capped at this many times the nominal load so that a hard landing does not turn
 // into a burst of grip.
 constexpr float kMaxLoadFactor = 3.0f;
+// Static grip: below this sliding speed (m/s) the patch sticks, and it takes this much patch
+// displacement (m) to build up full grip.
+constexpr float kStickSpeed = 0.3f;
+constexpr float kStickDistance = 0.01f;
 
 struct WheelWork {
     WheelCollider* wheel = nullptr;
@@ -34,6 +38,7 @@ struct WheelWork {
     float compression = 0.0f;  // along the travel, may exceed the travel when bottomed out
     float nominalLoad = 1.0f;
     float load = 0.0f;  // suspension force of the current sub-step
+    bool locked = false;  // the brake holds the wheel still
     float loadSum = 0.0f;
     float slipForward = 0.0f, slipSide = 0.0f;
     Vector3 groundImpulse{0.0f};
@@ -257,7 +262,20 @@ void VehicleSolver::Step(WheelBodyState& body, std::span<WheelCollider* const> w
             const float ky = std::max(0.0f, -(TyreForce(w, uSide, vx, vy + kSlopeStep, maxForce).y - f0.y) / kSlopeStep);
             float fy = f0.y / (1.0f + ky * h / k.massSide);
 
-            // Keep the pair inside the friction ellipse.
+            // Static grip. Slip-based friction needs some slip to push at all, so a braked car on
+            // a slope would creep; near standstill the contact patch is held by a stiff spring to
+            // where it stuck. Sideways always, lengthways only while the brake holds the wheel (a
+            // free wheel rolls instead).
+            const float groundSpeed = std::sqrt(vx * vx + vy * vy);
+            const float stick = std::clamp(1.0f - groundSpeed / kStickSpeed, 0.0f, 1.0f);
+            k.locked = locked;
+            if (!locked) w.stickForward_ = 0.0f;
+            const float stiffness = maxForce / kStickDistance;
+            fx -= stick * stiffness * w.stickForward_;
+            fy -= stick * stiffness * w.stickSide_;
+
+            // Keep the pair inside the friction ellipse; a patch that breaks loose drags its
+            // anchor along.
             const float fxMax = std::max(maxForce * w.forwardFriction.MaxValue(), 1e-6f);
             const float fyMax = std::max(maxForce * w.sidewaysFriction.MaxValue(), 1e-6f);
             const float e = (fx / fxMax) * (fx / fxMax) + (fy / fyMax) * (fy / fyMax);
@@ -266,6 +284,8 @@ void VehicleSolver::Step(WheelBodyState& body, std::span<WheelCollider* const> w
                 if (!locked) uNew += fx * (1.0f - s) * r * r * h / inertia;
                 fx *= s;
                 fy *= s;
+                w.stickForward_ *= s;
+                w.stickSide_ *= s;
             }
             w.angularVelocity_ = uNew / r;
             TyreForce(w, uNew, vx, vy, maxForce, k.slipForward, k.slipSide);
@@ -273,6 +293,24 @@ void VehicleSolver::Step(WheelBodyState& body, std::span<WheelCollider* const> w
             const Vector3 jt = (k.forward * fx + k.right * fy) * h;
             applyImpulse(k.rApply, jt);
             k.groundImpulse -= jt;
+        }
+
+        // Move the stuck patches with the body as it is after every wheel had its say: taken
+        // from the velocities in between, left and right patches could wander apart in opposite
+        // directions, a fight the body never feels.
+        for (WheelWork& k : work) {
+            if (!k.grounded) continue;
+            WheelCollider& w = *k.wheel;
+            const Vector3 vrel = v + glm::cross(omega, k.rContact) - k.ground.velocity;
+            const float vx = glm::dot(vrel, k.forward);
+            const float vy = glm::dot(vrel, k.right);
+            if (vx * vx + vy * vy < kStickSpeed * kStickSpeed) {
+                w.stickSide_ += vy * h;
+                w.stickForward_ = k.locked ? w.stickForward_ + vx * h : 0.0f;
+            } else {
+                w.stickSide_ = 0.0f;
+                w.stickForward_ = 0.0f;
+            }
         }
     }
 
@@ -285,6 +323,8 @@ void VehicleSolver::Step(WheelBodyState& body, std::span<WheelCollider* const> w
         w.spinAngle_ = std::remainder(w.spinAngle_ + w.angularVelocity_ * dt, 2.0f * std::numbers::pi_v<float>);
         w.grounded_ = k.grounded;
         if (!k.grounded) {
+            w.stickForward_ = 0.0f;
+            w.stickSide_ = 0.0f;
             // The wheel drops to full extension, as a real one would within a fraction of a step.
             w.extension_ = travel;
             w.hit_ = WheelHit{};

@@ -108,6 +108,8 @@ private:
     float sprungMass_ = 0.0f;
     bool grounded_ = false;
     WheelHit hit_;
+    float stickForward_ = 0.0f;  // contact patch displacement from where it stuck, metres
+    float stickSide_ = 0.0f;
     // Inputs of the last step, to wake a sleeping body when they change.
     float lastBrake_ = 0.0f;
     float lastSteer_ = 0.0f;
