@@ -27,6 +27,7 @@ constexpr float kContactExit = 0.02f;
 constexpr float kTriggerEnter = 0.0f;
 constexpr float kTriggerExit = 0.01f;
 constexpr float kMaxQueryDistance = 1e5f;
+constexpr float kContinuousOverlap = 0.01f;
 constexpr float kDefaultSleepLinear = 0.05f;
 constexpr float kDefaultSleepAngular = 0.05f;
 
@@ -71,6 +72,8 @@ struct BodyRec {
     bool enabled = true;
     bool inWorld = false;
     bool continuous = false;
+    float ccdThreshold = 0.0f;  // motion per tick that starts a sweep; 0 = off
+    btTransform tickStart = btTransform::getIdentity();
     Vector3 force{0.0f};   // Force-mode sums for the next step
     Vector3 torque{0.0f};
     bool kinematicMove = false;
@@ -384,18 +387,78 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
         if (b.type == BodyType::Dynamic && b.inWorld) b.rb->activate(true);
     }
 
+    // Bullet sweeps only convex bodies, and ours are compounds (that is how the centre of mass
+    // moves), so fast bodies get our own sweep after each tick (ContinuousPass). It starts once a
+    // tick moves the body further than half its thinnest child.
     void UpdateContinuous(BodyRec& b) {
-        if (!b.continuous || !b.hasSolid || b.type != BodyType::Dynamic) {
-            b.rb->setCcdMotionThreshold(0.0f);
-            b.rb->setCcdSweptSphereRadius(0.0f);
-            return;
+        b.rb->setCcdMotionThreshold(0.0f);
+        b.ccdThreshold = 0.0f;
+        if (!b.continuous || !b.hasSolid || b.type != BodyType::Dynamic) return;
+        float thinnest = std::numeric_limits<float>::max();
+        for (int i = 0; i < b.compound->getNumChildShapes(); ++i) {
+            btVector3 lo, hi;
+            b.compound->getChildShape(i)->getAabb(btTransform::getIdentity(), lo, hi);
+            const btVector3 half = (hi - lo) * 0.5f;
+            thinnest = std::min({thinnest, half.x(), half.y(), half.z()});
         }
-        btVector3 lo, hi;
-        b.compound->getAabb(btTransform::getIdentity(), lo, hi);
-        const float inner = std::min({-lo.x(), -lo.y(), -lo.z(), hi.x(), hi.y(), hi.z()});
-        const float radius = std::max(0.8f * inner, 0.02f);
-        b.rb->setCcdSweptSphereRadius(radius);
-        b.rb->setCcdMotionThreshold(0.5f * radius);
+        b.ccdThreshold = std::max(0.5f * thinnest, 0.005f);
+    }
+
+    struct ContinuousCallback : public btCollisionWorld::ConvexResultCallback {
+        const Impl* impl = nullptr;
+        const btCollisionObject* self = nullptr;
+        btVector3 motion;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o == self || o->getUserIndex() != kKindBody) return false;
+            return impl->ShouldPair(self, o);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            const btVector3 n = normalInWorldSpace
+                                    ? r.m_hitNormalLocal
+                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            // Only what the body runs into; sliding along or moving away is the solver's business.
+            if (n.dot(motion) >= -1e-4f * motion.length()) return m_closestHitFraction;
+            m_closestHitFraction = r.m_hitFraction;
+            return r.m_hitFraction;
+        }
+    };
+
+    void ContinuousPass() {
+        for (BodyRec& b : bodies) {
+            if (!b.alive || !b.inWorld || b.ccdThreshold <= 0.0f || !b.rb->isActive()) continue;
+            const btTransform start = b.tickStart;
+            const btTransform end = b.rb->getWorldTransform();
+            const btVector3 motion = end.getOrigin() - start.getOrigin();
+            if (motion.length2() <= b.ccdThreshold * b.ccdThreshold) continue;
+            float first = 1.0f;
+            for (int i = 0; i < b.compound->getNumChildShapes(); ++i) {
+                const btCollisionShape* shape = b.compound->getChildShape(i);
+                if (!shape->isConvex()) continue;
+                ContinuousCallback cb;
+                cb.impl = this;
+                cb.self = b.rb.get();
+                cb.motion = motion;
+                cb.m_closestHitFraction = first;
+                const btTransform& local = b.compound->getChildTransform(i);
+                world.convexSweepTest(static_cast<const btConvexShape*>(shape), start * local, end * local, cb);
+                first = std::min(first, float(cb.m_closestHitFraction));
+            }
+            if (first >= 1.0f) continue;
+            // Back to the moment of impact and a centimetre on: the next tick finds the body just
+            // inside the obstacle, an ordinary contact whose speed the solver takes off. (Stopping
+            // short would leave a gap some detectors never report, and the body would hang there
+            // at full speed.)
+            const float f = std::min(first + kContinuousOverlap / motion.length(), 1.0f);
+            btTransform at;
+            at.setOrigin(start.getOrigin().lerp(end.getOrigin(), f));
+            at.setRotation(start.getRotation().slerp(end.getRotation(), f));
+            b.rb->setWorldTransform(at);
+            b.rb->setInterpolationWorldTransform(at);
+            b.rb->updateInertiaTensor();
+            world.updateSingleAabb(b.rb.get());
+            SyncTriggers(b);
+        }
     }
 
     void UpdateTriggerObject(ColliderRec& c) {
@@ -791,6 +854,7 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
                 if (b.force != Vector3(0.0f)) b.rb->applyCentralForce(ToBt(b.force));
                 if (b.torque != Vector3(0.0f)) b.rb->applyTorque(ToBt(b.torque));
             }
+            b.tickStart = b.rb->getWorldTransform();
             b.tickLinear = b.rb->getLinearVelocity();
             b.tickAngular = b.rb->getAngularVelocity();
             if (b.type != BodyType::Static) SyncTriggers(b);
@@ -954,6 +1018,7 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
         for (int tick = 0; tick < subSteps; ++tick) {
             PreTick(h, tick);
             world.stepSimulation(h, 0, h);
+            ContinuousPass();
             PostTick();
         }
         for (BodyRec& b : bodies) {
