@@ -8,6 +8,9 @@
 
 namespace engine {
 
+class Collider;
+class Rigidbody;
+
 // Handles into the physics world. A handle whose object was destroyed stays invalid for ever: slots
 // are reused only with a new generation, so stale handles never alias a newer object.
 struct BodyId {
@@ -93,11 +96,15 @@ struct RaycastHit {
     Vector3 point{0.0f};
     Vector3 normal{0.0f};
     float distance = 0.0f;
-    BodyId body;
-    ColliderId collider;
+    BodyId bodyId;
+    ColliderId colliderId;
     void* bodyOwner = nullptr;
     void* colliderOwner = nullptr;
     int layer = 0;  // layer of the collider hit
+
+    // With the components, owners are the Collider and the Rigidbody (none for static colliders).
+    Collider* collider() const { return static_cast<Collider*>(colliderOwner); }
+    Rigidbody* rigidbody() const { return static_cast<Rigidbody*>(bodyOwner); }
 };
 
 // One point of a contact, seen from one of the two bodies: the normal points from the other body
@@ -106,8 +113,13 @@ struct ContactPoint {
     Vector3 point{0.0f};
     Vector3 normal{0.0f};
     float separation = 0.0f;  // negative while penetrating
-    ColliderId thisCollider;
-    ColliderId otherCollider;
+    ColliderId thisColliderId;
+    ColliderId otherColliderId;
+    void* thisColliderOwner = nullptr;
+    void* otherColliderOwner = nullptr;
+
+    Collider* thisCollider() const { return static_cast<Collider*>(thisColliderOwner); }
+    Collider* otherCollider() const { return static_cast<Collider*>(otherColliderOwner); }
 };
 
 enum class ContactEventType { Enter, Exit };

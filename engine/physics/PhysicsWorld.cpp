@@ -67,6 +67,7 @@ struct BodyRec {
     bool inertiaExplicit = false;
     float drag = 0.0f;
     float angularDrag = 0.05f;
+    bool useGravity = true;
     float sleepLinear = kDefaultSleepLinear;
     float sleepAngular = kDefaultSleepAngular;
     bool enabled = true;
@@ -373,6 +374,7 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
         b.rb->setCollisionFlags(flags);
         b.rb->setDamping(1.0f - std::exp(-std::max(b.drag, 0.0f)), 1.0f - std::exp(-std::max(b.angularDrag, 0.0f)));
         b.rb->setSleepingThresholds(b.sleepLinear, b.sleepAngular);
+        ApplyGravity(b);
         if (b.type == BodyType::Kinematic) {
             b.rb->forceActivationState(DISABLE_DEACTIVATION);
         } else if (b.rb->getActivationState() == DISABLE_DEACTIVATION) {
@@ -459,6 +461,14 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
             world.updateSingleAabb(b.rb.get());
             SyncTriggers(b);
         }
+    }
+
+    // A body without gravity keeps its own zero gravity when the world re-adds it.
+    void ApplyGravity(BodyRec& b) {
+        int flags = b.rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+        if (!b.useGravity) flags |= BT_DISABLE_WORLD_GRAVITY;
+        b.rb->setFlags(flags);
+        b.rb->setGravity(b.useGravity ? ToBt(gravityValue) : btVector3(0, 0, 0));
     }
 
     void UpdateTriggerObject(ColliderRec& c) {
@@ -607,14 +617,14 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
     void FillHit(RaycastHit& hit, const btCollisionObject* o, int collider) const {
         const uint32_t bodyIndex =
             o->getUserIndex() == kKindTrigger ? colliders[o->getUserIndex2()].body : uint32_t(o->getUserIndex2());
-        hit.body = IdOf(bodyIndex);
+        hit.bodyId = IdOf(bodyIndex);
         hit.bodyOwner = bodies[bodyIndex].owner;
         if (collider >= 0) {
-            hit.collider = ColliderIdOf(uint32_t(collider));
+            hit.colliderId = ColliderIdOf(uint32_t(collider));
             hit.colliderOwner = colliders[collider].owner;
             hit.layer = LayerOf(colliders[collider]);
         } else {
-            hit.collider = {};
+            hit.colliderId = {};
             hit.colliderOwner = nullptr;
             hit.layer = bodies[bodyIndex].layer;
         }
@@ -717,7 +727,7 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
         std::vector<RaycastHit> out;
         for (const RaycastHit& h : hits) {
             const bool dup = std::any_of(out.begin(), out.end(), [&](const RaycastHit& o) {
-                return o.collider == h.collider && o.body == h.body;
+                return o.colliderId == h.colliderId && o.bodyId == h.bodyId;
             });
             if (!dup) out.push_back(h);
         }
@@ -782,7 +792,7 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
                                ? Sweep(origin, sphereRadius, direction, length, filter, false, &hit, nullptr)
                                : Ray(origin, direction, length, filter, false, &hit, nullptr);
         if (!found) return false;
-        const BodyRec& g = bodies[hit.body.index];
+        const BodyRec& g = bodies[hit.bodyId.index];
         out.point = hit.point;
         out.normal = hit.normal;
         out.distance = hit.distance;
@@ -790,8 +800,8 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
         out.velocity = g.type == BodyType::Static
                            ? Vector3(0.0f)
                            : ToGlm(g.rb->getVelocityInLocalPoint(ToBt(hit.point) - g.rb->getCenterOfMassPosition()));
-        out.body = hit.body;
-        out.collider = hit.collider;
+        out.body = hit.bodyId;
+        out.collider = hit.colliderId;
         out.bodyOwner = hit.bodyOwner;
         out.colliderOwner = hit.colliderOwner;
         out.layer = hit.layer;
@@ -825,7 +835,7 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
         s.inverseMass = b.rb->getInvMass();
         s.inverseInertiaWorld = ToGlm(b.rb->getInvInertiaTensorWorld());
         s.gravity = gravityValue;
-        s.force = gravityValue * b.mass + b.force;
+        s.force = (b.useGravity ? gravityValue * b.mass : Vector3(0.0f)) + b.force;
         s.torque = b.torque;
         VehicleSolver::Step(s, b.wheels, h, *this);
         b.rb->applyCentralImpulse(ToBt(s.linearImpulse));
@@ -908,8 +918,14 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
                     ca.normal = nA;
                     cb.normal = -nA;
                     ca.separation = cb.separation = pt.getDistance();
-                    if (cA >= 0) ca.thisCollider = cb.otherCollider = ColliderIdOf(uint32_t(cA));
-                    if (cB >= 0) ca.otherCollider = cb.thisCollider = ColliderIdOf(uint32_t(cB));
+                    if (cA >= 0) {
+                        ca.thisColliderId = cb.otherColliderId = ColliderIdOf(uint32_t(cA));
+                        ca.thisColliderOwner = cb.otherColliderOwner = colliders[cA].owner;
+                    }
+                    if (cB >= 0) {
+                        ca.otherColliderId = cb.thisColliderId = ColliderIdOf(uint32_t(cB));
+                        ca.otherColliderOwner = cb.thisColliderOwner = colliders[cB].owner;
+                    }
                     ea.contacts.push_back(ca);
                     eb.contacts.push_back(cb);
                     if (first) {
@@ -1046,7 +1062,7 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
     impl_->world.setGravity(ToBt(g));
     for (BodyRec& b : impl_->bodies)
         if (b.alive && b.type == BodyType::Dynamic) {
-            b.rb->setGravity(ToBt(g));
+            impl_->ApplyGravity(b);
             b.rb->activate(true);
         }
 }
@@ -1352,6 +1368,18 @@ void PhysicsWorld::AddForceAtPosition(BodyId id, const Vector3& force, const Vec
         case ForceMode::VelocityChange: b->rb->applyImpulse(ToBt(force * b->mass), ToBt(r)); break;
     }
     b->rb->activate(true);
+}
+
+void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity) {
+    BodyRec* b = impl_->Body(id);
+    if (!b || b->useGravity == useGravity) return;
+    b->useGravity = useGravity;
+    impl_->ApplyGravity(*b);
+    b->rb->activate(true);
+}
+bool PhysicsWorld::GetUseGravity(BodyId id) const {
+    const BodyRec* b = impl_->Body(id);
+    return b && b->useGravity;
 }
 
 void PhysicsWorld::SetDrag(BodyId id, float drag) {

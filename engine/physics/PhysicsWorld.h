@@ -97,6 +97,9 @@ public:
     void AddForceAtPosition(BodyId body, const Vector3& force, const Vector3& worldPoint,
                             ForceMode mode = ForceMode::Force);
 
+    void SetUseGravity(BodyId body, bool useGravity);
+    bool GetUseGravity(BodyId body) const;
+
     // Drag in 1/s: velocity loses drag · dt of itself per step.
     void SetDrag(BodyId body, float drag);
     float GetDrag(BodyId body) const;

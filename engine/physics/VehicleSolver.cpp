@@ -106,7 +106,7 @@ void VehicleSolver::Step(WheelBodyState& body, std::span<WheelCollider* const> w
     std::vector<WheelWork> work(wheels.size());
     std::vector<Vector3> local(wheels.size());
     std::vector<float> sprung(wheels.size());
-    for (size_t i = 0; i < wheels.size(); ++i) local[i] = wheels[i]->center - comLocal;
+    for (size_t i = 0; i < wheels.size(); ++i) local[i] = wheels[i]->bodyPoint_ - comLocal;
     ComputeSprungMasses(local, body.mass, sprung);
 
     float threshold = 0.0f;
@@ -122,7 +122,7 @@ void VehicleSolver::Step(WheelBodyState& body, std::span<WheelCollider* const> w
         above = std::max(above, w.substepsAbove_);
 
         k.up = bodyUp;
-        const Vector3 origin = body.position + body.rotation * w.center;
+        const Vector3 origin = body.position + body.rotation * w.bodyPoint_;
         const float travel = std::max(w.suspensionDistance, 0.0f);
         const bool sphere = w.castMode == WheelCastMode::Sphere;
         const float length = sphere ? travel : travel + w.radius;
@@ -339,8 +339,8 @@ void VehicleSolver::Step(WheelBodyState& body, std::span<WheelCollider* const> w
         hit.force = k.loadSum / float(steps);
         hit.forwardSlip = k.slipForward;
         hit.sidewaysSlip = k.slipSide;
-        hit.body = k.ground.body;
-        hit.collider = k.ground.collider;
+        hit.bodyId = k.ground.body;
+        hit.colliderId = k.ground.collider;
         hit.bodyOwner = k.ground.bodyOwner;
         hit.colliderOwner = k.ground.colliderOwner;
         hit.layer = k.ground.layer;

@@ -3,20 +3,55 @@
 #include <algorithm>
 #include <numbers>
 
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
-WheelCollider::~WheelCollider() { Detach(); }
+WheelCollider::WheelCollider(const WheelCollider& o)
+    : Component(o),
+      center(o.center),
+      radius(o.radius),
+      suspensionDistance(o.suspensionDistance),
+      suspensionSpring(o.suspensionSpring),
+      forceAppPointDistance(o.forceAppPointDistance),
+      castMode(o.castMode),
+      mass(o.mass),
+      forwardFriction(o.forwardFriction),
+      sidewaysFriction(o.sidewaysFriction),
+      loadSensitivity(o.loadSensitivity),
+      wheelDampingRate(o.wheelDampingRate),
+      rollingResistance(o.rollingResistance),
+      motorTorque(o.motorTorque),
+      brakeTorque(o.brakeTorque),
+      steerAngle(o.steerAngle),
+      substepThreshold_(o.substepThreshold_),
+      substepsBelow_(o.substepsBelow_),
+      substepsAbove_(o.substepsAbove_) {}
 
-void WheelCollider::Attach(PhysicsWorld& world, BodyId body) {
+WheelCollider::~WheelCollider() {
+    if (registered_ && system_) system_->Remove(*this);
+    Detach();
+}
+
+void WheelCollider::OnEnable() { PhysicsSystem::Require().Add(*this); }
+
+void WheelCollider::OnDisable() {
+    if (system_) system_->Remove(*this);
+}
+
+void WheelCollider::Attach(PhysicsWorld& world, BodyId body) { AttachAt(world, body, center); }
+
+void WheelCollider::AttachAt(PhysicsWorld& world, BodyId body, const Vector3& bodyPoint) {
     Detach();
     if (!world.IsValid(body)) return;
     world_ = &world;
     body_ = body;
+    bodyPoint_ = bodyPoint;
     extension_ = std::max(suspensionDistance, 0.0f);
     grounded_ = false;
     hit_ = WheelHit{};
+    stickForward_ = stickSide_ = 0.0f;
     lastBrake_ = brakeTorque;
     lastSteer_ = steerAngle;
     world.AttachWheel(body, this);
@@ -46,12 +81,13 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
     Vector3 bodyPosition(0.0f);
     Quaternion bodyRotation(1.0f, 0.0f, 0.0f, 0.0f);
+    Vector3 top = center;
     if (world_ && world_->IsValid(body_)) {
         bodyPosition = world_->GetPosition(body_);
         bodyRotation = world_->GetRotation(body_);
+        top = bodyPoint_;
     }
-    const Vector3 localCentre = center - Vector3(0.0f, extension_, 0.0f);
-    position = bodyPosition + bodyRotation * localCentre;
+    position = bodyPosition + bodyRotation * (top - Vector3(0.0f, extension_, 0.0f));
     const Quaternion steer = glm::angleAxis(glm::radians(steerAngle), Vector3(0.0f, 1.0f, 0.0f));
     const Quaternion spin = glm::angleAxis(spinAngle_, Vector3(1.0f, 0.0f, 0.0f));
     rotation = bodyRotation * steer * spin;

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+
+#include "engine/core/Component.h"
 #include "engine/math/Types.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/WheelFrictionCurve.h"
@@ -6,6 +9,8 @@
 namespace engine {
 
 class PhysicsWorld;
+class PhysicsSystem;
+class Rigidbody;
 
 // Suspension spring: the spring holds the body's share of weight (the sprung mass) at
 // targetPosition, measured along the travel from full extension (0) to full compression (1).
@@ -24,11 +29,13 @@ struct WheelHit {
     float force = 0.0f;         // suspension load, newtons
     float forwardSlip = 0.0f;   // slip ratio, −1 locked … +1 spinning on the spot
     float sidewaysSlip = 0.0f;  // tangent of the slip angle, positive sliding right
-    BodyId body;
-    ColliderId collider;
+    BodyId bodyId;
+    ColliderId colliderId;
     void* bodyOwner = nullptr;
     void* colliderOwner = nullptr;
     int layer = 0;  // layer of the collider under the wheel
+
+    Collider* collider() const { return static_cast<Collider*>(colliderOwner); }
 };
 
 enum class WheelCastMode { Ray, Sphere };
@@ -37,20 +44,27 @@ enum class WheelCastMode { Ray, Sphere };
 // and a slip-based tyre. It is not a collider: touching the ground raises no contact events, and
 // the body's own colliders, trigger volumes and layers the body ignores are never hit.
 //
+// As a component it rides on the nearest Rigidbody of its object or its parents; center is in its
+// own object's frame, the top of the suspension travel (the wheel centre hangs up to
+// suspensionDistance below it, along the body's down axis). Without an object it can be put on a
+// body by hand with Attach, center then being in the body's frame.
+//
 // The world steps all wheels of a body together once per physics step (see VehicleSolver).
-class WheelCollider {
+class WheelCollider : public Component {
+    ENGINE_COMPONENT(WheelCollider)
 public:
     WheelCollider() = default;
-    ~WheelCollider();
-    WheelCollider(const WheelCollider&) = delete;
-    WheelCollider& operator=(const WheelCollider&) = delete;
+    WheelCollider(const WheelCollider& other);  // the settings, not the state
+    ~WheelCollider() override;
 
-    // Puts the wheel on a body. center is the top of the suspension travel in the local frame of
-    // the body's object; the wheel centre hangs up to suspensionDistance below it.
     void Attach(PhysicsWorld& world, BodyId body);
     void Detach();
     bool attached() const { return world_ != nullptr; }
     BodyId body() const { return body_; }
+    Rigidbody* attachedRigidbody() const { return rigidbody_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Geometry and suspension.
     Vector3 center{0.0f};
@@ -93,9 +107,17 @@ public:
 private:
     friend class VehicleSolver;
     friend class PhysicsWorld;
+    friend class PhysicsSystem;
+
+    void AttachAt(PhysicsWorld& world, BodyId body, const Vector3& bodyPoint);
 
     PhysicsWorld* world_ = nullptr;
     BodyId body_;
+    Vector3 bodyPoint_{0.0f};  // top of travel in the body's frame
+    PhysicsSystem* system_ = nullptr;
+    bool registered_ = false;
+    Rigidbody* rigidbody_ = nullptr;
+    std::uint64_t syncedVersion_ = ~std::uint64_t(0);
 
     float substepThreshold_ = 5.0f;
     int substepsBelow_ = 8;

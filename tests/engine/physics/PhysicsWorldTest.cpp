@@ -50,7 +50,7 @@ TEST_F(PhysicsWorldTest, RaycastReportsTheNearestHit) {
     StaticBox(Vector3(0, 0, 10), Vector3(2), 0, false, &farOwner);
     RaycastHit hit;
     ASSERT_TRUE(world.Raycast(Vector3(0, 0, 0), Vector3(0, 0, 2), hit, 100.0f));
-    EXPECT_EQ(hit.body, nearBox);
+    EXPECT_EQ(hit.bodyId, nearBox);
     EXPECT_EQ(hit.bodyOwner, &nearOwner);
     EXPECT_EQ(hit.colliderOwner, &nearOwner);
     EXPECT_EQ(hit.layer, 3);
@@ -146,11 +146,11 @@ TEST_F(PhysicsWorldTest, HitsNameTheChildColliderOfACompound) {
     const ColliderId right = world.AddCollider(body, ColliderShape::Box(Vector3(1), Vector3(2, 0, 0)), &b, false, 6);
     RaycastHit hit;
     ASSERT_TRUE(world.Raycast(Vector3(2, 0, 0), Vector3(0, 0, 1), hit, 20.0f));
-    EXPECT_EQ(hit.collider, right);
+    EXPECT_EQ(hit.colliderId, right);
     EXPECT_EQ(hit.colliderOwner, &b);
     EXPECT_EQ(hit.layer, 6);
     ASSERT_TRUE(world.Raycast(Vector3(-2, 0, 0), Vector3(0, 0, 1), hit, 20.0f));
-    EXPECT_EQ(hit.collider, left);
+    EXPECT_EQ(hit.colliderId, left);
     EXPECT_EQ(hit.layer, 3);
     // A mask that leaves out the right child's layer lets the ray pass it.
     EXPECT_FALSE(world.Raycast(Vector3(2, 0, 0), Vector3(0, 0, 1), hit, 20.0f, 1u << 3));
@@ -452,7 +452,7 @@ TEST_F(PhysicsWorldTest, TeleportTakesEffectAtOnceAndKeepsVelocity) {
     world.SetPose(b, Vector3(0, 0, 50), glm::angleAxis(glm::radians(90.0f), Vector3(0, 1, 0)));
     RaycastHit hit;
     ASSERT_TRUE(world.Raycast(Vector3(0, 0, 40), Vector3(0, 0, 1), hit, 20.0f));
-    EXPECT_EQ(hit.body, b);
+    EXPECT_EQ(hit.bodyId, b);
     EXPECT_FALSE(world.Raycast(Vector3(0, 0, -10), Vector3(0, 0, 1), hit, 20.0f));
     Vector3 p;
     Quaternion q;

@@ -275,7 +275,7 @@ TEST(WheelCollider, ReportsTheGroundColliderAndItsLayer) {
     WheelHit hit;
     ASSERT_TRUE(car.wheel(RR).GetGroundHit(hit));
     EXPECT_EQ(hit.layer, 9);
-    EXPECT_EQ(hit.body, ground);
+    EXPECT_EQ(hit.bodyId, ground);
     EXPECT_EQ(hit.colliderOwner, &groundOwner);
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
     EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
