@@ -32,6 +32,12 @@ public:
     // Names of the objects it makes, for finding them.
     static constexpr const char* kTrackObject = "Track";
     static constexpr const char* kPlayerCarObject = "PlayerCar";
+    // Physics layers and tags of what the road is made of; the layer numbers are the ones the
+    // balance settings' road and braking-ground masks select.
+    static constexpr int kRoadLayer = 8;
+    static constexpr int kBrakingGroundLayer = 9;
+    static constexpr const char* kObstacleTag = "ResetDriftCollision";
+    static constexpr const char* kSignpostTag = "Signpost";
 };
 
 }  // namespace kestova::scenes
