@@ -128,7 +128,9 @@ std::shared_ptr<AudioClip> WavFile::Parse(std::span<const std::uint8_t> bytes, c
     for (size_t i = 0; i < samples.size(); ++i) {
         const std::uint8_t* p = data.data() + i * bytesPerSample;
         if (pcm16) {
-            samples[i] = static_cast<float>(static_cast<std::int16_t>(ReadU16(p))) / 32768.0f;
+            // The same scale as writing, so a round trip is exact to half a step; -32768 is -1.
+            const float v = static_cast<float>(static_cast<std::int16_t>(ReadU16(p))) / 32767.0f;
+            samples[i] = std::max(v, -1.0f);
         } else {
             const std::uint32_t bits = ReadU32(p);
             float v;
