@@ -187,6 +187,29 @@ Synth::Buffer Synth::Modes(const std::vector<Mode>& modes, float seconds, int ra
     return b;
 }
 
+Synth::Buffer Synth::Warble(float frequency, const std::vector<float>& amplitudes,
+                            const std::vector<Wobble>& wobbles, float seconds, int rate) {
+    Buffer b(Frames(seconds, rate), 0.0f);
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        // Phase is the integral of the wandering frequency; each wobble adds a bounded term, so
+        // after whole wobble cycles the phase is that of the plain tone.
+        double cycles = t;
+        for (const Wobble& w : wobbles)
+            if (w.rate > 0.0f)
+                cycles += w.depth * (std::cos(w.phase) - std::cos(kTwoPi * w.rate * t + w.phase)) /
+                          (kTwoPi * w.rate);
+        const double phase = kTwoPi * frequency * cycles;
+        double v = 0.0;
+        for (size_t k = 0; k < amplitudes.size(); ++k) {
+            if (frequency * static_cast<float>(k + 1) >= 0.45f * static_cast<float>(rate)) break;
+            v += amplitudes[k] * std::sin(static_cast<double>(k + 1) * phase);
+        }
+        b[i] = static_cast<float>(v);
+    }
+    return b;
+}
+
 Synth::Buffer Synth::Noise(float seconds, int rate, std::uint32_t seed) {
     Buffer b(Frames(seconds, rate));
     Random r(seed);

@@ -53,6 +53,16 @@ public:
     static Buffer Harmonics(float fundamental, const std::vector<float>& amplitudes,
                             const std::vector<float>& phases, float seconds, int rate);
     static Buffer Modes(const std::vector<Mode>& modes, float seconds, int rate);
+    // A slow sinusoidal wander of a tone's frequency: × (1 + depth · sin(2π rate t + phase)).
+    struct Wobble {
+        float depth;
+        float rate;
+        float phase = 0.0f;
+    };
+    // Harmonics of a wandering fundamental (partials share its phase, so the tone stays one voice).
+    // Seamlessly periodic when seconds × frequency and seconds × every wobble rate are whole.
+    static Buffer Warble(float frequency, const std::vector<float>& amplitudes,
+                         const std::vector<Wobble>& wobbles, float seconds, int rate);
     static Buffer Noise(float seconds, int rate, std::uint32_t seed);  // white, in [-1, 1)
 
     // ---- Envelopes (in place) ----
