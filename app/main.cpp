@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     engine::Engine engine(engine::EngineConfig{.headless = headless});
     auto& input = engine.AddSystem<engine::InputSystem>();
     if (script) input.Play(std::move(*script));
+    // Headless keeps the silent output, so sounds still end and loop on time.
+    engine.AddSystem<engine::AudioSystem>(!headless);
     kestova::scenes::RegisterAll(engine);
 
     const std::string scene = options->scene.empty() ? "TestScene" : options->scene;

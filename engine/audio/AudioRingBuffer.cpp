@@ -40,4 +40,11 @@ size_t AudioRingBuffer::Read(float* frames, size_t count) {
     return n;
 }
 
+size_t AudioRingBuffer::Skip(size_t count) {
+    const size_t r = read_.load(std::memory_order_relaxed);
+    const size_t n = std::min(count, written_.load(std::memory_order_acquire) - r);
+    read_.store(r + n, std::memory_order_release);
+    return n;
+}
+
 }  // namespace engine

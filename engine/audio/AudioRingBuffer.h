@@ -16,6 +16,8 @@ public:
     size_t Write(const float* frames, size_t count);
     // Consumer: copies up to `count` frames out; returns how many there were.
     size_t Read(float* frames, size_t count);
+    // Consumer: drops up to `count` of the oldest frames; returns how many went.
+    size_t Skip(size_t count);
     // Either side: frames waiting (a snapshot; the other side may move it on).
     size_t available() const;
     size_t capacity() const { return capacity_; }

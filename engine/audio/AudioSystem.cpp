@@ -31,11 +31,19 @@ void AudioSystem::MixAudio(float unscaledDeltaTime) {
     // The epsilon keeps 1/60 s frames at a steady 800 frames despite float rounding.
     auto frames = static_cast<std::int64_t>(std::floor(pendingFrames_ + 1e-6));
     pendingFrames_ -= static_cast<double>(frames);
-    while (frames > 0) {
-        const int n = static_cast<int>(std::min<std::int64_t>(frames, kChunkFrames));
+    // Playback advances by the whole frame; of a frame longer than the device queues, only the
+    // newest part is handed over (the rest would be dropped as stale anyway).
+    const std::int64_t heard = device_ ? std::min<std::int64_t>(frames, device_->maxSubmitFrames()) : 0;
+    for (std::int64_t unheard = frames - heard; unheard > 0;) {
+        const int n = static_cast<int>(std::min<std::int64_t>(unheard, kChunkFrames));
         renderer_.Render(scratch_.data(), n);
-        if (device_) device_->Submit(scratch_.data(), n);
-        frames -= n;
+        unheard -= n;
+    }
+    for (std::int64_t left = heard; left > 0;) {
+        const int n = static_cast<int>(std::min<std::int64_t>(left, kChunkFrames));
+        renderer_.Render(scratch_.data(), n);
+        device_->Submit(scratch_.data(), n);
+        left -= n;
     }
 }
 

@@ -34,12 +34,18 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(int sampleRate, std::string
     }
     self->device_ = id;
     self->cushionFrames_ = std::max<size_t>(2 * have.samples, static_cast<size_t>(sampleRate) / 30);
+    self->maxQueuedFrames_ =
+        std::min(kRingFrames, self->cushionFrames_ +
+                                  static_cast<size_t>(kMaxLatencySeconds * static_cast<float>(sampleRate)));
     SDL_PauseAudioDevice(id, 0);
     return self;
 }
 
 SdlAudioDevice::SdlAudioDevice(SDL_AudioDeviceID device, int bufferFrames)
-    : device_(device), ring_(kRingFrames), cushionFrames_(static_cast<size_t>(2 * bufferFrames)) {}
+    : device_(device),
+      ring_(kRingFrames),
+      cushionFrames_(static_cast<size_t>(2 * bufferFrames)),
+      maxQueuedFrames_(kRingFrames) {}
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (device_ != 0) {
@@ -50,14 +56,21 @@ SdlAudioDevice::~SdlAudioDevice() {
 
 void SdlAudioDevice::Submit(const float* frames, int count) {
     if (count <= 0) return;
-    const size_t written = ring_.Write(frames, static_cast<size_t>(count));
-    dropped_ += static_cast<std::int64_t>(count) - static_cast<std::int64_t>(written);
+    const auto n = static_cast<size_t>(count);
+    const size_t queued = ring_.available() + n;
+    // The callback drops the stale part next time it runs, leaving the cushion.
+    if (queued > maxQueuedFrames_) skipRequest_.store(queued - cushionFrames_, std::memory_order_release);
+    const size_t written = ring_.Write(frames, n);
+    dropped_ += static_cast<std::int64_t>(n - written);
 }
 
 void SdlAudioDevice::Callback(void* user, Uint8* stream, int length) {
     auto* self = static_cast<SdlAudioDevice*>(user);
     float* out = reinterpret_cast<float*>(stream);
     const size_t frames = static_cast<size_t>(length) / (2 * sizeof(float));
+    if (const size_t skip = self->skipRequest_.exchange(0, std::memory_order_acquire); skip > 0)
+        self->skipped_.fetch_add(static_cast<std::int64_t>(self->ring_.Skip(skip)),
+                                 std::memory_order_relaxed);
     if (self->waitingForCushion_) {
         if (self->ring_.available() < self->cushionFrames_) {
             std::memset(stream, 0, static_cast<size_t>(length));
