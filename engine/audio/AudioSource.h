@@ -1,7 +1,8 @@
 #pragma once
 // Plays audio clips from a scene object. Playback advances in the audio system's mix, once per
 // frame by the unscaled frame time (the game's time scale does not slow sounds), at `pitch` times
-// the clip's own rate; `time` is the position in the clip in seconds.
+// the clip's own rate; `time` is the position in the clip in seconds. A sound played during a
+// frame is mixed from that frame on, so waiting the clip's length from there finds it finished.
 //
 // Rules:
 // - Play starts at `time` when stopped (0 unless set) and restarts at 0 when playing or paused.
@@ -12,6 +13,7 @@
 //   sound without stopping it, so `isPlaying` stays true through it.
 // - Setting a different clip stops the source; setting the same clip again changes nothing.
 // - Disabling the component (or its object) stops it; enabling it plays when playOnAwake is set.
+//   A disabled source (or one on an inactive object or a template) ignores Play and PlayOneShot.
 // - Muted sources and sources at volume 0 keep advancing, they are only silent.
 // - spatialBlend 0 is 2D (no panning, no distance); 1 is 3D: attenuated with distance to the
 //   active listener between minDistance and maxDistance and panned left and right.

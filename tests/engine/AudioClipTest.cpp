@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
@@ -78,7 +80,8 @@ Bytes Riff(std::initializer_list<Bytes> chunks, const char* riff = "RIFF", const
 }
 
 std::string TempPath(const std::string& name) {
-    return (std::filesystem::path(testing::TempDir()) / ("kestova_" + name)).string();
+    return (std::filesystem::path(testing::TempDir()) / ("kestova_" + std::to_string(getpid()) + "_" + name))
+        .string();
 }
 
 }  // namespace
@@ -125,7 +128,7 @@ TEST(AudioClipTest, WavRoundTripKeepsRateChannelsAndSamples) {
                 EXPECT_EQ(back->channels(), channels);
                 EXPECT_EQ(back->frequency(), rate);
                 EXPECT_EQ(back->samples(), clip->samples());
-                EXPECT_EQ(back->name(), "kestova_roundtrip");
+                EXPECT_EQ(back->name(), std::filesystem::path(path).stem().string());
                 ASSERT_EQ(back->data().size(), samples.size());
                 for (size_t i = 0; i < samples.size(); ++i) {
                     if (pcm)

@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -65,7 +68,9 @@ TEST(AudioDeviceTest, WithoutADeviceItWarnsOnceAndStillKeepsTime) {
 
 // SDL's disk driver plays into a file in real time, through the same callback a sound card uses.
 TEST(AudioDeviceTest, TheMixReachesTheDeviceThroughTheCallback) {
-    const std::string path = (std::filesystem::path(testing::TempDir()) / "kestova_disk_audio.raw").string();
+    const std::string path = (std::filesystem::path(testing::TempDir()) /
+                              ("kestova_disk_audio_" + std::to_string(getpid()) + ".raw"))
+                                 .string();
     std::filesystem::remove(path);
     AudioDriver driver("disk");
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
@@ -105,7 +110,9 @@ TEST(AudioDeviceTest, TheMixReachesTheDeviceThroughTheCallback) {
 
 // After a long frame (a scene load) the device must not lag the game by the whole frame.
 TEST(AudioDeviceTest, ALongFrameCostsStaleAudioNotLatency) {
-    const std::string path = (std::filesystem::path(testing::TempDir()) / "kestova_disk_stall.raw").string();
+    const std::string path = (std::filesystem::path(testing::TempDir()) /
+                              ("kestova_disk_stall_" + std::to_string(getpid()) + ".raw"))
+                                 .string();
     std::filesystem::remove(path);
     AudioDriver driver("disk");
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);

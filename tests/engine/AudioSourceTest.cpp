@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -282,4 +284,41 @@ TEST_F(AudioSourceTest, BadSettingsAreClampedNotPropagated) {
     EXPECT_EQ(s.time(), 0.0f);
     s.SetSpatialBlend(2.0f);
     EXPECT_EQ(s.spatialBlend(), 1.0f);
+}
+
+namespace {
+
+// The collision-sound pool's pattern: play, wait the clip's length, hand the source back.
+class PooledSound : public Component {
+public:
+    AudioSource* source = nullptr;
+    bool go = false;
+    bool stillPlayingWhenReturned = true;
+    int returned = 0;
+    // Game code plays sounds from inside a frame (an update or a contact), as here.
+    void Update() override {
+        if (std::exchange(go, false)) StartRoutine(PlayAndReturn());
+    }
+    Routine PlayAndReturn() {
+        source->Play();
+        co_await WaitForSeconds(source->clip()->length());
+        stillPlayingWhenReturned = source->isPlaying();
+        ++returned;
+    }
+};
+
+}  // namespace
+
+TEST_F(AudioSourceTest, AWaitOnTheClipLengthEndsWithTheSound) {
+    // Lengths on and off the frame grid (1/60 s frames).
+    for (float length : {0.5f, 0.3f, 1.0f / 60.0f, 0.7123f}) {
+        AudioSource& s = MakeSource(ConstantClip(0.1f, length));
+        auto& pool = s.gameObject().AddComponent<PooledSound>();
+        pool.source = &s;
+        pool.go = true;
+        engine.StepSeconds(length + 0.1f);
+        EXPECT_EQ(pool.returned, 1) << length;
+        EXPECT_FALSE(pool.stillPlayingWhenReturned) << length;
+        GameObject::Destroy(s.gameObject());
+    }
 }
