@@ -88,13 +88,20 @@ std::vector<std::string> CarPreset::Validate() const {
             bad(fmt::format("GearsRatio[{}] must be below the gear before it", i));
     }
     if (!(c.MainRatio > 0.0f)) bad("MainRatio must be positive");
-    if (!(c.ReversGearRatio < 0.0f)) bad("ReversGearRatio must be negative: reverse turns the wheels backwards");
-    const float lowestFinalDrive = c.MainRatio + std::min(0.0f, c.TopSpeed.TotalIncrease());
-    if (!(lowestFinalDrive > 0.0f)) bad("TopSpeed stages take the final drive to zero or below");
+    // Reverse drives backwards because the throttle is negative there, so its ratio is positive.
+    if (!(c.ReversGearRatio > 0.0f)) bad("ReversGearRatio must be positive");
+    if (c.MainRatio > 0.0f && !(c.MainRatio + std::min(0.0f, c.TopSpeed.TotalIncrease()) > 0.0f))
+        bad("TopSpeed stages take the final drive to zero or below");
     if (c.MotorTorqueFromRpmCurve.Length() < 2) bad("MotorTorqueFromRpmCurve needs at least two keys");
     if (!(c.MinRPM < c.RpmToPrevGear && c.RpmToPrevGear < c.RpmToNextGear && c.RpmToNextGear < c.CutOffRPM &&
           c.CutOffRPM <= c.MaxRPM))
         bad("engine speeds must rise MinRPM < RpmToPrevGear < RpmToNextGear < CutOffRPM <= MaxRPM");
+    // After an up-shift the engine speed falls by the ratio step; landing below RpmToPrevGear would
+    // shift straight back down and the box would hunt between the two gears.
+    for (size_t i = 1; i < c.GearsRatio.size(); ++i)
+        if (c.GearsRatio[i - 1] > 0.0f &&
+            !(c.RpmToNextGear * c.GearsRatio[i] / c.GearsRatio[i - 1] > c.RpmToPrevGear))
+            bad(fmt::format("RpmToPrevGear must lie below the engine speed after shifting into gear {}", i + 1));
     if (!(c.MaxMotorTorque > 0.0f)) bad("MaxMotorTorque must be positive");
     if (!(c.MaxBrakeTorque > 0.0f)) bad("MaxBrakeTorque must be positive");
     if (!(c.MaxDurability > 0.0f)) bad("MaxDurability must be positive");

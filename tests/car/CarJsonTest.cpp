@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <string>
+
+#include "car/definition/CarPresetLoader.h"
+#include "car/definition/DataCarPreset.h"
+
+using GameCarPreset = Orrindale::Kestova::Data::CarPreset;
+
+namespace {
+
+std::string ErrorOf(const std::string& text) {
+    try {
+        GameCarPreset::FromJson(nlohmann::json::parse(text), "car.json:");
+    } catch (const std::invalid_argument& e) {
+        return e.what();
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(CarJsonTest, MissingFieldsKeepTheDefaultsOfANewRecord) {
+    auto p = GameCarPreset::FromJson(nlohmann::json::parse(R"({"Id": 3, "CarTemplate": {"Config": {}}})"), "car.json:");
+    const CarConfig& c = p->Config();
+    const CarConfig fresh;
+    EXPECT_EQ(c, fresh);
+    // The defaults a new record gets.
+    EXPECT_FLOAT_EQ(c.MaxSteerAngle, 25.0f);
+    EXPECT_EQ(c.DriveType, DriveType::RWD);
+    EXPECT_TRUE(c.AutomaticGearBox);
+    EXPECT_FLOAT_EQ(c.MaxMotorTorque, 150.0f);
+    EXPECT_EQ(c.MotorTorqueFromRpmCurve.Length(), 0);
+    EXPECT_FLOAT_EQ(c.MaxRPM, 7000.0f);
+    EXPECT_FLOAT_EQ(c.MinRPM, 700.0f);
+    EXPECT_FLOAT_EQ(c.CutOffRPM, 6800.0f);
+    EXPECT_FLOAT_EQ(c.CutOffOffsetRPM, 500.0f);
+    EXPECT_FLOAT_EQ(c.ProbabilityBackfire, 0.2f);
+    EXPECT_FLOAT_EQ(c.RpmToNextGear, 6500.0f);
+    EXPECT_FLOAT_EQ(c.RpmToPrevGear, 4500.0f);
+    EXPECT_FLOAT_EQ(c.MaxForwardSlipToBlockChangeGear, 0.5f);
+    EXPECT_FLOAT_EQ(c.RpmEngineToRpmWheelsLerpSpeed, 15.0f);
+    EXPECT_TRUE(c.GearsRatio.empty());
+    EXPECT_FLOAT_EQ(c.MainRatio, 0.0f);
+    EXPECT_FLOAT_EQ(c.ReversGearRatio, 0.0f);
+    EXPECT_FLOAT_EQ(c.MaxBrakeTorque, 1000.0f);
+    EXPECT_FLOAT_EQ(c.MaxHandbrakeTorque, 700.0f);
+    EXPECT_FLOAT_EQ(c.TargetSpeedIfBrakingGround, 20.0f);
+    EXPECT_FLOAT_EQ(c.BrakingSpeedOneWheelTime, 2.0f);
+    EXPECT_FLOAT_EQ(c.MaxDurability, 5.0f);
+    for (CarTuningType type : kAllCarTuningTypes) {
+        EXPECT_EQ(c.Tuning(type).Type, type);
+        EXPECT_EQ(c.Tuning(type).Count(), 0);
+    }
+    EXPECT_FLOAT_EQ(c.ScoreMultiplier, 1.0f);
+    EXPECT_FLOAT_EQ(c.ScoreMultiplierPerUpgrade, 0.1f);
+    EXPECT_TRUE(p->AvailibleColors().empty());
+    EXPECT_TRUE(p->SecondaryColors().empty());
+    EXPECT_TRUE(p->TertiaryColors().empty());
+    EXPECT_TRUE(p->QuaternaryColors().empty());
+    EXPECT_TRUE(p->Wheels().empty());
+    EXPECT_TRUE(p->Wings().empty());
+}
+
+TEST(CarJsonTest, ReadsEveryKindOfField) {
+    auto p = GameCarPreset::FromJson(nlohmann::json::parse(R"({
+        "Id": 4, "CarCaption": "Test", "Customization": 65535, "Tier": "TierB",
+        "Unlock": {"Kind": "CategoryTrophies", "Category": "Coast", "Trophy": "Gold", "Count": 3},
+        "Categories": ["BodyColor", "Wing", "BodyColor"], "Parts": [5, null, 9],
+        "AvailibleColors": [{"Color": "#ff8000", "Smoothness": 0.25}, {"Color": [0, 0.5, 1, 0.5]}],
+        "Wings": [{"Name": "GT", "Mesh": {"Style": "Blade", "Span": 1.5}, "Material": "Carbon"}],
+        "CarTemplate": {"Mass": 1300, "CenterOfMass": [0, 0.4, 0.1],
+            "Config": {"DriveType": "AWD", "GearsRatio": [3, 2, 1],
+                "MotorTorqueFromRpmCurve": [[1, 0.5], [5, 1]],
+                "Power": [{"Cost": 4000000000, "Increase": 12.5}]}}
+    })"),
+                                 "car.json:");
+    EXPECT_EQ(p->Id(), 4);
+    EXPECT_EQ(p->CarCaption(), "Test");
+    EXPECT_EQ(p->name(), "Test");
+    EXPECT_EQ(p->CustomizationPrice(), 65535);
+    EXPECT_EQ(p->Unlock.Count, 3);
+    EXPECT_EQ(p->GetDefaultVisualPart("BodyColor"), 5u);  // the first entry of a category counts
+    EXPECT_FALSE(p->HasParts("Wing"));
+    EXPECT_FALSE(p->HasParts("Wheels"));
+    ASSERT_EQ(p->AvailibleColors().size(), 2u);
+    EXPECT_NEAR(p->AvailibleColors()[0].Color().g, 128.0f / 255.0f, 1e-6);
+    EXPECT_FLOAT_EQ(p->AvailibleColors()[0].Smoothness(), 0.25f);
+    EXPECT_FLOAT_EQ(p->AvailibleColors()[1].Color().a, 0.5f);
+    ASSERT_EQ(p->Wings().size(), 1u);
+    EXPECT_EQ(p->Wings()[0]->name(), "GT");
+    EXPECT_FLOAT_EQ(p->Wings()[0]->Mesh.Span, 1.5f);
+    EXPECT_FLOAT_EQ(p->Mass(), 1300.0f);
+    EXPECT_EQ(p->Config().DriveType, DriveType::AWD);
+    EXPECT_FLOAT_EQ(p->Config().MotorTorqueFromRpmCurve.Evaluate(3.0f), 0.75f);
+    EXPECT_EQ(p->Config().Power.GetCost(1), 4000000000u);
+    EXPECT_EQ(p->Config().Power.Type, CarTuningType::Power);
+}
+
+TEST(CarJsonTest, MistakesNameTheFileAndTheField) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"Id": 1, "Colour": 3})", "car.json: Colour: unknown field"},
+        {R"({"CarTemplate": {"Config": {"MaxRpm": 1}}})", "car.json: CarTemplate.Config.MaxRpm: unknown field"},
+        {R"({"CarTemplate": {"Mass": "heavy"}})", "car.json: CarTemplate.Mass: expected a number"},
+        {R"({"CarTemplate": {"Config": {"DriveType": "4WD"}}})",
+         "car.json: CarTemplate.Config.DriveType: expected \"AWD\", \"FWD\" or \"RWD\""},
+        {R"({"Customization": 70000})", "car.json: Customization: number out of range"},
+        {R"({"Id": 1.5})", "car.json: Id: expected a whole number"},
+        {R"({"CarTemplate": {"Config": {"Power": [{"Cost": -1}]}}})",
+         "car.json: CarTemplate.Config.Power[0].Cost: number out of range"},
+        {R"({"CarTemplate": {"Config": {"Braking": [{"Cost": 1, "Increse": 2}]}}})",
+         "car.json: CarTemplate.Config.Braking[0].Increse: unknown field"},
+        {R"({"AvailibleColors": [{"Color": "#12345"}]})",
+         "car.json: AvailibleColors[0].Color: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\""},
+        {R"({"AvailibleColors": [{"Color": [1, 2, 0]}]})",
+         "car.json: AvailibleColors[0].Color: colour components must lie between 0 and 1"},
+        {R"({"Parts": [1, -2]})", "car.json: Parts: expected a list of part ids or null"},
+        {R"([1, 2])", "car.json:: expected an object"},
+    };
+    for (auto [text, message] : cases) EXPECT_EQ(ErrorOf(text), message) << text;
+}
+
+TEST(CarPresetLoaderTest, BadFilesAreRejectedOneLineEachAndTheRestLoad) {
+    std::vector<std::string> errors;
+    auto presets = CarPresetLoader::LoadDirectory(KESTOVA_TEST_DATA_DIR "/cars", errors);
+    ASSERT_EQ(presets.size(), 2u);
+    EXPECT_EQ(presets[0]->Id(), 10);  // id order, not file order
+    EXPECT_EQ(presets[1]->Id(), 20);
+    const std::vector<std::string> expected = {
+        "b_undrivable.json: GearsRatio[1] must be below the gear before it; MainRatio must be positive",
+        "c_broken.json: not valid JSON",
+        "d_same_id.json: Id 10 is already used by another car",
+    };
+    EXPECT_EQ(errors, expected);
+}
