@@ -7,6 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/window/Window.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {
@@ -33,10 +35,26 @@ int main(int argc, char** argv) {
         if (!script) return Fail(error);
     }
 
-    const bool headless = true;  // the window joins with the renderer
+    bool headless = options->headless;
+    if (headless && !options->screenshot.empty())
+        return Fail("--screenshot needs a window; it cannot be used with --headless");
+    // Declared before the engine so that it outlives every GPU resource the scene holds.
+    std::unique_ptr<engine::Window> window;
+    if (!headless) {
+        std::string why;
+        window = engine::Window::Create(engine::WindowOptions{}, &why);
+        if (!window) {
+            if (!options->screenshot.empty()) return Fail("--screenshot needs a display: " + why);
+            std::printf("Running headless: %s.\n", why.c_str());
+            headless = true;
+        }
+    }
+
     engine::Engine engine(engine::EngineConfig{.headless = headless});
     auto& input = engine.AddSystem<engine::InputSystem>();
     if (script) input.Play(std::move(*script));
+    auto& render = engine.AddSystem<engine::RenderSystem>(window.get());
+    render.ConnectInput(input);
     kestova::scenes::RegisterAll(engine);
 
     const std::string scene = options->scene.empty() ? "TestScene" : options->scene;
@@ -56,6 +74,8 @@ int main(int argc, char** argv) {
         if (limitSeconds > 0.0 && engine.clock.unscaledTime >= limitSeconds - 1e-9) break;
         engine.Step();
     }
+    if (!options->screenshot.empty() && !render.SaveScreenshot(options->screenshot, &error))
+        return Fail("cannot write screenshot '" + options->screenshot + "': " + error);
     std::printf("Ran scene %s: %lld frames, %.2f s of game time, %zu objects.\n", scene.c_str(),
                 static_cast<long long>(engine.clock.frameCount), engine.clock.time,
                 engine.activeScene()->rootObjects().size());

@@ -1,0 +1,86 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+namespace {
+std::vector<Camera*>& Registry() {
+    static std::vector<Camera*> all;
+    return all;
+}
+}  // namespace
+
+Camera::Camera(const Camera& other)
+    : Component(other),
+      fieldOfView(other.fieldOfView),
+      nearClipPlane(other.nearClipPlane),
+      farClipPlane(other.farClipPlane),
+      orthographic(other.orthographic),
+      orthographicSize(other.orthographicSize),
+      depth(other.depth),
+      cullingMask(other.cullingMask),
+      clearFlags(other.clearFlags),
+      backgroundColor(other.backgroundColor) {}
+
+Camera::~Camera() {
+    if (registered_) std::erase(Registry(), this);
+}
+
+void Camera::OnEnable() {
+    if (!registered_) Registry().push_back(this);
+    registered_ = true;
+}
+
+void Camera::OnDisable() {
+    if (registered_) std::erase(Registry(), this);
+    registered_ = false;
+}
+
+Camera* Camera::main() {
+    for (Camera* c : Registry())
+        if (c->isActiveAndEnabled() && !c->gameObject().IsBeingDestroyed() && c->CompareTag("MainCamera"))
+            return c;
+    return nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out;
+    for (Camera* c : Registry())
+        if (c->isActiveAndEnabled() && !c->IsBeingDestroyed() && !c->gameObject().IsBeingDestroyed())
+            out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+int Camera::pixelWidth() const {
+    return Screen::width();
+}
+int Camera::pixelHeight() const {
+    return Screen::height();
+}
+float Camera::aspect() const {
+    return pixelHeight() > 0 ? static_cast<float>(pixelWidth()) / pixelHeight() : 1.0f;
+}
+
+CameraView Camera::View() const {
+    CameraView v;
+    v.position = transform().position();
+    v.rotation = transform().rotation();
+    v.fieldOfView = fieldOfView;
+    v.nearClipPlane = nearClipPlane;
+    v.farClipPlane = farClipPlane;
+    v.orthographic = orthographic;
+    v.orthographicSize = orthographicSize;
+    v.pixelSize = {pixelWidth(), pixelHeight()};
+    v.cullingMask = cullingMask;
+    v.clearFlags = clearFlags;
+    v.backgroundColor = backgroundColor;
+    return v;
+}
+
+}  // namespace engine

@@ -1,0 +1,420 @@
+#include "engine/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/GeometryUtility.h"
+#include "engine/render/GlResources.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/SunShadowView.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec4 uFogColor;  // w: 1 when fog is on
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+    float y = dir.y;
+    vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.6)) : mix(uHorizon, uGround, pow(-y, 0.4));
+    // With fog the horizon melts into the fog colour, so fogged scenery meets the sky seamlessly.
+    if (uFogColor.w > 0.5) c = mix(uFogColor.rgb, c, smoothstep(0.0, 0.3, abs(y)));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uMVP;
+void main() { gl_Position = uMVP * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+void Uniform(int location, const Vector3& v) {
+    if (location >= 0) glUniform3f(location, v.x, v.y, v.z);
+}
+void Uniform(int location, const Color& c) {
+    if (location >= 0) glUniform3f(location, c.r, c.g, c.b);
+}
+void Uniform(int location, const Matrix4x4& m) {
+    if (location >= 0) glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
+}
+
+struct Entry {
+    const DrawItem* item;
+    int subMesh;
+    const Material* material;
+    const MaterialPropertyBlock* slotBlock;
+    const Shader* shader;
+    int queue;
+    float depth;
+};
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    uint64_t generation = 0;
+    uint64_t renderStamp = 0;
+    unsigned emptyVao = 0;
+    unsigned skyProgram = 0;
+    unsigned depthProgram = 0;
+    int depthMvp = -1;
+    unsigned shadowFbo = 0, shadowTex = 0;
+    int shadowResolution = 0;
+    std::vector<uint8_t> visible;
+    std::vector<Entry> entries;
+
+    bool EnsureShadowMap(int resolution) {
+        if (shadowResolution == resolution && shadowFbo) return true;
+        if (!shadowTex) glGenTextures(1, &shadowTex);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT,
+                     GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) {
+            Log::Error("Shadow map framebuffer is incomplete; shadows are off");
+            return false;
+        }
+        shadowResolution = resolution;
+        return true;
+    }
+
+    void SetProperties(const GlProgram& program, const Entry& e) {
+        for (const GlUniform& u : program.properties) {
+            const PropertyValue* v =
+                ResolveProperty(u.propertyId, *e.material, e.item->propertyBlock, e.slotBlock);
+            const ShaderProperty* def = v ? nullptr : e.shader->FindProperty(u.propertyId);
+            if (u.glType == GL_SAMPLER_2D) {
+                if (u.textureUnit < 0) continue;
+                const Texture2D* tex = v ? v->texture.get() : (def ? def->defaultTexture.get() : nullptr);
+                if (!tex) tex = Texture2D::White().get();
+                glActiveTexture(GL_TEXTURE0 + u.textureUnit);
+                glBindTexture(GL_TEXTURE_2D, GlResources::Texture(*tex));
+                continue;
+            }
+            Vector4 value = v ? v->value : (def ? def->defaultValue : Vector4(0.0f));
+            switch (u.glType) {
+                case GL_FLOAT:
+                    glUniform1f(u.location, value.x);
+                    break;
+                case GL_FLOAT_VEC2:
+                    glUniform2f(u.location, value.x, value.y);
+                    break;
+                case GL_FLOAT_VEC3:
+                    glUniform3f(u.location, value.x, value.y, value.z);
+                    break;
+                case GL_FLOAT_VEC4:
+                    glUniform4f(u.location, value.x, value.y, value.z, value.w);
+                    break;
+                case GL_INT:
+                    glUniform1i(u.location, static_cast<int>(value.x));
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+};
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
+    impl_->generation = GlContext::Generation();
+    if (impl_->generation == 0) {
+        Log::Error("GlRenderer made without a GL context");
+        return;
+    }
+    glGenVertexArrays(1, &impl_->emptyVao);
+    impl_->skyProgram = GlResources::BuildProgram("Sky", kSkyVertex, kSkyFragment);
+    impl_->depthProgram = GlResources::BuildProgram("ShadowDepth", kDepthVertex, kDepthFragment);
+    if (impl_->depthProgram) impl_->depthMvp = glGetUniformLocation(impl_->depthProgram, "uMVP");
+}
+
+GlRenderer::~GlRenderer() {
+    if (!GlContext::IsAlive(impl_->generation)) return;
+    glDeleteVertexArrays(1, &impl_->emptyVao);
+    if (impl_->skyProgram) glDeleteProgram(impl_->skyProgram);
+    if (impl_->depthProgram) glDeleteProgram(impl_->depthProgram);
+    if (impl_->shadowFbo) glDeleteFramebuffers(1, &impl_->shadowFbo);
+    if (impl_->shadowTex) glDeleteTextures(1, &impl_->shadowTex);
+}
+
+void GlRenderer::Clear(const Color& color) {
+    if (!GlContext::IsAlive(impl_->generation)) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDepthMask(GL_TRUE);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+RenderStats GlRenderer::Render(const CameraView& camera, const RenderEnvironment& env,
+                               std::span<const DrawItem> items, std::vector<uint8_t>* visibleOut) {
+    Impl& im = *impl_;
+    std::vector<uint8_t>& visible = visibleOut ? *visibleOut : im.visible;
+    RenderStats stats;
+    stats.visible = Culling::Cull(camera, items, visible);
+    stats.culled = static_cast<int>(items.size()) - stats.visible;
+    if (!GlContext::IsAlive(im.generation)) {
+        lastStats_ = stats;
+        return stats;
+    }
+    ++im.renderStamp;
+
+    // --- Shadow map ---
+    SunShadowView shadow = SunShadowView::Compute(camera, env);
+    if (shadow.enabled && !(im.depthProgram && im.EnsureShadowMap(shadow.resolution))) shadow.enabled = false;
+    if (shadow.enabled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, im.shadowFbo);
+        glViewport(0, 0, im.shadowResolution, im.shadowResolution);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        // Both faces, pushed back a little: thin ground planes and open meshes still cast, and
+        // lit surfaces do not shadow themselves.
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f);
+        glUseProgram(im.depthProgram);
+        for (const DrawItem& item : items) {
+            if (!item.mesh || !item.castShadows || item.layer < 0 || item.layer > 31 ||
+                (camera.cullingMask & (1u << item.layer)) == 0)
+                continue;
+            if (!GeometryUtility::TestPlanesAABB(shadow.planes, item.worldBounds)) continue;
+            int slots = std::min(item.mesh->subMeshCount(), static_cast<int>(item.materials.size()));
+            GlMesh* gm = nullptr;
+            for (int s = 0; s < slots; ++s) {
+                if (!item.materials[s] || item.materials[s]->IsTransparent()) continue;
+                ++stats.shadowCasterDraws;
+                SubMesh sm = item.mesh->GetSubMesh(s);
+                if (sm.indexCount == 0) continue;
+                if (!gm) {
+                    gm = GlResources::Upload(*item.mesh);
+                    glBindVertexArray(gm->vao);
+                    Uniform(im.depthMvp, shadow.viewProjection * item.localToWorld);
+                }
+                glDrawElements(
+                    GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                    reinterpret_cast<void*>(static_cast<uintptr_t>(sm.indexStart) * sizeof(uint32_t)));
+            }
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    // --- Clear and sky ---
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, camera.pixelSize.x, camera.pixelSize.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    Matrix4x4 viewProj = camera.ViewProjectionMatrix();
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            if (im.skyProgram) {
+                glUseProgram(im.skyProgram);
+                Uniform(glGetUniformLocation(im.skyProgram, "uInvViewProj"), glm::inverse(viewProj));
+                Uniform(glGetUniformLocation(im.skyProgram, "uCameraPos"), camera.position);
+                Uniform(glGetUniformLocation(im.skyProgram, "uTop"), env.skyTopColor);
+                Uniform(glGetUniformLocation(im.skyProgram, "uHorizon"), env.skyHorizonColor);
+                Uniform(glGetUniformLocation(im.skyProgram, "uGround"), env.skyGroundColor);
+                glUniform4f(glGetUniformLocation(im.skyProgram, "uFogColor"), env.fogColor.r, env.fogColor.g,
+                            env.fogColor.b, env.fog ? 1.0f : 0.0f);
+                glDisable(GL_DEPTH_TEST);
+                glDisable(GL_BLEND);
+                glDisable(GL_CULL_FACE);
+                glBindVertexArray(im.emptyVao);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+            } else {
+                glClearColor(env.skyHorizonColor.r, env.skyHorizonColor.g, env.skyHorizonColor.b, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+            break;
+        case CameraClearFlags::SolidColor:
+            glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b,
+                         camera.backgroundColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+
+    // --- Scene ---
+    im.entries.clear();
+    Vector3 fwd = camera.forward();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!visible[i]) continue;
+        const DrawItem& item = items[i];
+        int slots = std::min(item.mesh->subMeshCount(), static_cast<int>(item.materials.size()));
+        float depth = glm::dot(item.worldBounds.center - camera.position, fwd);
+        for (int s = 0; s < slots; ++s) {
+            const Material* m = item.materials[s].get();
+            if (!m) continue;
+            const MaterialPropertyBlock* slotBlock =
+                s < static_cast<int>(item.slotPropertyBlocks.size()) && !item.slotPropertyBlocks[s].isEmpty()
+                    ? &item.slotPropertyBlocks[s]
+                    : nullptr;
+            im.entries.push_back({&item, s, m, slotBlock, m->shader().get(), m->RenderQueue(), depth});
+        }
+    }
+    std::stable_sort(im.entries.begin(), im.entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        bool transparent = a.queue >= 2500;
+        if (transparent) return a.depth > b.depth;  // far first
+        if (a.shader != b.shader) return a.shader < b.shader;
+        if (a.material != b.material) return a.material < b.material;
+        return a.depth < b.depth;  // near first saves shading hidden pixels
+    });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    Color sun = env.sun.enabled ? env.sun.color : Color::Black();
+    float intensity = env.sun.enabled ? env.sun.intensity : 0.0f;
+    Vector3 sunDir =
+        glm::length(env.sun.direction) > 1e-6f ? glm::normalize(env.sun.direction) : Vector3(0, -1, 0);
+    const Matrix4x4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
+    Matrix4x4 shadowMatrix = bias * shadow.viewProjection;
+    if (shadow.enabled) {
+        glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
+        glBindTexture(GL_TEXTURE_2D, im.shadowTex);
+    }
+
+    unsigned currentProgram = 0;
+    const DrawItem* boundItem = nullptr;
+    for (const Entry& e : im.entries) {
+        GlProgram* prog = GlResources::Program(*e.shader);
+        if (!prog) continue;
+        SubMesh sm = e.item->mesh->GetSubMesh(e.subMesh);
+        if (sm.indexCount == 0) continue;
+        if (prog->id != currentProgram) {
+            glUseProgram(prog->id);
+            currentProgram = prog->id;
+            boundItem = nullptr;
+        }
+        if (prog->frameStamp != im.renderStamp) {
+            prog->frameStamp = im.renderStamp;
+            Uniform(prog->Location("uViewProj"), viewProj);
+            Uniform(prog->Location("uCameraPos"), camera.position);
+            Uniform(prog->Location("uCameraForward"), fwd);
+            Uniform(prog->Location("uSunDirection"), sunDir);
+            Uniform(prog->Location("uSunColor"), Vector3(sun.r, sun.g, sun.b) * intensity);
+            Uniform(prog->Location("uAmbient"), env.ambientLight);
+            Uniform(prog->Location("uFogColor"), env.fogColor);
+            Uniform(prog->Location("uShadowMatrix"), shadowMatrix);
+            int sp = prog->Location("uShadowParams");
+            if (sp >= 0)
+                glUniform4f(sp, shadow.enabled ? 1.0f : 0.0f, env.sun.shadowStrength,
+                            shadow.enabled ? 1.5f / static_cast<float>(shadow.resolution) : 0.0f,
+                            env.shadows == ShadowQuality::High ? 1.0f : 0.0f);
+            int st = prog->Location("uShadowTexel");
+            if (st >= 0)
+                glUniform1f(st, shadow.enabled ? 1.0f / static_cast<float>(shadow.resolution) : 0.0f);
+        }
+        int fogLoc = prog->Location("uFog");
+        if (fogLoc >= 0) {
+            float mode = !env.fog ? 0.0f : (e.material->blendMode == BlendMode::Additive ? 2.0f : 1.0f);
+            glUniform4f(fogLoc, mode, env.fogStartDistance, env.fogEndDistance, 0.0f);
+        }
+        if (boundItem != e.item) {
+            boundItem = e.item;
+            Uniform(prog->Location("uModel"), e.item->localToWorld);
+            int nm = prog->Location("uNormalMatrix");
+            if (nm >= 0) {
+                glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(e.item->localToWorld)));
+                glUniformMatrix3fv(nm, 1, GL_FALSE, glm::value_ptr(normal));
+            }
+            int rs = prog->Location("uReceiveShadows");
+            if (rs >= 0) glUniform1f(rs, e.item->receiveShadows ? 1.0f : 0.0f);
+        }
+        im.SetProperties(*prog, e);
+
+        switch (e.material->blendMode) {
+            case BlendMode::Opaque:
+                glDisable(GL_BLEND);
+                break;
+            case BlendMode::AlphaBlend:
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            case BlendMode::Additive:
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                break;
+        }
+        switch (e.material->cullMode) {
+            case CullMode::Back:
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_BACK);
+                break;
+            case CullMode::Front:
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_FRONT);
+                break;
+            case CullMode::Off:
+                glDisable(GL_CULL_FACE);
+                break;
+        }
+        glDepthMask(e.material->WritesDepth() ? GL_TRUE : GL_FALSE);
+
+        GlMesh* gm = GlResources::Upload(*e.item->mesh);
+        glBindVertexArray(gm->vao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(sm.indexStart) * sizeof(uint32_t)));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(sm.indexCount / 3);
+    }
+
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+    lastStats_ = stats;
+    return stats;
+}
+
+}  // namespace engine

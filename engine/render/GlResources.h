@@ -1,0 +1,63 @@
+#pragma once
+// GPU copies of meshes, textures and shader programs, made on first use and refreshed when the
+// CPU asset changes. Only valid while the window's GL context lives (GlContext).
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/GlContext.h"
+
+namespace engine {
+
+class Mesh;
+class Shader;
+class Texture2D;
+
+struct GlMesh final : GpuResource {
+    ~GlMesh() override;
+    unsigned vao = 0, vbo = 0, ebo = 0;
+};
+
+struct GlTexture final : GpuResource {
+    ~GlTexture() override;
+    unsigned id = 0;
+};
+
+struct GlUniform {
+    int location = -1;
+    int propertyId = -1;
+    unsigned glType = 0;
+    int textureUnit = -1;
+};
+
+struct GlProgram final : GpuResource {
+    ~GlProgram() override;
+    unsigned id = 0;
+    bool failed = false;
+    std::vector<GlUniform> properties;            // uniforms that are shader properties
+    std::unordered_map<std::string, int> engine;  // engine uniforms ("uModel"...) by name
+    uint64_t frameStamp = 0;                      // frame whose shared uniforms are set
+
+    int Location(const char* name) const {
+        auto it = engine.find(name);
+        return it == engine.end() ? -1 : it->second;
+    }
+};
+
+// The texture unit the shadow map lives on; property textures use the units below it.
+inline constexpr int kShadowTextureUnit = 7;
+
+class GlResources {
+public:
+    static GlMesh* Upload(const Mesh& mesh);
+    static unsigned Texture(const Texture2D& texture);
+    // Compiles and links on first use; logs the compiler's message once and returns null when
+    // the shader does not build.
+    static GlProgram* Program(const Shader& shader);
+    // For the renderer's own programs (sky, shadow depth, UI).
+    static unsigned BuildProgram(const std::string& name, const std::string& vertex,
+                                 const std::string& fragment);
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "tools/authoring/CurveImport.h"
+
+#include <fstream>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "road/data/BezierCurve.h"
+
+namespace Orrindale::Kestova::Authoring {
+
+bool CurveImport::ImportFile(const std::filesystem::path& exportPath, const std::filesystem::path& assetPath,
+                             std::uint8_t smoothness) {
+    const std::optional<std::string> text = ReadTextFile(exportPath);
+    if (!text) return false;
+    Data::BezierCurve curve;
+    if (!curve.LoadFromAsset(*text, smoothness)) {
+        engine::Log::Error(fmt::format("Curve export {} was not imported", exportPath.string()));
+        return false;
+    }
+    return curve.Save(assetPath);
+}
+
+bool CurveImport::IsUpToDate(const std::filesystem::path& exportPath,
+                             const std::filesystem::path& assetPath) {
+    const std::optional<std::string> assetText = ReadTextFile(assetPath);
+    if (!assetText) return false;
+    const std::optional<Data::BezierCurve> asset = Data::BezierCurve::Load(assetPath);
+    if (!asset) return false;
+    if (asset->Smoothness() == 0) {
+        engine::Log::Error(fmt::format("Curve asset {} does not record its smoothness", assetPath.string()));
+        return false;
+    }
+    const std::optional<std::string> exportText = ReadTextFile(exportPath);
+    if (!exportText) return false;
+    Data::BezierCurve fresh;
+    if (!fresh.LoadFromAsset(*exportText, asset->Smoothness())) return false;
+    if (fresh.ToJsonText() != *assetText) {
+        engine::Log::Error(fmt::format("Curve asset {} is out of date with {}; import it again",
+                                       assetPath.string(), exportPath.string()));
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> CurveImport::ReadTextFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        engine::Log::Error(fmt::format("Cannot read {}", path.string()));
+        return std::nullopt;
+    }
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+bool CurveImport::WriteTextFile(const std::filesystem::path& path, std::string_view text) {
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file.write(text.data(), static_cast<std::streamsize>(text.size()));
+        file.flush();
+        if (!file) {
+            engine::Log::Error(fmt::format("Cannot write {}", path.string()));
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        engine::Log::Error(fmt::format("Cannot write {}: {}", path.string(), ec.message()));
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Orrindale::Kestova::Authoring
