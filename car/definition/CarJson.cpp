@@ -112,8 +112,8 @@ void ReadCarTuning(JsonFields& f, std::string_view key, CarTuning& out) {
 void ReadColorList(JsonFields& f, std::string_view key, std::vector<CarColorPreset>& out) {
     f.ReadObjectList(key, [&out](JsonFields& c, size_t) {
         CarColorPreset color;
-        c.ReadColor("Color", color.m_Color);
-        c.Read("Smoothness", color.m_Smoothness);
+        c.ReadColor("m_Color", color.m_Color);
+        c.Read("m_Smoothness", color.m_Smoothness);
         out.push_back(color);
     });
 }

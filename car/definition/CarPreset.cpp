@@ -10,33 +10,64 @@
 #include "car/definition/RemoteConfigRegistry.h"
 #include "engine/math/Random.h"
 
-float CarPreset::GetMinPower() const { return Config().MaxMotorTorque / Mass(); }
-float CarPreset::GetMaxPowerUpgrade() const { return Config().Power.TotalIncrease() / Mass(); }
-float CarPreset::GetPowerUpgrade() const { return Config().Power.CurrentIncrease(m_Id) / Mass(); }
+float CarPreset::GetMinPower() const {
+    return Config().MaxMotorTorque / Mass();
+}
+float CarPreset::GetMaxPowerUpgrade() const {
+    return Config().Power.TotalIncrease() / Mass();
+}
+float CarPreset::GetPowerUpgrade() const {
+    return Config().Power.CurrentIncrease(m_Id) / Mass();
+}
 
-float CarPreset::GetMinSpeed() const { return Config().MainRatio; }
-float CarPreset::GetMaxSpeedUpgrade() const { return Config().TopSpeed.TotalIncrease(); }
-float CarPreset::GetSpeedUpgrade() const { return Config().TopSpeed.CurrentIncrease(m_Id); }
+float CarPreset::GetMinSpeed() const {
+    return Config().MainRatio;
+}
+float CarPreset::GetMaxSpeedUpgrade() const {
+    return Config().TopSpeed.TotalIncrease();
+}
+float CarPreset::GetSpeedUpgrade() const {
+    return Config().TopSpeed.CurrentIncrease(m_Id);
+}
 
-float CarPreset::GetMinControl() const { return Config().MaxSteerAngle; }
-float CarPreset::GetMaxControlUpgrade() const { return Config().Control.TotalIncrease(); }
-float CarPreset::GetControlUpgrade() const { return Config().Control.CurrentIncrease(m_Id); }
+float CarPreset::GetMinControl() const {
+    return Config().MaxSteerAngle;
+}
+float CarPreset::GetMaxControlUpgrade() const {
+    return Config().Control.TotalIncrease();
+}
+float CarPreset::GetControlUpgrade() const {
+    return Config().Control.CurrentIncrease(m_Id);
+}
 
-float CarPreset::GetMinBrakes() const { return Config().MaxBrakeTorque / Mass(); }
-float CarPreset::GetMaxBrakesUpgrade() const { return Config().Braking.TotalIncrease() / Mass(); }
-float CarPreset::GetBrakesUpgrade() const { return Config().Braking.CurrentIncrease(m_Id) / Mass(); }
+float CarPreset::GetMinBrakes() const {
+    return Config().MaxBrakeTorque / Mass();
+}
+float CarPreset::GetMaxBrakesUpgrade() const {
+    return Config().Braking.TotalIncrease() / Mass();
+}
+float CarPreset::GetBrakesUpgrade() const {
+    return Config().Braking.CurrentIncrease(m_Id) / Mass();
+}
 
-float CarPreset::GetMinDurability() const { return Config().MaxDurability; }
-float CarPreset::GetMaxDurabilityUpgrade() const { return Config().Durability.TotalIncrease(); }
-float CarPreset::GetDurabilityUpgrade() const { return Config().Durability.CurrentIncrease(m_Id); }
+float CarPreset::GetMinDurability() const {
+    return Config().MaxDurability;
+}
+float CarPreset::GetMaxDurabilityUpgrade() const {
+    return Config().Durability.TotalIncrease();
+}
+float CarPreset::GetDurabilityUpgrade() const {
+    return Config().Durability.CurrentIncrease(m_Id);
+}
 
 float CarPreset::GetScoreMultiplierUpgrade() const {
     return Config().ScoreMultiplierPerUpgrade * static_cast<float>(CarUpgradeLevels::Total(m_Id));
 }
 
 CarColorPreset CarPreset::GetRandomColor(int type) const {
-    const std::vector<CarColorPreset>& list =
-        type == 1 ? m_SecondaryColors : type == 2 ? m_TertiaryColors : m_AvailibleColors;
+    const std::vector<CarColorPreset>& list = type == 1   ? m_SecondaryColors
+                                              : type == 2 ? m_TertiaryColors
+                                                          : m_AvailibleColors;
     if (list.empty()) return CarColorPreset{};
     return list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
 }
@@ -52,24 +83,24 @@ void CarPreset::RegisterRemoteKeys(RemoteConfigRegistry& registry) {
 }
 
 void CarPreset::ReadJson(JsonFields& f) {
-    f.Read("Id", m_Id);
-    f.Read("CarCaption", m_CarCaption);
-    f.Read("CarModelForSelectMenu", m_CarModelForSelectMenu);
-    f.ReadObject("CarTemplate", [this](JsonFields& t) { ReadCarTemplate(t, m_CarTemplate); });
-    ReadColorList(f, "AvailibleColors", m_AvailibleColors);
-    ReadColorList(f, "SecondaryColors", m_SecondaryColors);
-    ReadColorList(f, "TertiaryColors", m_TertiaryColors);
-    ReadColorList(f, "QuaternaryColors", m_QuaternaryColors);
-    f.Read("Wheels", m_Wheels);
-    f.ReadObjectList("Wings", [this](JsonFields& w, size_t) {
+    f.Read("m_Id", m_Id);
+    f.Read("m_CarCaption", m_CarCaption);
+    f.Read("m_CarModelForSelectMenu", m_CarModelForSelectMenu);
+    f.ReadObject("m_CarTemplate", [this](JsonFields& t) { ReadCarTemplate(t, m_CarTemplate); });
+    ReadColorList(f, "m_AvailibleColors", m_AvailibleColors);
+    ReadColorList(f, "m_SecondaryColors", m_SecondaryColors);
+    ReadColorList(f, "m_TertiaryColors", m_TertiaryColors);
+    ReadColorList(f, "m_QuaternaryColors", m_QuaternaryColors);
+    f.Read("m_Wheels", m_Wheels);
+    f.ReadObjectList("m_Wings", [this](JsonFields& w, size_t) {
         auto wing = std::make_shared<WingPreset>();
         ReadWing(w, *wing);
         m_Wings.push_back(std::move(wing));
     });
-    f.Read("Description", m_Description);
-    f.Read("RequiredLevel", m_RequiredLevel);
-    f.Read("Customization", m_Customization);
-    f.Read("AchievementId", m_AchievementId);
+    f.Read("m_Description", m_Description);
+    f.Read("m_RequiredLevel", m_RequiredLevel);
+    f.Read("m_Customization", m_Customization);
+    f.Read("m_AchievementId", m_AchievementId);
     f.Read("MultiplierSettings", MultiplierSettings);
 }
 
@@ -101,12 +132,14 @@ std::vector<std::string> CarPreset::Validate() const {
     for (size_t i = 1; i < c.GearsRatio.size(); ++i)
         if (c.GearsRatio[i - 1] > 0.0f &&
             !(c.RpmToNextGear * c.GearsRatio[i] / c.GearsRatio[i - 1] > c.RpmToPrevGear))
-            bad(fmt::format("RpmToPrevGear must lie below the engine speed after shifting into gear {}", i + 1));
+            bad(fmt::format("RpmToPrevGear must lie below the engine speed after shifting into gear {}",
+                            i + 1));
     if (!(c.MaxMotorTorque > 0.0f)) bad("MaxMotorTorque must be positive");
     if (!(c.MaxBrakeTorque > 0.0f)) bad("MaxBrakeTorque must be positive");
     if (!(c.MaxDurability > 0.0f)) bad("MaxDurability must be positive");
     if (!(t.Body.WheelRadius > 0.0f)) bad("Body.WheelRadius must be positive");
-    if (!(t.Body.WheelBase > 0.0f && t.Body.WheelBase < t.Body.Length)) bad("Body.WheelBase must lie within the body");
+    if (!(t.Body.WheelBase > 0.0f && t.Body.WheelBase < t.Body.Length))
+        bad("Body.WheelBase must lie within the body");
     for (const auto& wing : m_Wings)
         if (wing->Mesh.Style != "Blade" && wing->Mesh.Style != "Ducktail")
             bad("wing style '" + wing->Mesh.Style + "' is neither Blade nor Ducktail");

@@ -14,7 +14,9 @@ float CarTuning::SumIncrease(int count) const {
     return sum;
 }
 
-float CarTuning::CurrentIncrease(int id) const { return SumIncrease(CarUpgradeLevels::Level(id, Type)); }
+float CarTuning::CurrentIncrease(int id) const {
+    return SumIncrease(CarUpgradeLevels::Level(id, Type));
+}
 
 const CarTuningStage* CarTuning::StageAt(int stage) const {
     if (stage < 1 || stage > Count()) {

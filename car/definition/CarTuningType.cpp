@@ -2,11 +2,16 @@
 
 std::string_view CarTuningTypeName(CarTuningType type) {
     switch (type) {
-        case CarTuningType::Power: return "Power";
-        case CarTuningType::TopSpeed: return "TopSpeed";
-        case CarTuningType::Control: return "Control";
-        case CarTuningType::Braking: return "Braking";
-        case CarTuningType::Durability: return "Durability";
+        case CarTuningType::Power:
+            return "Power";
+        case CarTuningType::TopSpeed:
+            return "TopSpeed";
+        case CarTuningType::Control:
+            return "Control";
+        case CarTuningType::Braking:
+            return "Braking";
+        case CarTuningType::Durability:
+            return "Durability";
     }
     return "Unknown";
 }

@@ -10,9 +10,13 @@ CarUpgradeLevels::Source& CurrentSource() {
 }
 }  // namespace
 
-void CarUpgradeLevels::SetSource(Source source) { CurrentSource() = std::move(source); }
+void CarUpgradeLevels::SetSource(Source source) {
+    CurrentSource() = std::move(source);
+}
 
-bool CarUpgradeLevels::HasSource() { return static_cast<bool>(CurrentSource()); }
+bool CarUpgradeLevels::HasSource() {
+    return static_cast<bool>(CurrentSource());
+}
 
 int CarUpgradeLevels::Level(int carId, CarTuningType type) {
     const Source& source = CurrentSource();

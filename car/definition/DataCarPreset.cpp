@@ -46,11 +46,12 @@ std::vector<std::string> CarPreset::Validate() const {
     static const char* const kKinds[] = {"", "Free", "BuyWithCoins", "BuyWithGoldBars", "CategoryTrophies"};
     if (std::find(std::begin(kKinds), std::end(kKinds), Unlock.Kind) == std::end(kKinds))
         problems.push_back("Unlock.Kind '" + Unlock.Kind + "' is not a known unlock condition");
-    if (Unlock.Kind == "CategoryTrophies" && (Unlock.Category.empty() || Unlock.Count == 0 ||
-                                              (Unlock.Trophy != "Bronze" && Unlock.Trophy != "Silver" &&
-                                               Unlock.Trophy != "Gold")))
+    if (Unlock.Kind == "CategoryTrophies" &&
+        (Unlock.Category.empty() || Unlock.Count == 0 ||
+         (Unlock.Trophy != "Bronze" && Unlock.Trophy != "Silver" && Unlock.Trophy != "Gold")))
         problems.push_back("Unlock by CategoryTrophies needs a Category, a Trophy and a Count");
-    if (Parts.size() != Categories.size()) problems.push_back("Parts must have one entry per entry of Categories");
+    if (Parts.size() != Categories.size())
+        problems.push_back("Parts must have one entry per entry of Categories");
     if (Tier.empty()) problems.push_back("Tier is empty");
     return problems;
 }
@@ -58,6 +59,9 @@ std::vector<std::string> CarPreset::Validate() const {
 std::unique_ptr<CarPreset> CarPreset::FromJson(const nlohmann::json& json, const std::string& path) {
     auto preset = std::make_unique<CarPreset>();
     JsonFields fields(json, path);
+    std::string type;
+    fields.Read("type", type);
+    if (!type.empty() && type != kAssetType) fields.Fail("type", "names '" + type + "', not " + kAssetType);
     preset->ReadJson(fields);
     fields.Finish();
     preset->SetName(preset->m_CarCaption);

@@ -28,11 +28,13 @@ struct CarUnlockData {
 
 class CarPreset : public ::CarPreset {
 public:
+    static constexpr const char* kAssetType = "Orrindale::Kestova::Data::CarPreset";
+
     std::string MainMenuModel;
     std::string Tier;          // car tier asset name
     std::string UnlockableAt;  // category tier asset name; may be empty
     CarUnlockData Unlock;
-    std::vector<std::string> Categories;             // visual-tuning categories
+    std::vector<std::string> Categories;              // visual-tuning categories
     std::vector<std::optional<std::uint32_t>> Parts;  // default part id per category, parallel
 
     // The default part of the first entry of `category`, or none.

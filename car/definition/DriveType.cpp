@@ -2,9 +2,12 @@
 
 std::string_view DriveTypeName(DriveType type) {
     switch (type) {
-        case DriveType::AWD: return "AWD";
-        case DriveType::FWD: return "FWD";
-        case DriveType::RWD: return "RWD";
+        case DriveType::AWD:
+            return "AWD";
+        case DriveType::FWD:
+            return "FWD";
+        case DriveType::RWD:
+            return "RWD";
     }
     return "Unknown";
 }
@@ -15,6 +18,10 @@ std::optional<DriveType> DriveTypeFromName(std::string_view name) {
     return std::nullopt;
 }
 
-int FirstDriveWheel(DriveType type) { return type == DriveType::RWD ? 2 : 0; }
+int FirstDriveWheel(DriveType type) {
+    return type == DriveType::RWD ? 2 : 0;
+}
 
-int LastDriveWheel(DriveType type) { return type == DriveType::FWD ? 1 : 3; }
+int LastDriveWheel(DriveType type) {
+    return type == DriveType::FWD ? 1 : 3;
+}

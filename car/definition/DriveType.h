@@ -12,4 +12,6 @@ std::optional<DriveType> DriveTypeFromName(std::string_view name);
 // First and last driven wheel index, both included.
 int FirstDriveWheel(DriveType type);
 int LastDriveWheel(DriveType type);
-inline int DrivenWheelCount(DriveType type) { return LastDriveWheel(type) - FirstDriveWheel(type) + 1; }
+inline int DrivenWheelCount(DriveType type) {
+    return LastDriveWheel(type) - FirstDriveWheel(type) + 1;
+}

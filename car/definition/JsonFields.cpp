@@ -4,7 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
-JsonFields::JsonFields(const nlohmann::json& object, std::string path) : object_(object), path_(std::move(path)) {
+JsonFields::JsonFields(const nlohmann::json& object, std::string path)
+    : object_(object), path_(std::move(path)) {
     if (!object_.is_object()) throw std::invalid_argument(path_ + ": expected an object");
 }
 
@@ -18,7 +19,9 @@ void JsonFields::Fail(std::string_view key, std::string_view message) const {
     throw std::invalid_argument(Child(key) + ": " + std::string(message));
 }
 
-bool JsonFields::Has(std::string_view key) const { return object_.contains(key); }
+bool JsonFields::Has(std::string_view key) const {
+    return object_.contains(key);
+}
 
 const nlohmann::json* JsonFields::Get(std::string_view key) {
     auto it = object_.find(key);
@@ -50,7 +53,8 @@ void JsonFields::ReadInteger(std::string_view key, T& out) {
         if (!v->is_number_integer()) Fail(key, "expected a whole number");
         if (v->is_number_unsigned()) {
             const auto u = v->get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) Fail(key, "number out of range");
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+                Fail(key, "number out of range");
             out = static_cast<T>(u);
         } else {
             const auto i = v->get<std::int64_t>();
@@ -62,10 +66,18 @@ void JsonFields::ReadInteger(std::string_view key, T& out) {
     }
 }
 
-void JsonFields::Read(std::string_view key, int& out) { ReadInteger(key, out); }
-void JsonFields::Read(std::string_view key, std::uint8_t& out) { ReadInteger(key, out); }
-void JsonFields::Read(std::string_view key, std::uint16_t& out) { ReadInteger(key, out); }
-void JsonFields::Read(std::string_view key, std::uint32_t& out) { ReadInteger(key, out); }
+void JsonFields::Read(std::string_view key, int& out) {
+    ReadInteger(key, out);
+}
+void JsonFields::Read(std::string_view key, std::uint8_t& out) {
+    ReadInteger(key, out);
+}
+void JsonFields::Read(std::string_view key, std::uint16_t& out) {
+    ReadInteger(key, out);
+}
+void JsonFields::Read(std::string_view key, std::uint32_t& out) {
+    ReadInteger(key, out);
+}
 
 void JsonFields::Read(std::string_view key, std::string& out) {
     if (const nlohmann::json* v = Get(key)) {

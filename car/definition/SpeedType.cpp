@@ -6,4 +6,6 @@ constexpr float kKphMult = 3.6f;
 constexpr float kMphMult = 2.236936f;
 }  // namespace
 
-float SpeedTypeMultiplier(SpeedType type) { return type == SpeedType::MPH ? kMphMult : kKphMult; }
+float SpeedTypeMultiplier(SpeedType type) {
+    return type == SpeedType::MPH ? kMphMult : kKphMult;
+}

@@ -32,13 +32,17 @@ float FrontWeightShare(const CarTemplateData& t) {
 
 float DrivenGrip(const CarTemplateData& t) {
     const float front = FrontWeightShare(t);
-    const float frontGrip = front * t.FrontAxle.ForwardFriction.ExtremumValue * t.FrontAxle.ForwardFriction.Stiffness;
+    const float frontGrip =
+        front * t.FrontAxle.ForwardFriction.ExtremumValue * t.FrontAxle.ForwardFriction.Stiffness;
     const float rearGrip =
         (1.0f - front) * t.RearAxle.ForwardFriction.ExtremumValue * t.RearAxle.ForwardFriction.Stiffness;
     switch (t.Config.DriveType) {
-        case DriveType::FWD: return frontGrip * t.Mass * kGravity;
-        case DriveType::RWD: return rearGrip * t.Mass * kGravity;
-        case DriveType::AWD: return (frontGrip + rearGrip) * t.Mass * kGravity;
+        case DriveType::FWD:
+            return frontGrip * t.Mass * kGravity;
+        case DriveType::RWD:
+            return rearGrip * t.Mass * kGravity;
+        case DriveType::AWD:
+            return (frontGrip + rearGrip) * t.Mass * kGravity;
     }
     return 0.0f;
 }
@@ -55,8 +59,9 @@ float EstimateZeroTo100(const CarTemplateData& t) {
         const float ratio = c.GearsRatio[gear] * c.MainRatio;
         const float wheelRpm = v / (2.0f * 3.14159265f * r) * 60.0f;
         const float rpm = std::max(c.MinRPM, wheelRpm * ratio);
-        const float engineTorque =
-            wheelRpm * ratio < c.CutOffRPM ? c.MotorTorqueFromRpmCurve.Evaluate(rpm * 0.001f) * c.MaxMotorTorque : 0.0f;
+        const float engineTorque = wheelRpm * ratio < c.CutOffRPM
+                                       ? c.MotorTorqueFromRpmCurve.Evaluate(rpm * 0.001f) * c.MaxMotorTorque
+                                       : 0.0f;
         const float drive = std::min(0.85f * engineTorque * ratio / r, grip);
         const float resist = 0.012f * t.Mass * kGravity + 0.5f * 1.2f * 0.7f * v * v;
         v += (drive - resist) / t.Mass * dt;
@@ -132,8 +137,10 @@ TEST(CarContentTest, EveryCarIsCompleteAndPhysicallyPlausible) {
             for (const CarTuningStage& s : tuning.Stages) {
                 EXPECT_GT(s.Cost, 0u);
                 // Top-speed stages lower the final drive so that every gear reaches further.
-                if (type == CarTuningType::TopSpeed) EXPECT_LT(s.Increase, 0.0f);
-                else EXPECT_GT(s.Increase, 0.0f);
+                if (type == CarTuningType::TopSpeed)
+                    EXPECT_LT(s.Increase, 0.0f);
+                else
+                    EXPECT_GT(s.Increase, 0.0f);
             }
         }
     }
@@ -164,7 +171,8 @@ TEST(CarContentTest, HandbrakeOutgripsTheRearTyres) {
         SCOPED_TRACE(car->CarCaption());
         const CarTemplateData& t = car->CarTemplate();
         const float rearLoadPerWheel = (1.0f - FrontWeightShare(t)) * t.Mass * kGravity * 0.5f;
-        const float lockTorque = rearLoadPerWheel * t.RearAxle.ForwardFriction.ExtremumValue * t.Body.WheelRadius;
+        const float lockTorque =
+            rearLoadPerWheel * t.RearAxle.ForwardFriction.ExtremumValue * t.Body.WheelRadius;
         EXPECT_GT(t.Config.MaxHandbrakeTorque, 1.2f * lockTorque);
     }
 }

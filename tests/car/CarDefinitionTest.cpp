@@ -126,8 +126,8 @@ TEST(CarPresetTest, ParameterGettersFollowTheUpgradeLevels) {
     const CarPreset p = MakePreset();
     for (const Case& c : cases) {
         levels.Set(7, c.levels[0], c.levels[1], c.levels[2], c.levels[3], c.levels[4]);
-        SCOPED_TRACE(testing::Message() << "levels " << c.levels[0] << c.levels[1] << c.levels[2] << c.levels[3]
-                                        << c.levels[4]);
+        SCOPED_TRACE(testing::Message()
+                     << "levels " << c.levels[0] << c.levels[1] << c.levels[2] << c.levels[3] << c.levels[4]);
         EXPECT_NEAR(p.GetPower(), c.power, 1e-6);
         EXPECT_NEAR(p.GetSpeed(), c.speed, 1e-5);
         EXPECT_NEAR(p.GetControl(), c.control, 1e-5);
@@ -229,7 +229,8 @@ TEST(CarPresetTest, RemoteKeysCarryTheAuthoredDefaultsAndSetTheFields) {
     EXPECT_FLOAT_EQ(std::get<float>(durability->Default), 6.0f);
     EXPECT_FLOAT_EQ(std::get<float>(multiplier->Default), 1.25f);
 
-    EXPECT_TRUE(registry.Apply("car_12_customization_price", RemoteConfigRegistry::Value(std::uint16_t{900})));
+    EXPECT_TRUE(
+        registry.Apply("car_12_customization_price", RemoteConfigRegistry::Value(std::uint16_t{900})));
     EXPECT_TRUE(registry.Apply("car_12_max_durability", RemoteConfigRegistry::Value(9.5f)));
     EXPECT_TRUE(registry.Apply("car_12_score_multiplier", RemoteConfigRegistry::Value(2.0f)));
     EXPECT_EQ(p.CustomizationPrice(), 900);
@@ -245,5 +246,6 @@ TEST(CarPresetTest, RemoteKeysCarryTheAuthoredDefaultsAndSetTheFields) {
     engine::LogCapture cap;
     p.RegisterRemoteKeys(registry);
     EXPECT_EQ(registry.Entries().size(), 3u);
-    EXPECT_TRUE(cap.Contains(engine::LogType::Error, "Remote config key registered twice: car_12_max_durability"));
+    EXPECT_TRUE(
+        cap.Contains(engine::LogType::Error, "Remote config key registered twice: car_12_max_durability"));
 }

@@ -23,7 +23,8 @@ std::string ErrorOf(const std::string& text) {
 }  // namespace
 
 TEST(CarJsonTest, MissingFieldsKeepTheDefaultsOfANewRecord) {
-    auto p = GameCarPreset::FromJson(nlohmann::json::parse(R"({"Id": 3, "CarTemplate": {"Config": {}}})"), "car.json:");
+    auto p = GameCarPreset::FromJson(nlohmann::json::parse(R"({"m_Id": 3, "m_CarTemplate": {"Config": {}}})"),
+                                     "car.json:");
     const CarConfig& c = p->Config();
     const CarConfig fresh;
     EXPECT_EQ(c, fresh);
@@ -66,17 +67,17 @@ TEST(CarJsonTest, MissingFieldsKeepTheDefaultsOfANewRecord) {
 
 TEST(CarJsonTest, ReadsEveryKindOfField) {
     auto p = GameCarPreset::FromJson(nlohmann::json::parse(R"({
-        "Id": 4, "CarCaption": "Test", "Customization": 65535, "Tier": "TierB",
+        "m_Id": 4, "m_CarCaption": "Test", "m_Customization": 65535, "Tier": "TierB",
         "Unlock": {"Kind": "CategoryTrophies", "Category": "Coast", "Trophy": "Gold", "Count": 3},
         "Categories": ["BodyColor", "Wing", "BodyColor"], "Parts": [5, null, 9],
-        "AvailibleColors": [{"Color": "#ff8000", "Smoothness": 0.25}, {"Color": [0, 0.5, 1, 0.5]}],
-        "Wings": [{"Name": "GT", "Mesh": {"Style": "Blade", "Span": 1.5}, "Material": "Carbon"}],
-        "CarTemplate": {"Mass": 1300, "CenterOfMass": [0, 0.4, 0.1],
+        "m_AvailibleColors": [{"m_Color": "#ff8000", "m_Smoothness": 0.25}, {"m_Color": [0, 0.5, 1, 0.5]}],
+        "m_Wings": [{"Name": "GT", "Mesh": {"Style": "Blade", "Span": 1.5}, "Material": "Carbon"}],
+        "m_CarTemplate": {"Mass": 1300, "CenterOfMass": [0, 0.4, 0.1],
             "Config": {"DriveType": "AWD", "GearsRatio": [3, 2, 1],
                 "MotorTorqueFromRpmCurve": [[1, 0.5], [5, 1]],
                 "Power": [{"Cost": 4000000000, "Increase": 12.5}]}}
     })"),
-                                 "car.json:");
+                                     "car.json:");
     EXPECT_EQ(p->Id(), 4);
     EXPECT_EQ(p->CarCaption(), "Test");
     EXPECT_EQ(p->name(), "Test");
@@ -101,21 +102,22 @@ TEST(CarJsonTest, ReadsEveryKindOfField) {
 
 TEST(CarJsonTest, MistakesNameTheFileAndTheField) {
     const std::pair<const char*, const char*> cases[] = {
-        {R"({"Id": 1, "Colour": 3})", "car.json: Colour: unknown field"},
-        {R"({"CarTemplate": {"Config": {"MaxRpm": 1}}})", "car.json: CarTemplate.Config.MaxRpm: unknown field"},
-        {R"({"CarTemplate": {"Mass": "heavy"}})", "car.json: CarTemplate.Mass: expected a number"},
-        {R"({"CarTemplate": {"Config": {"DriveType": "4WD"}}})",
-         "car.json: CarTemplate.Config.DriveType: expected \"AWD\", \"FWD\" or \"RWD\""},
-        {R"({"Customization": 70000})", "car.json: Customization: number out of range"},
-        {R"({"Id": 1.5})", "car.json: Id: expected a whole number"},
-        {R"({"CarTemplate": {"Config": {"Power": [{"Cost": -1}]}}})",
-         "car.json: CarTemplate.Config.Power[0].Cost: number out of range"},
-        {R"({"CarTemplate": {"Config": {"Braking": [{"Cost": 1, "Increse": 2}]}}})",
-         "car.json: CarTemplate.Config.Braking[0].Increse: unknown field"},
-        {R"({"AvailibleColors": [{"Color": "#12345"}]})",
-         "car.json: AvailibleColors[0].Color: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\""},
-        {R"({"AvailibleColors": [{"Color": [1, 2, 0]}]})",
-         "car.json: AvailibleColors[0].Color: colour components must lie between 0 and 1"},
+        {R"({"m_Id": 1, "m_Colour": 3})", "car.json: m_Colour: unknown field"},
+        {R"({"m_CarTemplate": {"Config": {"MaxRpm": 1}}})",
+         "car.json: m_CarTemplate.Config.MaxRpm: unknown field"},
+        {R"({"m_CarTemplate": {"Mass": "heavy"}})", "car.json: m_CarTemplate.Mass: expected a number"},
+        {R"({"m_CarTemplate": {"Config": {"DriveType": "4WD"}}})",
+         "car.json: m_CarTemplate.Config.DriveType: expected \"AWD\", \"FWD\" or \"RWD\""},
+        {R"({"m_Customization": 70000})", "car.json: m_Customization: number out of range"},
+        {R"({"m_Id": 1.5})", "car.json: m_Id: expected a whole number"},
+        {R"({"m_CarTemplate": {"Config": {"Power": [{"Cost": -1}]}}})",
+         "car.json: m_CarTemplate.Config.Power[0].Cost: number out of range"},
+        {R"({"m_CarTemplate": {"Config": {"Braking": [{"Cost": 1, "Increse": 2}]}}})",
+         "car.json: m_CarTemplate.Config.Braking[0].Increse: unknown field"},
+        {R"({"m_AvailibleColors": [{"m_Color": "#12345"}]})",
+         "car.json: m_AvailibleColors[0].m_Color: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\""},
+        {R"({"m_AvailibleColors": [{"m_Color": [1, 2, 0]}]})",
+         "car.json: m_AvailibleColors[0].m_Color: colour components must lie between 0 and 1"},
         {R"({"Parts": [1, -2]})", "car.json: Parts: expected a list of part ids or null"},
         {R"([1, 2])", "car.json:: expected an object"},
     };

@@ -1,0 +1,21 @@
+#pragma once
+// Facts about the device the game runs on. The game ships for desktop Linux; a mobile platform can
+// be chosen (the --touch option) so that the mobile branches of the game (on-screen controls,
+// frame-rate targets) run and can be tested on the desktop.
+namespace engine {
+
+enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer };
+
+class Application {
+public:
+    static RuntimePlatform platform();
+    static void SetPlatform(RuntimePlatform platform);
+    static bool isMobilePlatform();
+
+    // Frames per second the window loop paces itself to; -1 means as fast as presenting allows.
+    // Headless runs ignore it (their clock is simulated).
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+};
+
+}  // namespace engine
