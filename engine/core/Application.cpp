@@ -14,7 +14,7 @@ void Application::SetPlatform(RuntimePlatform platform) {
     g_platform = platform;
 }
 bool Application::isMobilePlatform() {
-    return g_platform != RuntimePlatform::LinuxPlayer;
+    return g_platform == RuntimePlatform::Android || g_platform == RuntimePlatform::IPhonePlayer;
 }
 
 int Application::targetFrameRate() {

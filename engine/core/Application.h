@@ -1,7 +1,7 @@
 #pragma once
 // Facts about the device the game runs on. The game ships for desktop Linux; a mobile platform can
-// be chosen (the --touch option) so that the mobile branches of the game (on-screen controls,
-// frame-rate targets) run and can be tested on the desktop.
+// be chosen (the --touch option) so that the mobile branches of the game (frame-rate targets, touch
+// layouts) run and can be tested on the desktop.
 namespace engine {
 
 enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer };

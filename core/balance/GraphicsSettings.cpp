@@ -1,0 +1,18 @@
+#include "core/balance/GraphicsSettings.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/JsonFields.h"
+
+namespace GameBalance {
+
+int GraphicsSettings::TargetFPS() const {
+    return engine::Application::isMobilePlatform() ? m_TargetFPSMobile : m_TargetFPSStandalone;
+}
+
+void GraphicsSettings::FromJson(const nlohmann::json& json) {
+    engine::ReadField(json, "m_TargetFPSStandalone", m_TargetFPSStandalone);
+    engine::ReadField(json, "m_TargetFPSMobile", m_TargetFPSMobile);
+    engine::ReadField(json, "m_TrailOffsetY", m_TrailOffsetY);
+}
+
+}  // namespace GameBalance

@@ -1,0 +1,156 @@
+#include "engine/storage/SettingsStore.h"
+
+#include <chrono>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
+
+namespace engine {
+
+namespace {
+// {"int": {...}, "float": {...}, "string": {...}}: one object per type keeps the file readable and
+// the type of each value explicit.
+constexpr const char* kInts = "int";
+constexpr const char* kFloats = "float";
+constexpr const char* kStrings = "string";
+
+std::int64_t UnixNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+SettingsStore::SettingsStore(const std::filesystem::path& directory, std::string fileName) {
+    SetDirectory(directory, std::move(fileName));
+}
+
+SettingsStore& SettingsStore::Default() {
+    static SettingsStore store;
+    return store;
+}
+
+void SettingsStore::SetDirectory(const std::filesystem::path& directory, std::string fileName) {
+    values_.clear();
+    path_ = directory / fileName;
+    Load();
+}
+
+void SettingsStore::Load() {
+    std::error_code ec;
+    if (!std::filesystem::exists(path_, ec)) return;
+    std::string text, error;
+    if (!AtomicFile::ReadAll(path_, text, error, 16u * 1024u * 1024u)) {
+        Log::Error("Settings store could not be read (" + error + "); starting empty.");
+        return;
+    }
+    std::map<std::string, Value, std::less<>> loaded;
+    bool ok = true;
+    try {
+        nlohmann::json json = nlohmann::json::parse(text);
+        if (!json.is_object()) throw std::runtime_error("not an object");
+        for (auto& [type, entries] : json.items()) {
+            if (!entries.is_object()) throw std::runtime_error("section " + type + " is not an object");
+            for (auto& [key, value] : entries.items()) {
+                if (type == kInts && value.is_number_integer()) {
+                    std::int64_t v = value.get<std::int64_t>();
+                    if (v < INT32_MIN || v > INT32_MAX) throw std::runtime_error("int out of range: " + key);
+                    loaded[key] = static_cast<int>(v);
+                } else if (type == kFloats && value.is_number()) {
+                    loaded[key] = value.get<float>();
+                } else if (type == kStrings && value.is_string()) {
+                    loaded[key] = value.get<std::string>();
+                } else {
+                    throw std::runtime_error("bad value for key " + key);
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        ok = false;
+        std::filesystem::path aside = path_;
+        aside += ".bad-" + std::to_string(UnixNow());
+        std::error_code mv;
+        std::filesystem::rename(path_, aside, mv);
+        Log::Error("Settings store " + path_.string() + " is damaged (" + e.what() + "); moved to " +
+                   aside.string() + " and starting empty.");
+    }
+    if (ok) values_ = std::move(loaded);
+}
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const int* v = std::get_if<int>(&it->second)) return *v;
+    return defaultValue;
+}
+
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const float* v = std::get_if<float>(&it->second)) return *v;
+    return defaultValue;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::string(defaultValue);
+    if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    return std::string(defaultValue);
+}
+
+void SettingsStore::SetInt(std::string_view key, int value) {
+    values_.insert_or_assign(std::string(key), value);
+}
+void SettingsStore::SetFloat(std::string_view key, float value) {
+    values_.insert_or_assign(std::string(key), value);
+}
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+    values_.insert_or_assign(std::string(key), std::string(value));
+}
+
+bool SettingsStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+void SettingsStore::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it != values_.end()) values_.erase(it);
+}
+
+void SettingsStore::DeleteAll() {
+    values_.clear();
+}
+
+bool SettingsStore::Save() {
+    if (path_.empty()) {
+        Log::Error("Settings store has no directory; nothing was saved.");
+        return false;
+    }
+    nlohmann::json json = {{kInts, nlohmann::json::object()},
+                           {kFloats, nlohmann::json::object()},
+                           {kStrings, nlohmann::json::object()}};
+    for (const auto& [key, value] : values_) {
+        if (const int* i = std::get_if<int>(&value))
+            json[kInts][key] = *i;
+        else if (const float* f = std::get_if<float>(&value))
+            json[kFloats][key] = *f;
+        else
+            json[kStrings][key] = std::get<std::string>(value);
+    }
+    std::string text = json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::error_code ec;
+    std::filesystem::create_directories(path_.parent_path(), ec);
+    std::string error;
+    auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (!AtomicFile::Write(path_, bytes, error)) {
+        Log::Error("Settings store was not saved: " + error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

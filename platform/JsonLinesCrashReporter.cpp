@@ -1,0 +1,34 @@
+#include "platform/JsonLinesCrashReporter.h"
+
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace platform {
+
+JsonLinesCrashReporter::JsonLinesCrashReporter(const std::filesystem::path& dataDirectory)
+    : path_(dataDirectory / "crash-reports.jsonl") {}
+
+void JsonLinesCrashReporter::SetUserId(std::string_view userId) {
+    userId_ = userId;
+}
+
+void JsonLinesCrashReporter::ReportException(std::string_view message, std::string_view stackTrace) {
+    std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    nlohmann::json line = {{"time", now},
+                           {"userId", userId_},
+                           {"message", std::string(message)},
+                           {"stackTrace", std::string(stackTrace)}};
+    std::error_code ec;
+    std::filesystem::create_directories(path_.parent_path(), ec);
+    std::ofstream out(path_, std::ios::app | std::ios::binary);
+    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    // Never report a failure to report: that could loop; the log has the original error anyway.
+    if (!out) engine::Log::Warning("Crash report could not be written to " + path_.string());
+}
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#include "platform/PlayServicesSettings.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/AtomicFile.h"
+
+namespace platform {
+
+bool PlayServicesSettings::FromJsonText(const std::string& text, PlayServicesSettings& out,
+                                        std::string& error) {
+    PlayServicesSettings s;
+    try {
+        nlohmann::json json = nlohmann::json::parse(text);
+        if (!json.is_object()) {
+            error = "play-services settings must be a JSON object";
+            return false;
+        }
+        for (auto it = json.begin(); it != json.end(); ++it) {
+            const std::string key = it.key();
+            const nlohmann::json& value = it.value();
+            auto flag = [&](bool& field) {
+                if (!value.is_boolean()) throw std::runtime_error("\"" + key + "\" must be true or false");
+                field = value.get<bool>();
+            };
+            auto number = [&](int& field) {
+                if (!value.is_number_integer())
+                    throw std::runtime_error("\"" + key + "\" must be an integer");
+                field = value.get<int>();
+            };
+            if (key == "playerId") {
+                if (!value.is_string()) throw std::runtime_error("\"playerId\" must be a string");
+                s.PlayerId = value.get<std::string>();
+            } else if (key == "signInFails")
+                flag(s.SignInFails);
+            else if (key == "openFails")
+                flag(s.OpenFails);
+            else if (key == "readFails")
+                flag(s.ReadFails);
+            else if (key == "empty")
+                flag(s.Empty);
+            else if (key == "corrupt")
+                flag(s.Corrupt);
+            else if (key == "commitFails")
+                flag(s.CommitFails);
+            else if (key == "latencyFrames")
+                number(s.LatencyFrames);
+            else if (key == "signOutAfterFrames")
+                number(s.SignOutAfterFrames);
+            else
+                throw std::runtime_error("unknown play-services setting \"" + key + "\"");
+        }
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    out = s;
+    return true;
+}
+
+bool PlayServicesSettings::FromJsonFile(const std::filesystem::path& path, PlayServicesSettings& out,
+                                        std::string& error) {
+    std::string text;
+    if (!engine::AtomicFile::ReadAll(path, text, error, 1u << 20)) return false;
+    if (!FromJsonText(text, out, error)) {
+        error = path.string() + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform

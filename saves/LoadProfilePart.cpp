@@ -1,0 +1,150 @@
+#include "saves/LoadProfilePart.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/storage/SettingsStore.h"
+#include "platform/ICrashReporter.h"
+#include "platform/IPlayServices.h"
+#include "saves/LegacyProfileMigration.h"
+#include "saves/PlayerProfile.h"
+#include "saves/ProfileManagers.h"
+#include "saves/SaveFile.h"
+#include "saves/SaveSeams.h"
+#include "saves/SaveSystem.h"
+
+namespace Orrindale::Kestova::Saves {
+
+namespace {
+
+std::string DefaultControlsName() {
+    static const char* kNames[] = {"Arrows", "SteerWheel", "Accelerometr"};
+    int control = PlayerProfile::Settings().GetInt("Control", 0);
+    if (control >= 0 && control < 3) return kNames[control];
+    return std::to_string(control);
+}
+
+int DefaultQualityLevel() {
+    return PlayerProfile::Settings().GetInt("Quality", 0);
+}
+
+}  // namespace
+
+engine::Routine LoadProfilePart::Execute() {
+    ProfileLoaded = false;
+    // The oldest installs kept their profile in the settings store: converted once, here.
+    LegacyProfileMigration::Run(PlayerProfile::Settings(), Tires);
+    if (Saves == nullptr) Saves = SaveSystem::GetInstance();
+    Saves->TireCapacity = Tires;
+    signInAnswered_ = false;
+    signInOk_ = false;
+    platform::IPlayServices* services = platform::IPlayServices::Current();
+    if (services != nullptr) {
+        services->Activate();
+        engine::Ref<LoadProfilePart> self(this);
+        services->Authenticate([self](bool ok) {
+            if (!self) return;
+            self->signInAnswered_ = true;
+            self->signInOk_ = ok;
+        });
+        co_await engine::WaitUntil([this] { return signInAnswered_; });
+        if (!signInOk_) engine::Log::Warning("Failed to autheticate with Google Play.");
+    }
+    if (Saves->IsAuthenticated())
+        LoadOnline(services->PlayerId());
+    else
+        LoadOffline();
+    co_await engine::WaitUntil([this] { return ProfileLoaded; });
+}
+
+void LoadProfilePart::LoadOffline() {
+    auto profile = Profile::OfflineProfile();
+    profile->Tires = Tires;
+    // The device back end answers at once; whatever it reports, the game goes on with it.
+    Saves->ReadProfile(profile, nullptr);
+    Finish(profile);
+}
+
+void LoadProfilePart::LoadOnline(const std::string& playerId) {
+    auto profile = Profile::OnlineProfile(playerId);
+    profile->Tires = Tires;
+    engine::Ref<LoadProfilePart> self(this);
+    Saves->ReadProfile(profile, [self, profile, playerId](bool ok, std::int32_t size) {
+        if (self) self->Judge(profile, ok, size, playerId);
+    });
+}
+
+void LoadProfilePart::Judge(std::shared_ptr<Profile> profile, bool ok, std::int32_t size,
+                            const std::string& playerId) {
+    if (!ok && size == 0) {
+        LogEvent("GoogleSaveFailedToOpen");
+    } else if (!ok) {
+        profile->Clear();
+        LogEvent("GoogleSaveFailedToParse");
+    } else if (size == 0) {
+        // No cloud profile yet: the device's offline profile moves into the cloud.
+        auto offline = Profile::OfflineProfile();
+        if (General::SaveFile::Exists(*offline)) {
+            auto migrated = Profile::OfflineProfile();
+            migrated->Tires = Tires;
+            if (General::SaveFile::ReadFromDisk(*migrated)) {
+                offlineFile_ = offline;
+                migrated->SetUserId(playerId);
+                if (migrated->PlayerId.IsEmpty()) migrated->PlayerId = Guid::NewGuid();
+                if (platform::ICrashReporter* reporter = platform::ICrashReporter::Current())
+                    reporter->SetUserId(migrated->PlayerId.ToString());
+                // Installed looks are written from part references: resolve them before the upload.
+                if (SaveSeams::VisualParts != nullptr)
+                    Saves::Saves::Rebuild(*migrated, *SaveSeams::VisualParts);
+                deleteOfflineProfile = true;
+                engine::Ref<LoadProfilePart> self(this);
+                Saves->SaveProfile(migrated, [self](bool saved) {
+                    if (self) self->Migrated(saved);
+                });
+                profile = migrated;
+            } else {
+                engine::Log::Warning(
+                    "Offline profile could not be read; it stays on the device and is not migrated.");
+            }
+        }
+    }
+    Finish(profile);
+}
+
+void LoadProfilePart::Migrated(bool ok) {
+    if (!ok) {
+        engine::Log::Warning("Offline profile was not synced to cloud.");
+        return;
+    }
+    if (!deleteOfflineProfile) return;
+    if (offlineFile_ == nullptr || !General::SaveFile::Delete(*offlineFile_)) {
+        engine::Log::Warning("Offline profile was not deleted after it's migration to cloud.");
+        return;
+    }
+    deleteOfflineProfile = false;
+}
+
+void LoadProfilePart::Finish(std::shared_ptr<Profile> profile) {
+    PlayerProfile::SetCurrentProfile(profile);
+    ProfileManagers::LoadAll();
+    if (profile->TimePlayed == 0) {
+        profile->Trackers.PlayTime = true;
+        PlayerProfile::SaveTrackers();
+    } else {
+        PlayerProfile::LoadTrackers();
+    }
+    platform::IAnalytics* analytics = Analytics != nullptr ? Analytics : platform::IAnalytics::Current();
+    if (analytics != nullptr) {
+        analytics->SetUserProperty("Controls", ControlsName ? ControlsName() : DefaultControlsName());
+        analytics->SetUserProperty("Quality",
+                                   std::to_string(QualityLevel ? QualityLevel() : DefaultQualityLevel()));
+        analytics->SetUserProperty("Online", Saves->IsAuthenticated() ? "True" : "False");
+    }
+    ProfileLoaded = true;
+}
+
+void LoadProfilePart::LogEvent(const std::string& name) {
+    platform::IAnalytics* analytics = Analytics != nullptr ? Analytics : platform::IAnalytics::Current();
+    if (analytics != nullptr) analytics->LogEvent(name);
+}
+
+}  // namespace Orrindale::Kestova::Saves

@@ -1,0 +1,47 @@
+#pragma once
+// The start-up step that makes a profile current: sign in, read the cloud or the device profile,
+// move an offline profile into the cloud the first time a player signs in, then let the
+// managers load from it. Execute() finishes when ProfileLoaded is set.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "platform/IAnalytics.h"
+#include "saves/Profile.h"
+
+namespace Orrindale::Kestova::Saves {
+
+class SaveSystem;
+
+class LoadProfilePart : public engine::Component {
+    ENGINE_COMPONENT(LoadProfilePart)
+public:
+    engine::Routine Execute();
+
+    platform::IAnalytics* Analytics = nullptr;  // the process's analytics when not set
+    SaveSystem* Saves = nullptr;                // the SaveSystem instance when not set
+    std::uint8_t Tires = 0;                     // the tire configuration's capacity
+    bool ProfileLoaded = false;
+    bool deleteOfflineProfile = false;
+    // The user properties "Controls" and "Quality"; by default read from the settings store
+    // ("Control" as a control-scheme name, "Quality" as a number).
+    std::function<std::string()> ControlsName;
+    std::function<int()> QualityLevel;
+
+private:
+    void LoadOffline();
+    void LoadOnline(const std::string& playerId);
+    void Judge(std::shared_ptr<Profile> profile, bool ok, std::int32_t size, const std::string& playerId);
+    void Migrated(bool ok);
+    void Finish(std::shared_ptr<Profile> profile);
+    void LogEvent(const std::string& name);
+
+    bool signInAnswered_ = false;
+    bool signInOk_ = false;
+    std::shared_ptr<Profile> offlineFile_;  // the device profile whose file a migration deletes
+};
+
+}  // namespace Orrindale::Kestova::Saves

@@ -1,0 +1,67 @@
+#include "saves/Profile.h"
+
+#include "engine/storage/DataDirectory.h"
+#include "saves/SaveClock.h"
+
+namespace Orrindale::Kestova::Saves {
+
+std::shared_ptr<Profile> Profile::OnlineProfile(const std::string& id) {
+    auto p = std::make_shared<Profile>();
+    p->SetUserId(id);
+    return p;
+}
+
+std::shared_ptr<Profile> Profile::OfflineProfile() {
+    auto p = std::make_shared<Profile>();
+    p->SetUserId(engine::DataDirectory::DeviceUniqueIdentifier());
+    return p;
+}
+
+std::string Profile::DirectoryNameFor(const std::string& userId) {
+    bool safe = !userId.empty() && userId.size() <= 64 && userId != "." && userId != "..";
+    for (char c : userId) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                  c == '_' || c == '.';
+        if (!ok) safe = false;
+    }
+    if (safe) return userId;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string name = "+";
+    for (unsigned char c : userId) {
+        name.push_back(kHex[c >> 4]);
+        name.push_back(kHex[c & 15]);
+    }
+    return name;
+}
+
+void Profile::SetUserId(const std::string& userId) {
+    UserId = userId;
+    PersistDirectory = engine::DataDirectory::Path() / DirectoryNameFor(userId);
+}
+
+void Profile::Clear() {
+    Created = SaveClock::Now();
+    TimePlayed = 0;
+    Coins = 0;
+    GoldBars = 0;
+    LastCarId = 0;
+    DailyTasks.Timestamp = 0;
+    DailyTasks.Rerolls = 0;
+    DailyTasks.Tasks.clear();
+    DailyTasks.FileTargets.clear();
+    Wheelspins = ProfileWheelspins{};
+    UnlockedCars.clear();
+    UnlockedTrackCategories.clear();
+    UnlockedTracks.clear();
+    Records.clear();
+    Statistics.clear();
+    Purchases.clear();
+    CarCustomizations.clear();
+    CarCustomizationsOnWay.clear();
+    Trophies.clear();
+    CarCustomizationsIds.clear();
+    DisableAdverts = false;
+    UnlockContent = false;
+}
+
+}  // namespace Orrindale::Kestova::Saves

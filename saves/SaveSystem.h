@@ -1,0 +1,66 @@
+#pragma once
+// Where the current profile lives and how it moves between memory, the device and the cloud. A
+// signed-in player's profile is the cloud saved game; otherwise the device's offline file. One
+// instance per game, kept across scenes. Features call SaveSystem::Save() after every change
+// worth keeping.
+//
+// The instance rule is the base library's one-per-game service rule (first created wins, later
+// copies remove themselves, one is created on demand); it moves to Orrindale::Singleton<T> when
+// that lands in core/.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "saves/CallbackList.h"
+#include "saves/CloudSaves.h"
+#include "saves/ISaveSystem.h"
+#include "saves/OfflineSaves.h"
+#include "saves/Saves.h"
+
+namespace Orrindale::Kestova::Saves {
+
+class SaveSystem : public engine::Component, public ISaveSystem {
+    ENGINE_COMPONENT(SaveSystem)
+public:
+    static SaveSystem* GetInstance();
+    // Saves the current profile through the instance: the one call features make.
+    static void Save();
+
+    bool IsAuthenticated() const;
+    ISaveSystem& CurrentSaves();
+
+    // Moves the whole seconds of play counted since the last save into the profile, then hands
+    // it to the current back end. Nothing happens for a null profile.
+    void SaveProfile(std::shared_ptr<Profile> profile, SaveCallback callback) override;
+    // Targets back to their configured values, read through the current back end; then (right
+    // after the request) a missing player id is made, the crash reporter learns it and
+    // OnProfileLoaded is raised.
+    void ReadProfile(std::shared_ptr<Profile> profile, ReadCallback callback) override;
+
+    // The sign-out switch: the offline profile becomes current, the managers load from it and
+    // the active scene is reloaded.
+    void SwitchToOfflineProfile();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+    bool IsDuplicate = false;
+    OfflineSaves Offline;
+    CloudSaves Cloud;
+    bool GameStarted = false;
+    float TimePlayed = 0.0f;
+    bool WasAuthenticated = false;
+    Saves Helper;
+    CallbackList OnProfileLoaded;
+    // Tires a new profile starts with (the tire configuration's capacity); set by profile loading.
+    std::uint8_t TireCapacity = 0;
+    // Reloads a scene by name; the loading screen sets this to go through it (and an advert).
+    std::function<void(const std::string&)> ReloadScene;
+};
+
+}  // namespace Orrindale::Kestova::Saves

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "platform/JsonLinesCrashReporter.h"
+#include "platform/LocalPlayServices.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/RecordingAnalytics.h"
+#include "tests/support/TempDir.h"
+
+using namespace platform;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+TEST(MainThreadQueueTest, CallbacksRunOnTheFrameTheyAreDueInPostingOrder) {
+    MainThreadQueue q;
+    std::vector<std::string> ran;
+    q.Post([&] { ran.push_back("b2"); }, 2);
+    q.Post([&] { ran.push_back("a0"); }, 0);
+    q.Post([&] { ran.push_back("c2"); }, 2);
+    q.Drain();
+    EXPECT_EQ(ran, std::vector<std::string>{"a0"});
+    q.Drain();
+    EXPECT_EQ(ran.size(), 1u);
+    q.Post([&] {
+        ran.push_back("d");
+        q.Post([&] { ran.push_back("nested"); }, 0);  // never in the same drain
+    });
+    q.Drain();
+    EXPECT_EQ(ran, (std::vector<std::string>{"a0", "b2", "c2", "d"}));
+    q.Drain();
+    EXPECT_EQ(ran.back(), "nested");
+    EXPECT_EQ(q.Pending(), 0u);
+}
+
+class PlayServicesTest : public ::testing::Test {
+protected:
+    PlayServicesTest() : services(dir.Path(), queue, Settings()) {}
+    static PlayServicesSettings Settings() {
+        PlayServicesSettings s;
+        s.PlayerId = "g042";
+        s.LatencyFrames = 3;
+        return s;
+    }
+    bool SignIn() {
+        services.Activate();
+        bool answered = false, ok = false;
+        services.Authenticate([&](bool r) {
+            answered = true;
+            ok = r;
+        });
+        queue.DrainAll();
+        EXPECT_TRUE(answered);
+        return ok;
+    }
+    SavedGameStatus Open(SavedGameMetadata& game, const std::string& name = "profile_0.ktvr") {
+        SavedGameStatus status = SavedGameStatus::InternalError;
+        services.OpenWithAutomaticConflictResolution(name,
+                                                     [&](SavedGameStatus s, const SavedGameMetadata& g) {
+                                                         status = s;
+                                                         game = g;
+                                                     });
+        queue.DrainAll();
+        return status;
+    }
+    SavedGameStatus Read(const SavedGameMetadata& game, Bytes& out) {
+        SavedGameStatus status = SavedGameStatus::InternalError;
+        services.ReadBinaryData(game, [&](SavedGameStatus s, const Bytes& b) {
+            status = s;
+            out = b;
+        });
+        queue.DrainAll();
+        return status;
+    }
+    SavedGameStatus Commit(const SavedGameMetadata& game, const Bytes& bytes, std::int64_t played) {
+        SavedGameStatus status = SavedGameStatus::InternalError;
+        services.CommitUpdate(game, {played, "Saved game at now"}, bytes,
+                              [&](SavedGameStatus s, const SavedGameMetadata&) { status = s; });
+        queue.DrainAll();
+        return status;
+    }
+
+    testing_support::TempDir dir;
+    MainThreadQueue queue;
+    LocalPlayServices services;
+    engine::LogCapture log;
+};
+
+TEST_F(PlayServicesTest, AnswersArriveLatencyFramesLater) {
+    services.Activate();
+    bool answered = false;
+    services.Authenticate([&](bool) { answered = true; });
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(answered) << "frame " << i;
+        queue.Drain();
+    }
+    queue.Drain();
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(services.IsAuthenticated());
+    EXPECT_EQ(services.PlayerId(), "g042");
+}
+
+TEST_F(PlayServicesTest, SignInOutcomes) {
+    services.Settings().SignInFails = true;
+    EXPECT_FALSE(SignIn());
+    EXPECT_FALSE(services.IsAuthenticated());
+    EXPECT_EQ(services.PlayerId(), "");
+    services.Settings().SignInFails = false;
+    services.Settings().PlayerId.clear();  // no account: signed out
+    EXPECT_FALSE(SignIn());
+    services.Settings().PlayerId = "g042";
+    services.Settings().SignOutAfterFrames = 5;
+    EXPECT_TRUE(SignIn());
+    EXPECT_FALSE(services.IsAuthenticated());  // DrainAll ran past the sign-out as well
+
+    services.Settings().SignOutAfterFrames = 5;
+    services.Authenticate(nullptr);
+    for (int i = 0; i < 4; ++i) queue.Drain();  // answered at the fourth frame (latency 3)
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(services.IsAuthenticated()) << "frame " << i;
+        queue.Drain();
+    }
+    queue.Drain();  // the fifth frame after signing in
+    EXPECT_FALSE(services.IsAuthenticated());
+}
+
+TEST_F(PlayServicesTest, SavedGameCommitAndReadBack) {
+    ASSERT_TRUE(SignIn());
+    SavedGameMetadata game;
+    ASSERT_EQ(Open(game), SavedGameStatus::Success);
+    Bytes bytes;
+    ASSERT_EQ(Read(game, bytes), SavedGameStatus::Success);
+    EXPECT_TRUE(bytes.empty());
+    ASSERT_EQ(Commit(game, Bytes{1, 2, 3}, 120), SavedGameStatus::Success);
+    SavedGameMetadata again;
+    ASSERT_EQ(Open(again), SavedGameStatus::Success);
+    EXPECT_EQ(again.PlayedTimeSeconds, 120);
+    EXPECT_EQ(again.Description, "Saved game at now");
+    ASSERT_EQ(Read(again, bytes), SavedGameStatus::Success);
+    EXPECT_EQ(bytes, (Bytes{1, 2, 3}));
+    // Another player's handle reads nothing of this one.
+    services.SignOut();
+    EXPECT_EQ(Read(again, bytes), SavedGameStatus::NotAuthenticated);
+    EXPECT_EQ(Open(again), SavedGameStatus::NotAuthenticated);
+}
+
+TEST_F(PlayServicesTest, TheLongestPlayedVersionWinsAConflict) {
+    ASSERT_TRUE(SignIn());
+    SavedGameMetadata game;
+    ASSERT_EQ(Open(game), SavedGameStatus::Success);
+    ASSERT_EQ(Commit(game, Bytes{1}, 100), SavedGameStatus::Success);
+    services.AddConflictingVersion("g042", "profile_0.ktvr", Bytes{2}, 500);
+    services.AddConflictingVersion("g042", "profile_0.ktvr", Bytes{3}, 300);
+    ASSERT_EQ(Open(game), SavedGameStatus::Success);
+    EXPECT_EQ(game.PlayedTimeSeconds, 500);
+    Bytes bytes;
+    ASSERT_EQ(Read(game, bytes), SavedGameStatus::Success);
+    EXPECT_EQ(bytes, Bytes{2});
+    // Resolved once: the losers are gone.
+    services.AddConflictingVersion("g042", "profile_0.ktvr", Bytes{4}, 10);
+    ASSERT_EQ(Open(game), SavedGameStatus::Success);
+    ASSERT_EQ(Read(game, bytes), SavedGameStatus::Success);
+    EXPECT_EQ(bytes, Bytes{2});
+}
+
+TEST_F(PlayServicesTest, FailureSettings) {
+    ASSERT_TRUE(SignIn());
+    SavedGameMetadata game;
+    ASSERT_EQ(Open(game), SavedGameStatus::Success);
+    ASSERT_EQ(Commit(game, Bytes{9, 9}, 1), SavedGameStatus::Success);
+    Bytes bytes;
+
+    services.Settings().OpenFails = true;
+    SavedGameMetadata failed;
+    EXPECT_EQ(Open(failed), SavedGameStatus::InternalError);
+    services.Settings().OpenFails = false;
+
+    ASSERT_EQ(Open(game), SavedGameStatus::Success);
+    services.Settings().ReadFails = true;
+    EXPECT_EQ(Read(game, bytes), SavedGameStatus::InternalError);
+    services.Settings().ReadFails = false;
+    services.Settings().Empty = true;
+    EXPECT_EQ(Read(game, bytes), SavedGameStatus::Success);
+    EXPECT_TRUE(bytes.empty());
+    services.Settings().Empty = false;
+    services.Settings().Corrupt = true;
+    EXPECT_EQ(Read(game, bytes), SavedGameStatus::Success);
+    EXPECT_FALSE(bytes.empty());
+    EXPECT_NE(bytes, (Bytes{9, 9}));
+    services.Settings().Corrupt = false;
+    services.Settings().CommitFails = true;
+    EXPECT_EQ(Commit(game, Bytes{7}, 2), SavedGameStatus::InternalError);
+    services.Settings().CommitFails = false;
+    EXPECT_EQ(Read(game, bytes), SavedGameStatus::Success);
+    EXPECT_EQ(bytes, (Bytes{9, 9}));
+}
+
+TEST(PlayServicesSettingsTest, ReadFromJson) {
+    PlayServicesSettings s;
+    std::string error;
+    ASSERT_TRUE(PlayServicesSettings::FromJsonText(
+        R"({"playerId": "p", "signInFails": true, "openFails": true, "readFails": true, "empty": true,
+            "corrupt": true, "commitFails": true, "latencyFrames": 7, "signOutAfterFrames": 90})",
+        s, error))
+        << error;
+    EXPECT_EQ(s.PlayerId, "p");
+    EXPECT_TRUE(s.SignInFails && s.OpenFails && s.ReadFails && s.Empty && s.Corrupt && s.CommitFails);
+    EXPECT_EQ(s.LatencyFrames, 7);
+    EXPECT_EQ(s.SignOutAfterFrames, 90);
+    for (const char* bad :
+         {"{\"openFails\": 1}", "{\"unknown\": true}", "[]", "{", "{\"latencyFrames\": 1.5}"}) {
+        PlayServicesSettings untouched;
+        untouched.LatencyFrames = 4;
+        EXPECT_FALSE(PlayServicesSettings::FromJsonText(bad, untouched, error)) << bad;
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(untouched.LatencyFrames, 4);
+    }
+    testing_support::TempDir dir;
+    std::ofstream(dir.Path() / "ps.json") << R"({"playerId": "file"})";
+    ASSERT_TRUE(PlayServicesSettings::FromJsonFile(dir.Path() / "ps.json", s, error));
+    EXPECT_EQ(s.PlayerId, "file");
+    EXPECT_FALSE(PlayServicesSettings::FromJsonFile(dir.Path() / "missing.json", s, error));
+}
+
+TEST(CrashReporterTest, ReportsAreJsonLinesWithTheUserId) {
+    testing_support::TempDir dir;
+    JsonLinesCrashReporter reporter(dir.Path());
+    ICrashReporter::SetCurrent(&reporter);
+    reporter.SetUserId("guid-1");
+    ICrashReporter::Report("first", "  at a\n  at b");
+    ICrashReporter::Report("second \"quoted\"", "");
+    ICrashReporter::SetCurrent(nullptr);
+    ICrashReporter::Report("nowhere", "");
+    std::ifstream in(reporter.FilePath());
+    std::string line;
+    std::vector<nlohmann::json> lines;
+    while (std::getline(in, line)) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["userId"], "guid-1");
+    EXPECT_EQ(lines[0]["message"], "first");
+    EXPECT_EQ(lines[0]["stackTrace"], "  at a\n  at b");
+    EXPECT_EQ(lines[1]["message"], "second \"quoted\"");
+    EXPECT_TRUE(lines[0]["time"].is_number_integer());
+}
+
+TEST(RecordingAnalyticsTest, EventsAreKeptAndLogged) {
+    RecordingAnalytics analytics;
+    IAnalytics::SetCurrent(&analytics);
+    engine::LogCapture log;
+    IAnalytics::Log("GoogleSaveFailedToOpen");
+    IAnalytics::Log("CarUpgrade", {{"Id", "3"}, {"Name", "Power"}});
+    IAnalytics::Property("Online", "True");
+    IAnalytics::SetCurrent(nullptr);
+    IAnalytics::Log("Lost");
+    ASSERT_EQ(analytics.Events().size(), 2u);
+    EXPECT_EQ(analytics.Count("GoogleSaveFailedToOpen"), 1);
+    EXPECT_EQ(analytics.Events()[1].parameters[1].second, "Power");
+    EXPECT_EQ(analytics.UserProperties().at("Online"), "True");
+    EXPECT_TRUE(log.Contains(engine::LogType::Info, "Analytics event CarUpgrade Id=3 Name=Power"));
+}
+
+}  // namespace

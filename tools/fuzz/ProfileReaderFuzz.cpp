@@ -1,0 +1,69 @@
+// libFuzzer target for the profile reader. Any input must read or fail without crashing; a
+// profile that reads must write, and what it writes must read back and write the same bytes.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "saves/Profile.h"
+#include "saves/SaveClock.h"
+#include "saves/SaveFile.h"
+#include "saves/SaveSeams.h"
+
+using namespace Orrindale::Kestova::Saves;
+using General::SaveFile;
+
+namespace {
+
+struct Loot : ILootTable {
+    LootTableState state;
+    LootTableState Capture() const override { return state; }
+    std::uint32_t PackageCount() const override { return 8; }
+    std::uint32_t SymbolCount() const override { return 40; }
+    void Restore(const LootTableState& s) override { state = s; }
+};
+
+struct Upgrades : IUpgradeDurations {
+    void InitDuration(ProfileCarUpgrade& u, std::int64_t now) override {
+        u.Duration = static_cast<float>(std::clamp<std::int64_t>(
+            600 - std::min<std::int64_t>(600, SaveClock::Elapsed(u.StartedAt, now)), 0, 600));
+    }
+};
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static bool init = [] {
+        engine::Log::SetQuiet(true);
+        SaveClock::Pin(1'700'000'000);
+        return true;
+    }();
+    (void)init;
+    Loot loot;
+    Upgrades upgrades;
+    SaveSeams::LootTable = &loot;
+    SaveSeams::Upgrades = &upgrades;
+
+    Profile first;
+    if (SaveFile::ReadFromBytes(std::span(data, size), first)) {
+        std::vector<std::uint8_t> written = SaveFile::ToBytes(first);
+        if (!written.empty()) {
+            Check(static_cast<std::int32_t>(written.size()) +
+                      40 * static_cast<std::int64_t>(first.Statistics.size()) ==
+                  SaveFile::Size(first));
+            Loot again;
+            SaveSeams::LootTable = &again;
+            Profile second;
+            Check(SaveFile::ReadFromBytes(written, second));
+            Check(SaveFile::ToBytes(second) == written);
+        }
+    }
+    SaveSeams::ClearAll();
+    return 0;
+}
