@@ -3,11 +3,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "car/definition/JsonFields.h"
+#include "car/definition/AssetFields.h"
 
 namespace {
 
-void ReadBody(JsonFields& f, CarBodyShape& b) {
+void ReadBody(AssetFields& f, CarBodyShape& b) {
     f.Read("Length", b.Length);
     f.Read("Width", b.Width);
     f.Read("Height", b.Height);
@@ -25,7 +25,7 @@ void ReadBody(JsonFields& f, CarBodyShape& b) {
     f.Read("WheelWidth", b.WheelWidth);
 }
 
-void ReadFriction(JsonFields& f, TyreFriction& t) {
+void ReadFriction(AssetFields& f, TyreFriction& t) {
     f.Read("ExtremumSlip", t.ExtremumSlip);
     f.Read("ExtremumValue", t.ExtremumValue);
     f.Read("AsymptoteSlip", t.AsymptoteSlip);
@@ -33,33 +33,33 @@ void ReadFriction(JsonFields& f, TyreFriction& t) {
     f.Read("Stiffness", t.Stiffness);
 }
 
-void ReadAxle(JsonFields& f, CarAxleSetup& a) {
+void ReadAxle(AssetFields& f, CarAxleSetup& a) {
     f.Read("SuspensionDistance", a.SuspensionDistance);
     f.Read("Spring", a.Spring);
     f.Read("Damper", a.Damper);
     f.Read("TargetPosition", a.TargetPosition);
     f.Read("WheelMass", a.WheelMass);
-    f.ReadObject("ForwardFriction", [&a](JsonFields& t) { ReadFriction(t, a.ForwardFriction); });
-    f.ReadObject("SidewaysFriction", [&a](JsonFields& t) { ReadFriction(t, a.SidewaysFriction); });
+    f.ReadObject("ForwardFriction", [&a](AssetFields& t) { ReadFriction(t, a.ForwardFriction); });
+    f.ReadObject("SidewaysFriction", [&a](AssetFields& t) { ReadFriction(t, a.SidewaysFriction); });
     f.Read("SlipForGenerateParticle", a.SlipForGenerateParticle);
 }
 
 }  // namespace
 
-void ReadCarTemplate(JsonFields& f, CarTemplateData& out) {
+void ReadCarTemplate(AssetFields& f, CarTemplateData& out) {
     f.Read("Mass", out.Mass);
     f.Read("CenterOfMass", out.CenterOfMass);
-    f.ReadObject("Body", [&out](JsonFields& b) { ReadBody(b, out.Body); });
-    f.ReadObject("FrontAxle", [&out](JsonFields& a) { ReadAxle(a, out.FrontAxle); });
-    f.ReadObject("RearAxle", [&out](JsonFields& a) { ReadAxle(a, out.RearAxle); });
-    f.ReadObject("Targets", [&out](JsonFields& t) {
+    f.ReadObject("Body", [&out](AssetFields& b) { ReadBody(b, out.Body); });
+    f.ReadObject("FrontAxle", [&out](AssetFields& a) { ReadAxle(a, out.FrontAxle); });
+    f.ReadObject("RearAxle", [&out](AssetFields& a) { ReadAxle(a, out.RearAxle); });
+    f.ReadObject("Targets", [&out](AssetFields& t) {
         t.Read("ZeroTo100Seconds", out.Targets.ZeroTo100Seconds);
         t.Read("TopSpeedKmh", out.Targets.TopSpeedKmh);
     });
-    f.ReadObject("Config", [&out](JsonFields& c) { ReadCarConfig(c, out.Config); });
+    f.ReadObject("Config", [&out](AssetFields& c) { ReadCarConfig(c, out.Config); });
 }
 
-void ReadCarConfig(JsonFields& f, CarConfig& c) {
+void ReadCarConfig(AssetFields& f, CarConfig& c) {
     f.Read("MaxSteerAngle", c.MaxSteerAngle);
     if (const nlohmann::json* v = f.Get("DriveType")) {
         const auto type = v->is_string() ? DriveTypeFromName(v->get<std::string>()) : std::nullopt;
@@ -97,10 +97,10 @@ void ReadCarConfig(JsonFields& f, CarConfig& c) {
     f.Read("ScoreMultiplierPerUpgrade", c.ScoreMultiplierPerUpgrade);
 }
 
-void ReadCarTuning(JsonFields& f, std::string_view key, CarTuning& out) {
+void ReadCarTuning(AssetFields& f, std::string_view key, CarTuning& out) {
     if (!f.Has(key)) return;
     std::vector<CarTuningStage> stages;
-    f.ReadObjectList(key, [&stages](JsonFields& s, size_t) {
+    f.ReadObjectList(key, [&stages](AssetFields& s, size_t) {
         CarTuningStage stage;
         s.Read("Cost", stage.Cost);
         s.Read("Increase", stage.Increase);
@@ -109,20 +109,23 @@ void ReadCarTuning(JsonFields& f, std::string_view key, CarTuning& out) {
     out.Stages = std::move(stages);
 }
 
-void ReadColorList(JsonFields& f, std::string_view key, std::vector<CarColorPreset>& out) {
-    f.ReadObjectList(key, [&out](JsonFields& c, size_t) {
+void ReadColorList(AssetFields& f, std::string_view key, std::vector<CarColorPreset>& out) {
+    if (!f.Has(key)) return;
+    std::vector<CarColorPreset> colors;
+    f.ReadObjectList(key, [&colors](AssetFields& c, size_t) {
         CarColorPreset color;
         c.ReadColor("m_Color", color.m_Color);
         c.Read("m_Smoothness", color.m_Smoothness);
-        out.push_back(color);
+        colors.push_back(color);
     });
+    out = std::move(colors);
 }
 
-void ReadWing(JsonFields& f, WingPreset& out) {
+void ReadWing(AssetFields& f, WingPreset& out) {
     std::string name;
     f.Read("Name", name);
     out.SetName(name);
-    f.ReadObject("Mesh", [&out](JsonFields& m) {
+    f.ReadObject("Mesh", [&out](AssetFields& m) {
         m.Read("Style", out.Mesh.Style);
         m.Read("Span", out.Mesh.Span);
         m.Read("Chord", out.Mesh.Chord);

@@ -8,11 +8,11 @@
 #include "car/definition/CarTemplateData.h"
 #include "car/definition/WingPreset.h"
 
-class JsonFields;
+class AssetFields;
 
-void ReadCarTemplate(JsonFields& fields, CarTemplateData& out);
-void ReadCarConfig(JsonFields& fields, CarConfig& out);
+void ReadCarTemplate(AssetFields& fields, CarTemplateData& out);
+void ReadCarConfig(AssetFields& fields, CarConfig& out);
 // A list of stages [{"Cost": 1200, "Increase": 15}, ...]; the track keeps its type.
-void ReadCarTuning(JsonFields& fields, std::string_view key, CarTuning& out);
-void ReadColorList(JsonFields& fields, std::string_view key, std::vector<CarColorPreset>& out);
-void ReadWing(JsonFields& fields, WingPreset& out);
+void ReadCarTuning(AssetFields& fields, std::string_view key, CarTuning& out);
+void ReadColorList(AssetFields& fields, std::string_view key, std::vector<CarColorPreset>& out);
+void ReadWing(AssetFields& fields, WingPreset& out);

@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "car/definition/CarJson.h"
 #include "car/definition/CarUpgradeLevels.h"
-#include "car/definition/JsonFields.h"
+#include "car/definition/AssetFields.h"
 #include "car/definition/RemoteConfigRegistry.h"
 #include "engine/math/Random.h"
 
@@ -82,26 +84,49 @@ void CarPreset::RegisterRemoteKeys(RemoteConfigRegistry& registry) {
                       [this](float v) { Config().ScoreMultiplier = v; });
 }
 
-void CarPreset::ReadJson(JsonFields& f) {
+void CarPreset::ReadJson(AssetFields& f) {
     f.Read("m_Id", m_Id);
     f.Read("m_CarCaption", m_CarCaption);
     f.Read("m_CarModelForSelectMenu", m_CarModelForSelectMenu);
-    f.ReadObject("m_CarTemplate", [this](JsonFields& t) { ReadCarTemplate(t, m_CarTemplate); });
+    f.ReadObject("m_CarTemplate", [this](AssetFields& t) { ReadCarTemplate(t, m_CarTemplate); });
     ReadColorList(f, "m_AvailibleColors", m_AvailibleColors);
     ReadColorList(f, "m_SecondaryColors", m_SecondaryColors);
     ReadColorList(f, "m_TertiaryColors", m_TertiaryColors);
     ReadColorList(f, "m_QuaternaryColors", m_QuaternaryColors);
     f.Read("m_Wheels", m_Wheels);
-    f.ReadObjectList("m_Wings", [this](JsonFields& w, size_t) {
-        auto wing = std::make_shared<WingPreset>();
-        ReadWing(w, *wing);
-        m_Wings.push_back(std::move(wing));
-    });
+    if (f.Has("m_Wings")) {
+        std::vector<std::shared_ptr<WingPreset>> wings;
+        f.ReadObjectList("m_Wings", [&wings](AssetFields& w, size_t) {
+            auto wing = std::make_shared<WingPreset>();
+            ReadWing(w, *wing);
+            wings.push_back(std::move(wing));
+        });
+        m_Wings = std::move(wings);
+    }
     f.Read("m_Description", m_Description);
     f.Read("m_RequiredLevel", m_RequiredLevel);
     f.Read("m_Customization", m_Customization);
     f.Read("m_AchievementId", m_AchievementId);
-    f.Read("MultiplierSettings", MultiplierSettings);
+    if (const nlohmann::json* v = f.Get("MultiplierSettings")) {
+        if (!v->is_string()) f.Fail("MultiplierSettings", "expected the path of a multiplier settings asset");
+        if (!MultiplierSettings.Load(v->get<std::string>()) || (!MultiplierSettings && !v->get<std::string>().empty()))
+            f.Fail("MultiplierSettings", "no multiplier settings at '" + v->get<std::string>() + "'");
+    }
+}
+
+void CarPreset::FromJson(const nlohmann::json& json) {
+    AssetFields fields(json, "");
+    fields.Get("type");  // the loader has chosen the class by it
+    ReadJson(fields);
+    fields.Finish();
+}
+
+void CarPreset::OnLoad() {
+    const std::vector<std::string> problems = Validate();
+    if (problems.empty()) return;
+    std::string text = problems.front();
+    for (size_t i = 1; i < problems.size(); ++i) text += "; " + problems[i];
+    throw std::invalid_argument(text);
 }
 
 std::vector<std::string> CarPreset::Validate() const {

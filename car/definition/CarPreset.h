@@ -12,12 +12,15 @@
 #include "car/definition/CarConfig.h"
 #include "car/definition/CarTemplateData.h"
 #include "car/definition/WingPreset.h"
-#include "engine/core/Object.h"
+#include "core/balance/MultiplierSettings.h"
+#include "engine/core/AssetReference.h"
+#include "engine/core/ScriptableObject.h"
 
-class JsonFields;
+class AssetFields;
 class RemoteConfigRegistry;
 
-class CarPreset : public engine::Object {
+class CarPreset : public engine::ScriptableObject {
+    ENGINE_ASSET(CarPreset)
 public:
     CarPreset() = default;
     CarPreset(const CarPreset&) = default;
@@ -37,8 +40,8 @@ public:
     int m_RequiredLevel = 0;
     std::uint16_t m_Customization = 0;
     std::string m_AchievementId;
-    // Resource path of this car's drift multiplier thresholds; empty means the regime default.
-    std::string MultiplierSettings;
+    // This car's drift multiplier thresholds; unset means the regime default.
+    engine::AssetReference<GameBalance::MultiplierSettings> MultiplierSettings;
 
     int Id() const { return m_Id; }
     const std::string& CarCaption() const { return m_CarCaption; }
@@ -105,8 +108,13 @@ public:
     // which must outlive it (car definitions live for the process).
     void RegisterRemoteKeys(RemoteConfigRegistry& registry);
 
-    // Reads the fields of a car asset (and checks nothing is left over); see Data::CarPreset.
-    virtual void ReadJson(JsonFields& fields);
+    // Reads the fields the document names. Strict: a field of the wrong type or one this class does
+    // not have throws std::invalid_argument naming it, so a typo in a car file is an error.
+    void FromJson(const nlohmann::json& json) override;
+    // Refuses (throws std::invalid_argument) a car that Validate finds fault with.
+    void OnLoad() override;
+
+    virtual void ReadJson(AssetFields& fields);
     // Problems that make the car undrivable or its ratings meaningless; empty when it is sound.
     virtual std::vector<std::string> Validate() const;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "car/definition/JsonFields.h"
+#include "car/definition/AssetFields.h"
 
 namespace Orrindale::Kestova::Data {
 
@@ -13,12 +13,12 @@ std::optional<std::uint32_t> CarPreset::GetDefaultVisualPart(const std::string& 
     return std::nullopt;
 }
 
-void CarPreset::ReadJson(JsonFields& f) {
+void CarPreset::ReadJson(AssetFields& f) {
     ::CarPreset::ReadJson(f);
     f.Read("MainMenuModel", MainMenuModel);
     f.Read("Tier", Tier);
     f.Read("UnlockableAt", UnlockableAt);
-    f.ReadObject("Unlock", [this](JsonFields& u) {
+    f.ReadObject("Unlock", [this](AssetFields& u) {
         u.Read("Kind", Unlock.Kind);
         u.Read("Cost", Unlock.Cost);
         u.Read("Category", Unlock.Category);
@@ -54,18 +54,6 @@ std::vector<std::string> CarPreset::Validate() const {
         problems.push_back("Parts must have one entry per entry of Categories");
     if (Tier.empty()) problems.push_back("Tier is empty");
     return problems;
-}
-
-std::unique_ptr<CarPreset> CarPreset::FromJson(const nlohmann::json& json, const std::string& path) {
-    auto preset = std::make_unique<CarPreset>();
-    JsonFields fields(json, path);
-    std::string type;
-    fields.Read("type", type);
-    if (!type.empty() && type != kAssetType) fields.Fail("type", "names '" + type + "', not " + kAssetType);
-    preset->ReadJson(fields);
-    fields.Finish();
-    preset->SetName(preset->m_CarCaption);
-    return preset;
 }
 
 }  // namespace Orrindale::Kestova::Data

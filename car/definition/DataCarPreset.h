@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "car/definition/CarPreset.h"
 
 namespace Orrindale::Kestova::Data {
@@ -27,9 +25,8 @@ struct CarUnlockData {
 };
 
 class CarPreset : public ::CarPreset {
+    ENGINE_ASSET(CarPreset)
 public:
-    static constexpr const char* kAssetType = "Orrindale::Kestova::Data::CarPreset";
-
     std::string MainMenuModel;
     std::string Tier;          // car tier asset name
     std::string UnlockableAt;  // category tier asset name; may be empty
@@ -41,11 +38,8 @@ public:
     std::optional<std::uint32_t> GetDefaultVisualPart(const std::string& category) const;
     bool HasParts(const std::string& category) const { return GetDefaultVisualPart(category).has_value(); }
 
-    void ReadJson(JsonFields& fields) override;
+    void ReadJson(AssetFields& fields) override;
     std::vector<std::string> Validate() const override;
-
-    // Parses a whole car asset. Throws std::invalid_argument naming `path` and the field at fault.
-    static std::unique_ptr<CarPreset> FromJson(const nlohmann::json& json, const std::string& path);
 };
 
 }  // namespace Orrindale::Kestova::Data

@@ -10,19 +10,24 @@
 #include <cmath>
 #include <set>
 
-#include "car/definition/CarPresetLoader.h"
+#include "car/definition/DataCarPreset.h"
 #include "car/definition/RemoteConfigRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 namespace {
 
-using Preset = CarPresetLoader::Preset;
+using Preset = Orrindale::Kestova::Data::CarPreset;
 
 constexpr float kGravity = 9.81f;
 
-std::vector<std::unique_ptr<Preset>> LoadShippedCars() {
-    std::vector<std::string> errors;
-    auto cars = CarPresetLoader::LoadDirectory(KESTOVA_ASSETS_DIR "/cars", errors);
-    for (const auto& e : errors) ADD_FAILURE() << e;
+// Every car the game ships, loaded as the game loads them; any load error fails the test.
+std::vector<Preset*> LoadShippedCars() {
+    engine::Resources::UnloadAll();
+    engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
+    engine::LogCapture log;
+    auto cars = engine::Resources::LoadAll<Preset>("cars");
+    for (const auto& e : log.Entries()) ADD_FAILURE() << e.message;
     return cars;
 }
 
@@ -93,12 +98,16 @@ TEST(CarContentTest, FiveOrMoreCarsLoadAcrossAllThreeDriveTypes) {
     ASSERT_GE(cars.size(), 5u);
     std::set<DriveType> drives;
     std::set<std::string> captions;
-    for (const auto& car : cars) {
+    std::set<int> ids;
+    for (const auto* car : cars) {
         drives.insert(car->Config().DriveType);
         captions.insert(car->CarCaption());
+        ids.insert(car->Id());
     }
     EXPECT_EQ(drives.size(), 3u);
     EXPECT_EQ(captions.size(), cars.size());
+    // Ids key the profile's records: two cars must never share one.
+    EXPECT_EQ(ids.size(), cars.size());
 }
 
 TEST(CarContentTest, EveryCarIsCompleteAndPhysicallyPlausible) {
@@ -180,6 +189,6 @@ TEST(CarContentTest, HandbrakeOutgripsTheRearTyres) {
 TEST(CarContentTest, RemoteKeysOfAllCarsAreDistinct) {
     auto cars = LoadShippedCars();
     RemoteConfigRegistry registry;
-    for (auto& car : cars) car->RegisterRemoteKeys(registry);
+    for (auto* car : cars) car->RegisterRemoteKeys(registry);
     EXPECT_EQ(registry.Entries().size(), 3 * cars.size());
 }

@@ -4,16 +4,23 @@
 #include <stdexcept>
 #include <string>
 
-#include "car/definition/CarPresetLoader.h"
 #include "car/definition/DataCarPreset.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 using GameCarPreset = Orrindale::Kestova::Data::CarPreset;
 
 namespace {
 
-std::string ErrorOf(const std::string& text) {
+std::unique_ptr<GameCarPreset> Parse(const char* text) {
+    auto preset = std::make_unique<GameCarPreset>();
+    preset->FromJson(nlohmann::json::parse(text));
+    return preset;
+}
+
+std::string ErrorOf(const char* text) {
     try {
-        GameCarPreset::FromJson(nlohmann::json::parse(text), "car.json:");
+        Parse(text);
     } catch (const std::invalid_argument& e) {
         return e.what();
     }
@@ -23,8 +30,7 @@ std::string ErrorOf(const std::string& text) {
 }  // namespace
 
 TEST(CarJsonTest, MissingFieldsKeepTheDefaultsOfANewRecord) {
-    auto p = GameCarPreset::FromJson(nlohmann::json::parse(R"({"m_Id": 3, "m_CarTemplate": {"Config": {}}})"),
-                                     "car.json:");
+    auto p = Parse(R"({"m_Id": 3, "m_CarTemplate": {"Config": {}}})");
     const CarConfig& c = p->Config();
     const CarConfig fresh;
     EXPECT_EQ(c, fresh);
@@ -66,7 +72,7 @@ TEST(CarJsonTest, MissingFieldsKeepTheDefaultsOfANewRecord) {
 }
 
 TEST(CarJsonTest, ReadsEveryKindOfField) {
-    auto p = GameCarPreset::FromJson(nlohmann::json::parse(R"({
+    auto p = Parse(R"({
         "m_Id": 4, "m_CarCaption": "Test", "m_Customization": 65535, "Tier": "TierB",
         "Unlock": {"Kind": "CategoryTrophies", "Category": "Coast", "Trophy": "Gold", "Count": 3},
         "Categories": ["BodyColor", "Wing", "BodyColor"], "Parts": [5, null, 9],
@@ -76,11 +82,9 @@ TEST(CarJsonTest, ReadsEveryKindOfField) {
             "Config": {"DriveType": "AWD", "GearsRatio": [3, 2, 1],
                 "MotorTorqueFromRpmCurve": [[1, 0.5], [5, 1]],
                 "Power": [{"Cost": 4000000000, "Increase": 12.5}]}}
-    })"),
-                                     "car.json:");
+    })");
     EXPECT_EQ(p->Id(), 4);
     EXPECT_EQ(p->CarCaption(), "Test");
-    EXPECT_EQ(p->name(), "Test");
     EXPECT_EQ(p->CustomizationPrice(), 65535);
     EXPECT_EQ(p->Unlock.Count, 3);
     EXPECT_EQ(p->GetDefaultVisualPart("BodyColor"), 5u);  // the first entry of a category counts
@@ -102,38 +106,58 @@ TEST(CarJsonTest, ReadsEveryKindOfField) {
 
 TEST(CarJsonTest, MistakesNameTheFileAndTheField) {
     const std::pair<const char*, const char*> cases[] = {
-        {R"({"m_Id": 1, "m_Colour": 3})", "car.json: m_Colour: unknown field"},
+        {R"({"m_Id": 1, "m_Colour": 3})", "m_Colour: unknown field"},
         {R"({"m_CarTemplate": {"Config": {"MaxRpm": 1}}})",
-         "car.json: m_CarTemplate.Config.MaxRpm: unknown field"},
-        {R"({"m_CarTemplate": {"Mass": "heavy"}})", "car.json: m_CarTemplate.Mass: expected a number"},
+         "m_CarTemplate.Config.MaxRpm: unknown field"},
+        {R"({"m_CarTemplate": {"Mass": "heavy"}})", "m_CarTemplate.Mass: expected a number"},
         {R"({"m_CarTemplate": {"Config": {"DriveType": "4WD"}}})",
-         "car.json: m_CarTemplate.Config.DriveType: expected \"AWD\", \"FWD\" or \"RWD\""},
-        {R"({"m_Customization": 70000})", "car.json: m_Customization: number out of range"},
-        {R"({"m_Id": 1.5})", "car.json: m_Id: expected a whole number"},
+         "m_CarTemplate.Config.DriveType: expected \"AWD\", \"FWD\" or \"RWD\""},
+        {R"({"m_Customization": 70000})", "m_Customization: number out of range"},
+        {R"({"m_Id": 1.5})", "m_Id: expected a whole number"},
         {R"({"m_CarTemplate": {"Config": {"Power": [{"Cost": -1}]}}})",
-         "car.json: m_CarTemplate.Config.Power[0].Cost: number out of range"},
+         "m_CarTemplate.Config.Power[0].Cost: number out of range"},
         {R"({"m_CarTemplate": {"Config": {"Braking": [{"Cost": 1, "Increse": 2}]}}})",
-         "car.json: m_CarTemplate.Config.Braking[0].Increse: unknown field"},
+         "m_CarTemplate.Config.Braking[0].Increse: unknown field"},
         {R"({"m_AvailibleColors": [{"m_Color": "#12345"}]})",
-         "car.json: m_AvailibleColors[0].m_Color: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\""},
+         "m_AvailibleColors[0].m_Color: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\""},
         {R"({"m_AvailibleColors": [{"m_Color": [1, 2, 0]}]})",
-         "car.json: m_AvailibleColors[0].m_Color: colour components must lie between 0 and 1"},
-        {R"({"Parts": [1, -2]})", "car.json: Parts: expected a list of part ids or null"},
-        {R"([1, 2])", "car.json:: expected an object"},
+         "m_AvailibleColors[0].m_Color: colour components must lie between 0 and 1"},
+        {R"({"Parts": [1, -2]})", "Parts: expected a list of part ids or null"},
+        {R"([1, 2])", ": expected an object"},
     };
     for (auto [text, message] : cases) EXPECT_EQ(ErrorOf(text), message) << text;
 }
 
 TEST(CarPresetLoaderTest, BadFilesAreRejectedOneLineEachAndTheRestLoad) {
-    std::vector<std::string> errors;
-    auto presets = CarPresetLoader::LoadDirectory(KESTOVA_TEST_DATA_DIR "/cars", errors);
-    ASSERT_EQ(presets.size(), 2u);
-    EXPECT_EQ(presets[0]->Id(), 10);  // id order, not file order
-    EXPECT_EQ(presets[1]->Id(), 20);
-    const std::vector<std::string> expected = {
-        "b_undrivable.json: GearsRatio[1] must be below the gear before it; MainRatio must be positive",
-        "c_broken.json: not valid JSON",
-        "d_same_id.json: Id 10 is already used by another car",
-    };
-    EXPECT_EQ(errors, expected);
+    engine::Resources::UnloadAll();
+    engine::Resources::SetRoot(KESTOVA_TEST_DATA_DIR);
+    engine::LogCapture log;
+    const auto presets = engine::Resources::LoadAll<GameCarPreset>("cars");
+    std::vector<int> ids;
+    for (const auto* p : presets) ids.push_back(p->Id());
+    EXPECT_EQ(ids, (std::vector<int>{10, 20, 10}));  // path order; the content check refuses repeated ids
+    EXPECT_EQ(presets[1]->assetPath(), "cars/a_good");
+    const auto errors = log.Messages(engine::LogType::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0],
+              "Resource \"cars/b_undrivable\" could not be read: GearsRatio[1] must be below the gear before it; "
+              "MainRatio must be positive");
+    EXPECT_EQ(errors[1].rfind("Resource \"cars/c_broken\" is not valid JSON", 0), 0u) << errors[1];
+    engine::Resources::UnloadAll();
+}
+
+TEST(CarJsonTest, MultiplierSettingsAreReferencedByPath) {
+    engine::Resources::UnloadAll();
+    engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
+    auto p = Parse(R"({"MultiplierSettings": "Balance/DefaultMultiplier"})");
+    ASSERT_TRUE(p->MultiplierSettings);
+    EXPECT_GT(p->MultiplierSettings->Length(), 0);
+    EXPECT_FALSE(Parse(R"({"MultiplierSettings": ""})")->MultiplierSettings);  // the regime default
+
+    engine::LogCapture log;
+    EXPECT_EQ(ErrorOf(R"({"MultiplierSettings": "Balance/Nothing"})"),
+              "MultiplierSettings: no multiplier settings at 'Balance/Nothing'");
+    EXPECT_EQ(ErrorOf(R"({"MultiplierSettings": "Balance/DefaultDriftDifficulty"})"),
+              "MultiplierSettings: no multiplier settings at 'Balance/DefaultDriftDifficulty'");
+    engine::Resources::UnloadAll();
 }

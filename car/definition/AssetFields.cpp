@@ -1,36 +1,36 @@
-#include "car/definition/JsonFields.h"
+#include "car/definition/AssetFields.h"
 
 #include <charconv>
 #include <limits>
 #include <stdexcept>
 
-JsonFields::JsonFields(const nlohmann::json& object, std::string path)
+AssetFields::AssetFields(const nlohmann::json& object, std::string path)
     : object_(object), path_(std::move(path)) {
     if (!object_.is_object()) throw std::invalid_argument(path_ + ": expected an object");
 }
 
-std::string JsonFields::Child(std::string_view key) const {
+std::string AssetFields::Child(std::string_view key) const {
     if (path_.empty()) return std::string(key);
     if (path_.back() == ':') return path_ + " " + std::string(key);
     return path_ + "." + std::string(key);
 }
 
-void JsonFields::Fail(std::string_view key, std::string_view message) const {
+void AssetFields::Fail(std::string_view key, std::string_view message) const {
     throw std::invalid_argument(Child(key) + ": " + std::string(message));
 }
 
-bool JsonFields::Has(std::string_view key) const {
+bool AssetFields::Has(std::string_view key) const {
     return object_.contains(key);
 }
 
-const nlohmann::json* JsonFields::Get(std::string_view key) {
+const nlohmann::json* AssetFields::Get(std::string_view key) {
     auto it = object_.find(key);
     if (it == object_.end()) return nullptr;
     read_.emplace(key);
     return &*it;
 }
 
-void JsonFields::Read(std::string_view key, float& out) {
+void AssetFields::Read(std::string_view key, float& out) {
     if (const nlohmann::json* v = Get(key)) {
         if (!v->is_number()) Fail(key, "expected a number");
         const double d = v->get<double>();
@@ -40,7 +40,7 @@ void JsonFields::Read(std::string_view key, float& out) {
     }
 }
 
-void JsonFields::Read(std::string_view key, bool& out) {
+void AssetFields::Read(std::string_view key, bool& out) {
     if (const nlohmann::json* v = Get(key)) {
         if (!v->is_boolean()) Fail(key, "expected true or false");
         out = v->get<bool>();
@@ -48,7 +48,7 @@ void JsonFields::Read(std::string_view key, bool& out) {
 }
 
 template <class T>
-void JsonFields::ReadInteger(std::string_view key, T& out) {
+void AssetFields::ReadInteger(std::string_view key, T& out) {
     if (const nlohmann::json* v = Get(key)) {
         if (!v->is_number_integer()) Fail(key, "expected a whole number");
         if (v->is_number_unsigned()) {
@@ -66,27 +66,27 @@ void JsonFields::ReadInteger(std::string_view key, T& out) {
     }
 }
 
-void JsonFields::Read(std::string_view key, int& out) {
+void AssetFields::Read(std::string_view key, int& out) {
     ReadInteger(key, out);
 }
-void JsonFields::Read(std::string_view key, std::uint8_t& out) {
+void AssetFields::Read(std::string_view key, std::uint8_t& out) {
     ReadInteger(key, out);
 }
-void JsonFields::Read(std::string_view key, std::uint16_t& out) {
+void AssetFields::Read(std::string_view key, std::uint16_t& out) {
     ReadInteger(key, out);
 }
-void JsonFields::Read(std::string_view key, std::uint32_t& out) {
+void AssetFields::Read(std::string_view key, std::uint32_t& out) {
     ReadInteger(key, out);
 }
 
-void JsonFields::Read(std::string_view key, std::string& out) {
+void AssetFields::Read(std::string_view key, std::string& out) {
     if (const nlohmann::json* v = Get(key)) {
         if (!v->is_string()) Fail(key, "expected text");
         out = v->get<std::string>();
     }
 }
 
-void JsonFields::Read(std::string_view key, std::vector<float>& out) {
+void AssetFields::Read(std::string_view key, std::vector<float>& out) {
     if (const nlohmann::json* v = Get(key)) {
         if (!v->is_array()) Fail(key, "expected a list of numbers");
         std::vector<float> values;
@@ -98,7 +98,7 @@ void JsonFields::Read(std::string_view key, std::vector<float>& out) {
     }
 }
 
-void JsonFields::Read(std::string_view key, std::vector<std::string>& out) {
+void AssetFields::Read(std::string_view key, std::vector<std::string>& out) {
     if (const nlohmann::json* v = Get(key)) {
         if (!v->is_array()) Fail(key, "expected a list of texts");
         std::vector<std::string> values;
@@ -110,7 +110,7 @@ void JsonFields::Read(std::string_view key, std::vector<std::string>& out) {
     }
 }
 
-void JsonFields::Read(std::string_view key, engine::Vector3& out) {
+void AssetFields::Read(std::string_view key, engine::Vector3& out) {
     if (const nlohmann::json* v = Get(key)) {
         if (!v->is_array() || v->size() != 3) Fail(key, "expected [x, y, z]");
         for (const auto& item : *v)
@@ -119,7 +119,7 @@ void JsonFields::Read(std::string_view key, engine::Vector3& out) {
     }
 }
 
-void JsonFields::ReadColor(std::string_view key, engine::Color& out) {
+void AssetFields::ReadColor(std::string_view key, engine::Color& out) {
     if (const nlohmann::json* v = Get(key)) out = ParseJsonColor(*v, Child(key));
 }
 
@@ -160,7 +160,7 @@ engine::Color ParseJsonColor(const nlohmann::json& value, const std::string& pat
     throw std::invalid_argument(path + ": expected a colour [r, g, b], [r, g, b, a] or \"#RRGGBB\"");
 }
 
-void JsonFields::Finish() const {
+void AssetFields::Finish() const {
     for (auto it = object_.begin(); it != object_.end(); ++it)
         if (!read_.contains(it.key())) throw std::invalid_argument(Child(it.key()) + ": unknown field");
 }

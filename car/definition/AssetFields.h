@@ -13,11 +13,11 @@
 
 #include "engine/math/Types.h"
 
-class JsonFields {
+class AssetFields {
 public:
     // `path` names the object in messages; a path ending in ':' (a file name) gives
     // "vireo.json: CarTemplate.Mass", any other "CarTemplate.Body.Length".
-    JsonFields(const nlohmann::json& object, std::string path);
+    AssetFields(const nlohmann::json& object, std::string path);
 
     const std::string& path() const { return path_; }
     bool Has(std::string_view key) const;
@@ -37,11 +37,11 @@ public:
     // [r, g, b], [r, g, b, a] with components 0 to 1, or "#RRGGBB" / "#RRGGBBAA".
     void ReadColor(std::string_view key, engine::Color& out);
 
-    // A nested object: `read` gets a JsonFields for it, whose unread keys are checked afterwards.
+    // A nested object: `read` gets a AssetFields for it, whose unread keys are checked afterwards.
     template <class F>
     void ReadObject(std::string_view key, F&& read) {
         if (const nlohmann::json* v = Get(key)) {
-            JsonFields nested(*v, Child(key));
+            AssetFields nested(*v, Child(key));
             read(nested);
             nested.Finish();
         }
@@ -52,7 +52,7 @@ public:
         if (const nlohmann::json* v = Get(key)) {
             if (!v->is_array()) Fail(key, "expected a list");
             for (size_t i = 0; i < v->size(); ++i) {
-                JsonFields item((*v)[i], Child(key) + "[" + std::to_string(i) + "]");
+                AssetFields item((*v)[i], Child(key) + "[" + std::to_string(i) + "]");
                 read(item, i);
                 item.Finish();
             }
@@ -74,5 +74,5 @@ private:
     std::set<std::string, std::less<>> read_;
 };
 
-// Parses a colour value as JsonFields::ReadColor does; throws std::invalid_argument with `path`.
+// Parses a colour value as AssetFields::ReadColor does; throws std::invalid_argument with `path`.
 engine::Color ParseJsonColor(const nlohmann::json& value, const std::string& path);
