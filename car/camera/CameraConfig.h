@@ -8,6 +8,8 @@
 
 #include "engine/core/ScriptableObject.h"
 
+class RemoteConfigRegistry;
+
 namespace Orrindale::Kestova::Data {
 
 class CameraConfig : public engine::ScriptableObject {
@@ -22,6 +24,9 @@ public:
     bool AllowChange = true;
 
     void FromJson(const nlohmann::json& json) override;
+    // Offers the three fields to remote configuration under their keys, with their values now as
+    // the defaults.
+    void RegisterRemoteKeys(RemoteConfigRegistry& registry);
 };
 
 }  // namespace Orrindale::Kestova::Data

@@ -3,12 +3,17 @@
 // driver's four inputs, and holds the effective engine, gearbox, brake and durability values that
 // its configuration and the race car's upgrades give. The physics step (wheels, engine, gearbox,
 // assists) lives on top of the wheel collider.
+#include <array>
 #include <functional>
 #include <vector>
 
 #include "car/definition/CarConfig.h"
 #include "core/balance/RegimeSettings.h"
+#include "car/handling/Wheel.h"
+#include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
+#include "engine/physics/Collision.h"
+#include "engine/render/Renderer.h"
 #include "engine/core/Ref.h"
 
 class CarController : public engine::Component {
@@ -39,12 +44,26 @@ public:
     int CurrentGear = 0;         // -1 reverse, 0 neutral, 1 and up forward
     float EngineRPM = 0.0f;
 
+    // ---- Wheels and what the effects read ----
+    std::array<Wheel, 4> Wheels;  // front left, front right, rear left, rear right
+    float CurrentMaxSlip = 0.0f;
+    int CurrentMaxSlipWheelIndex = 0;
+    // The body renderer; the car counts as seen while any camera sees it.
+    engine::Ref<engine::Renderer> BaseView;
+    bool CarIsVisible() const { return BaseView && BaseView->isVisible(); }
+    // Every new physical contact of the car.
+    engine::CallbackList<CarController*, const engine::Collision&> CollisionAction;
+    // A backfire at the engine cut-off.
+    engine::CallbackList<> BackFireAction;
+
     // Raised by the route progress when the car crosses the finish.
     std::vector<std::function<void()>> RouteFinishAction;
     void RaiseRouteFinished();
 
     // ---- Effective values ----
     int CarId() const { return RaceCarId(); }
+    float GetMaxRPM() const { return CarConfig.MaxRPM; }
+    float GetMinRPM() const { return CarConfig.MinRPM; }
     float MaxSteerAngle() const { return CarConfig.EffectiveMaxSteerAngle(CarId()); }
     float MainRatio() const { return CarConfig.EffectiveMainRatio(CarId()); }
     float MaxBrakeTorque() const { return CarConfig.EffectiveMaxBrakeTorque(CarId()); }
