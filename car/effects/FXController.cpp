@@ -13,9 +13,14 @@
 void FXController::AwakeSingleton() {
     if (TrailRef) TrailRef->gameObject().SetActive(false);
     if (AudioSourceRef) AudioSourceRef->gameObject().SetActive(false);
+    CarEffects::SetCurrent(this, this);
 }
 
-engine::ParticleSystem* FXController::GetParticles(int layer) const {
+void FXController::OnDestroy() {
+    if (CarEffects::Current() == this) CarEffects::SetCurrent(nullptr, nullptr);
+}
+
+engine::ParticleSystem* FXController::GetParticles(int layer) {
     return Orrindale::MaskExtentions::LayerInMask(GroundMask, layer) ? GroundSmokeParticles.get()
                                                                      : AsphaltSmokeParticles.get();
 }
@@ -39,9 +44,8 @@ engine::TrailRenderer* FXController::GetTrail(const engine::Vector3& startPos) {
     return trail;
 }
 
-void FXController::SetFreeTrail(engine::TrailRenderer* trail) {
-    if (trail == nullptr) return;
-    StartRoutine(ReleaseTrail(engine::Ref<engine::TrailRenderer>(*trail)));
+void FXController::SetFreeTrail(engine::TrailRenderer& trail) {
+    StartRoutine(ReleaseTrail(engine::Ref<engine::TrailRenderer>(trail)));
 }
 
 engine::Routine FXController::ReleaseTrail(engine::Ref<engine::TrailRenderer> trail) {
@@ -70,8 +74,8 @@ engine::AudioSource* FXController::TakeSource() {
     return copy.GetComponent<engine::AudioSource>();
 }
 
-void FXController::PlayCollisionSound(CarController* car, const engine::Collision& collision) {
-    if (car == nullptr || !car->CarIsVisible() || InPlayingCollissionCars.contains(car)) return;
+void FXController::PlayCollisionSound(CarController& car, const engine::Collision& collision) {
+    if (!car.CarIsVisible() || InPlayingCollissionCars.contains(&car)) return;
     engine::AudioSource* source = TakeSource();
     if (source == nullptr) return;
     if (collision.contactCount() > 0) source->transform().SetPosition(collision.GetContact(0).point);
@@ -90,8 +94,8 @@ void FXController::PlayCollisionSound(CarController* car, const engine::Collisio
     source->SetVolume(volume);
     StartRoutine(PlaySource(engine::Ref<engine::AudioSource>(*source)));
 
-    InPlayingCollissionCars.insert(car);
-    StartRoutine(UnblockCar(car));
+    InPlayingCollissionCars.insert(&car);
+    StartRoutine(UnblockCar(&car));
 }
 
 engine::Routine FXController::PlaySource(engine::Ref<engine::AudioSource> source) {

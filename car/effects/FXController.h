@@ -9,6 +9,7 @@
 #include <deque>
 #include <set>
 
+#include "car/handling/CarEffects.h"
 #include "core/framework/Singleton.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -21,7 +22,7 @@
 
 class CarController;
 
-class FXController : public Singleton<FXController> {
+class FXController : public Singleton<FXController>, public CarEffects {
     ENGINE_COMPONENT(FXController)
 public:
     static constexpr const char* kNoFreeSourcesMessage = "No free SoundSources";
@@ -44,24 +45,26 @@ public:
     int SourceCount = 0;
 
     // The smoke for ground on `layer`: loose ground when the layer is in GroundMask, else road.
-    engine::ParticleSystem* GetParticles(int layer) const;
+    engine::ParticleSystem* GetParticles(int layer) override;
     engine::ParticleSystem* GetAspahaltParticles() const { return AsphaltSmokeParticles.get(); }
     engine::ParticleSystem* GetGroundParticles() const { return GroundSmokeParticles.get(); }
 
     // A trail for a wheel, moved to startPos and active: the oldest idle one, else a new copy of
     // TrailRef under TrailsHolder. The caller parents it to the wheel. Null without a template.
-    engine::TrailRenderer* GetTrail(const engine::Vector3& startPos);
+    engine::TrailRenderer* GetTrail(const engine::Vector3& startPos) override;
     // Takes a trail back: it fades where it lies under TrailsHolder and becomes idle once gone.
-    void SetFreeTrail(engine::TrailRenderer* trail);
+    void SetFreeTrail(engine::TrailRenderer& trail) override;
 
     // Every car adds this to its collision callbacks.
-    void PlayCollisionSound(CarController* car, const engine::Collision& collision);
+    void PlayCollisionSound(CarController& car, const engine::Collision& collision) override;
 
     // Whether the wheels leave skid trails.
-    virtual bool Trails() const { return true; }
+    bool Trails() const override { return true; }
 
 protected:
+    // Announces itself to the cars as the scene's effects.
     void AwakeSingleton() override;
+    void OnDestroy() override;
 
 private:
     engine::Routine ReleaseTrail(engine::Ref<engine::TrailRenderer> trail);

@@ -52,7 +52,7 @@ public:
     engine::Ref<engine::Renderer> BaseView;
     bool CarIsVisible() const { return BaseView && BaseView->isVisible(); }
     // Every new physical contact of the car.
-    engine::CallbackList<CarController*, const engine::Collision&> CollisionAction;
+    engine::CallbackList<CarController&, const engine::Collision&> CollisionAction;
     // A backfire at the engine cut-off.
     engine::CallbackList<> BackFireAction;
 

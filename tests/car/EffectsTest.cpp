@@ -158,6 +158,10 @@ TEST_F(EffectsTest, CreationHidesTheTemplatesAndSmokeFollowsTheGroundMask) {
     EXPECT_EQ(fx->GetParticles(0), fx->AsphaltSmokeParticles.get());
     EXPECT_EQ(fx->GetGroundParticles(), fx->GroundSmokeParticles.get());
     EXPECT_EQ(fx->GetAspahaltParticles(), fx->AsphaltSmokeParticles.get());
+    EXPECT_EQ(CarEffects::Current(), fx) << "the cars find it";
+    GameObject::Destroy(*fxObject);
+    engine.StepFrames(1);
+    EXPECT_EQ(CarEffects::Current(), nullptr);
 }
 
 // Ten sounds at once use up the pool: the eleventh car's collision is refused with a warning and
@@ -169,12 +173,12 @@ TEST_F(EffectsTest, CollisionSoundsArePooledUpToTheCapAndReused) {
     GameObject& rail = Obstacle(0);
     engine.StepFrames(1);  // the render system marks the bodies seen
 
-    for (int i = 0; i < 10; ++i) fx->PlayCollisionSound(cars[i], Hit(rail, {1, 0, 10}, 20));
+    for (int i = 0; i < 10; ++i) fx->PlayCollisionSound(*cars[i], Hit(rail, {1, 0, 10}, 20));
     EXPECT_EQ(fx->SourceCount, 10);
     EXPECT_EQ(Playing(), 10);
     {
         engine::LogCapture log;
-        fx->PlayCollisionSound(cars[10], Hit(rail, {1, 0, 10}, 20));
+        fx->PlayCollisionSound(*cars[10], Hit(rail, {1, 0, 10}, 20));
         EXPECT_EQ(log.Messages(engine::LogType::Warning), std::vector<std::string>{"No free SoundSources"});
     }
     EXPECT_EQ(fx->SourceCount, 10);
@@ -185,7 +189,7 @@ TEST_F(EffectsTest, CollisionSoundsArePooledUpToTheCapAndReused) {
     EXPECT_EQ(Playing(), 0);
     EXPECT_EQ(fx->FreeAudioSources.size(), 10u);
     engine::LogCapture log;
-    fx->PlayCollisionSound(cars[11], Hit(rail, {1, 0, 10}, 20));
+    fx->PlayCollisionSound(*cars[11], Hit(rail, {1, 0, 10}, 20));
     EXPECT_TRUE(log.Messages(engine::LogType::Warning).empty());
     EXPECT_EQ(fx->SourceCount, 10);
     EXPECT_EQ(Playing(), 1);
@@ -202,7 +206,7 @@ TEST_F(EffectsTest, ACarIsQuietForASecondAfterItsSoundAndLoudnessFollowsImpactSp
     GameObject& road = Obstacle(kRoadLayer);
     engine.StepFrames(1);
 
-    fx->PlayCollisionSound(&car, Hit(rail, {2, 0, 9}, 5));
+    fx->PlayCollisionSound(car, Hit(rail, {2, 0, 9}, 5));
     ASSERT_EQ(fx->SourceCount, 1);
     engine::AudioSource* first = soundsHolder->transform().GetChild(1)->gameObject().GetComponent<engine::AudioSource>();
     EXPECT_FLOAT_EQ(first->volume(), 0.5f);
@@ -210,11 +214,11 @@ TEST_F(EffectsTest, ACarIsQuietForASecondAfterItsSoundAndLoudnessFollowsImpactSp
     EXPECT_EQ(first->clip(), CarSoundLibrary::Find("CollisionMetal"));
 
     engine.StepSeconds(0.5f);
-    fx->PlayCollisionSound(&car, Hit(road, {0, 0, 9}, 30));
+    fx->PlayCollisionSound(car, Hit(road, {0, 0, 9}, 30));
     EXPECT_EQ(fx->SourceCount, 1) << "blocked within the second, even against another object";
 
     engine.StepSeconds(0.6f);
-    fx->PlayCollisionSound(&car, Hit(road, {0, 0, 9}, 30));
+    fx->PlayCollisionSound(car, Hit(road, {0, 0, 9}, 30));
     EXPECT_EQ(Playing(), 1);
     engine::AudioSource* again = nullptr;
     for (int i = 1; i < soundsHolder->transform().childCount(); ++i) {
@@ -231,7 +235,7 @@ TEST_F(EffectsTest, ALayerWithoutClipReturnsItsSourceAtOnceButStillBlocksTheCar)
     CarController& car = MakeCar();
     GameObject& odd = Obstacle(kLayerWithoutClip);
     engine.StepFrames(1);
-    fx->PlayCollisionSound(&car, Hit(odd, {0, 0, 10}, 20));
+    fx->PlayCollisionSound(car, Hit(odd, {0, 0, 10}, 20));
     EXPECT_EQ(fx->SourceCount, 1);
     EXPECT_EQ(Playing(), 0);
     EXPECT_EQ(fx->FreeAudioSources.size(), 1u);
@@ -245,7 +249,7 @@ TEST_F(EffectsTest, CarsNoCameraSeesMakeNoCollisionSound) {
     CarController& behind = MakeCar(-20.0f);
     GameObject& rail = Obstacle(0);
     engine.StepFrames(1);
-    fx->PlayCollisionSound(&behind, Hit(rail, {0, 0, -20}, 20));
+    fx->PlayCollisionSound(behind, Hit(rail, {0, 0, -20}, 20));
     EXPECT_EQ(fx->SourceCount, 0);
     EXPECT_FALSE(fx->InPlayingCollissionCars.contains(&behind));
 }
@@ -268,8 +272,8 @@ TEST_F(EffectsTest, TrailsAreLentFadedAndRecycledOldestFirst) {
     wheel.transform().SetPosition({0, 0, 5});
     engine.StepFrames(2);
     const Vector3 whereItLies = a->transform().position();
-    fx->SetFreeTrail(a);
-    fx->SetFreeTrail(b);
+    fx->SetFreeTrail(*a);
+    fx->SetFreeTrail(*b);
     EXPECT_EQ(a->transform().parent(), &trailsHolder->transform());
     EXPECT_EQ(a->transform().position(), whereItLies);
     wheel.transform().SetPosition({0, 0, 50});
@@ -306,9 +310,9 @@ TEST_F(EffectsTest, TheGameControllerSwitchesTrailsAndFogWithQuality) {
 
     engine::TrailRenderer* fading = game.GetTrail({0, 0, 0});
     engine::TrailRenderer* idle = game.GetTrail({0, 0, 0});
-    game.SetFreeTrail(idle);
+    game.SetFreeTrail(*idle);
     engine.StepSeconds(2.1f);
-    game.SetFreeTrail(fading);
+    game.SetFreeTrail(*fading);
     ASSERT_EQ(game.FreeTrails.size(), 1u);
 
     GameOptions::SetCurrentQuality(0);
