@@ -14,6 +14,7 @@
 #include "car/camera/CameraSettings.h"
 #include "car/camera/RaceLink.h"
 #include "car/camera/game/CameraController.h"
+#include "car/definition/RemoteConfigRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -175,6 +176,25 @@ TEST_F(CameraTest, ConfigReadsItsFieldsFromJson) {
     EXPECT_EQ(config.DefaultType, 2);
     EXPECT_EQ(config.ForcedType, 0);
     EXPECT_FALSE(config.AllowChange);
+}
+
+// Remote configuration sees the three keys with the authored values as defaults, and a fetched
+// value of the right type reaches the field.
+TEST_F(CameraTest, ConfigOffersItsRemoteKeys) {
+    Orrindale::Kestova::Data::CameraConfig config;
+    config.DefaultType = 1;
+    RemoteConfigRegistry registry;
+    config.RegisterRemoteKeys(registry);
+    ASSERT_EQ(registry.Entries().size(), 3u);
+    ASSERT_NE(registry.Find("camera_default_type"), nullptr);
+    EXPECT_EQ(registry.Find("camera_default_type")->Default, RemoteConfigRegistry::Value(std::uint8_t{1}));
+    EXPECT_EQ(registry.Find("camera_allow_change")->Default, RemoteConfigRegistry::Value(true));
+    EXPECT_TRUE(registry.Apply("camera_forced_type", RemoteConfigRegistry::Value(std::uint8_t{2})));
+    EXPECT_TRUE(registry.Apply("camera_allow_change", RemoteConfigRegistry::Value(false)));
+    EXPECT_FALSE(registry.Apply("camera_default_type", RemoteConfigRegistry::Value(3.0f))) << "wrong type";
+    EXPECT_EQ(config.ForcedType, 2);
+    EXPECT_FALSE(config.AllowChange);
+    EXPECT_EQ(config.DefaultType, 1);
 }
 
 TEST_F(CameraTest, WaitsForTheRaceThenJumpsToTheCarAndFollowsAheadOfIt) {
