@@ -4,7 +4,10 @@
 #include <string>
 
 #include "app/Options.h"
+#include "car/input/GameOptions.h"
+#include "car/sound/GameMixer.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
@@ -58,6 +61,10 @@ int main(int argc, char** argv) {
     render.ConnectInput(input);
     // Headless keeps the silent output, so sounds still end and loop on time.
     engine.AddSystem<engine::AudioSystem>(!headless);
+    engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
+    // The player options switch the game mixer's snapshots after every scene load.
+    GameMixer::Install();
+    GameOptions::Install(engine);
     kestova::scenes::RegisterAll(engine);
 
     const std::string scene = options->scene.empty() ? "TestScene" : options->scene;
