@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Quat.h"
+#include "race/PositioningCar.h"
+#include "race/PositioningSystem.h"
 #include "road/Track.h"
 #include "road/TrackPosition.h"
 #include "scenes/PlayerCar.h"
@@ -40,7 +42,13 @@ void TrackStart::OnSceneLoaded(engine::Scene&) {
 
     // The track's start camera gives way to the car's own.
     for (engine::GameObject* camera : engine.FindGameObjectsWithTag("MainCamera")) camera->SetActive(false);
-    PlayerCar::Place(position, rotation, route);
+    // Progress along the road, for the finish, unless the scene keeps it already.
+    if (engine.FindObjectOfType<PositioningSystem>() == nullptr) {
+        engine::GameObject& positioning = engine::GameObject::Create("Positioning");
+        positioning.AddComponent<PositioningSystem>().m_PositioningPath = track;
+    }
+    engine::GameObject* car = PlayerCar::Place(position, rotation, route);
+    if (car != nullptr && car->GetComponent<PositioningCar>() == nullptr) car->AddComponent<PositioningCar>();
 }
 
 }  // namespace kestova::scenes

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/WheelCollider.h"
+#include "race/PositioningCar.h"
 
 void CarTelemetry::Awake() {
     if (!Car) Car = gameObject().GetComponent<CarController>();
@@ -31,6 +32,12 @@ TelemetryLog::Row CarTelemetry::Sample() const {
         engine::WheelHit hit;
         if (wheel->GetGroundHit(hit))
             row.maxSlip = std::max({row.maxSlip, std::fabs(hit.forwardSlip), std::fabs(hit.sidewaysSlip)});
+    }
+    if (const PositioningCar* progress = gameObject().GetComponent<PositioningCar>()) {
+        row.hasProgress = true;
+        row.progress = progress->RaceProgress();
+        row.progressDistance = progress->ProgressDistance;
+        row.wrongDirection = progress->IsWrongDirection;
     }
     return row;
 }
