@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "scenes/track/TrackBuilder.h"
 #include "scenes/track/TrackDefinition.h"
 
@@ -21,6 +22,8 @@ std::filesystem::path& Root() {
 }  // namespace
 
 const std::filesystem::path& AssetsRoot() {
+    // The resource root, once the app or a test has chosen one.
+    if (!engine::Resources::root().empty()) return engine::Resources::root();
     return Root();
 }
 
