@@ -5,11 +5,14 @@
 #include "car/autopilot/Autopilot.h"
 #include "car/definition/DataCarPreset.h"
 #include "car/handling/CarController.h"
+#include "car/effects/FXController.h"
+#include "engine/core/Engine.h"
 #include "car/input/PlayerControl.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "scenes/CarCatalog.h"
+#include "scenes/CarEffectsBuilder.h"
 #include "scenes/ChaseCamera.h"
 #include "scenes/DirectStart.h"
 #include "scenes/TouchControls.h"
@@ -29,6 +32,7 @@ engine::GameObject* BuildCar(const CarCatalog::Preset& preset, const engine::Vec
     car.transform().SetPositionAndRotation(position, rotation);
     auto& controller = car.AddComponent<CarController>();
     controller.CarConfig = preset.Config();
+    CarEffectsBuilder::AddCarEffects(car, nullptr);
     return &car;
 }
 
@@ -51,6 +55,8 @@ engine::GameObject* PlayerCar::Place(const engine::Vector3& position, const engi
         pilot.LaneOffset = route.laneOffset;
     }
     TouchControls::Build();
+    // Smoke, skid trails and collision sounds, unless the scene brought its own.
+    if (engine::Engine::Current().FindObjectOfType<FXController>() == nullptr) CarEffectsBuilder::BuildFXController();
 
     engine::GameObject& camera = engine::GameObject::Create("Main Camera");
     camera.SetTag("MainCamera");
