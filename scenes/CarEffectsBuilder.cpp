@@ -21,8 +21,9 @@ using engine::ParticleSystem;
 
 namespace {
 
-// Smoke rises from the contact patch: the system's forward points up, particles leave in a
-// half-ball, slow down, grow and fade. Emission is all by the wheels (rateOverTime 0).
+// Smoke rises from the contact patch: the system's forward points up and particles leave within
+// a cone round it, born small (half of a new puff would sit below the road, cut by it) and fast,
+// then they slow down, spread and fade. Emission is all by the wheels (rateOverTime 0).
 ParticleSystem& Smoke(GameObject& parent, const char* name, const Color& color, float size, float rise,
                       float lifetime) {
     GameObject& o = GameObject::Create(name, &parent.transform());
@@ -30,20 +31,22 @@ ParticleSystem& Smoke(GameObject& parent, const char* name, const Color& color, 
     auto& ps = o.AddComponent<ParticleSystem>();
     ps.SetSharedMaterial(ParticleSystem::CreateDefaultMaterial(engine::BlendMode::AlphaBlend));
     ps.castShadows = false;
+    ps.receiveShadows = false;
     ps.rateOverTime = 0.0f;
-    ps.maxParticles = 800;
-    ps.shape = engine::ParticleShape::Hemisphere;
-    ps.shapeRadius = 0.25f;
-    ps.startSpeed = FloatRange(0.6f * rise, 1.4f * rise);
+    ps.maxParticles = 900;
+    ps.shape = engine::ParticleShape::Cone;
+    ps.shapeAngle = 40.0f;
+    ps.shapeRadius = 0.2f;
+    ps.startSpeed = FloatRange(1.2f * rise, 2.4f * rise);
     ps.startLifetime = FloatRange(0.7f * lifetime, lifetime);
-    ps.startSize = FloatRange(0.7f * size, size);
+    ps.startSize = FloatRange(0.6f * size, size);
     ps.startRotation = FloatRange(0.0f, 360.0f);
-    ps.startColor = engine::ColorRange(color, Color(color.r * 0.9f, color.g * 0.9f, color.b * 0.9f, color.a));
-    ps.drag = 1.2f;
-    ps.gravityModifier = -0.02f;  // warm smoke drifts up a little
-    ps.sizeOverLifetime = engine::AnimationCurve::Linear(0.0f, 0.5f, 1.0f, 3.0f);
+    ps.startColor = engine::ColorRange(color, Color(color.r * 0.92f, color.g * 0.92f, color.b * 0.92f, color.a));
+    ps.drag = 1.8f;
+    ps.gravityModifier = -0.03f;  // warm smoke drifts up a little
+    ps.sizeOverLifetime = engine::AnimationCurve::Linear(0.0f, 0.45f, 1.0f, 3.2f);
     ps.colorOverLifetime = engine::Gradient({{Color::White(), 0.0f}, {Color::White(), 1.0f}},
-                                            {{0.0f, 0.0f}, {1.0f, 0.15f}, {0.6f, 0.5f}, {0.0f, 1.0f}});
+                                            {{0.0f, 0.0f}, {1.0f, 0.06f}, {0.6f, 0.4f}, {0.0f, 1.0f}});
     return ps;
 }
 
@@ -69,7 +72,7 @@ engine::TrailRenderer& SkidTrail(GameObject& holder) {
     GameObject& o = GameObject::Create("SkidTrail", &holder.transform());
     auto& trail = o.AddComponent<engine::TrailRenderer>();
     auto material = engine::TrailRenderer::CreateDefaultMaterial(engine::BlendMode::AlphaBlend);
-    material->SetMainColor(Color(0.06f, 0.06f, 0.06f, 0.8f));
+    material->SetMainColor(Color(0.07f, 0.07f, 0.07f, 0.7f));
     trail.SetSharedMaterial(material);
     trail.castShadows = false;
     trail.receiveShadows = false;
@@ -103,8 +106,8 @@ Orrindale::Kestova::Effects::FXController& CarEffectsBuilder::BuildFXController(
     auto& fx = o.AddComponent<Orrindale::Kestova::Effects::FXController>();
     GameObject& trails = GameObject::Create("Trails", &o.transform());
     GameObject& sounds = GameObject::Create("Sounds", &o.transform());
-    fx.AsphaltSmokeParticles = &Smoke(o, "AsphaltSmoke", Color(0.86f, 0.86f, 0.88f, 0.55f), 1.1f, 1.0f, 2.4f);
-    fx.GroundSmokeParticles = &Smoke(o, "GroundSmoke", Color(0.58f, 0.47f, 0.33f, 0.6f), 1.5f, 1.4f, 1.8f);
+    fx.AsphaltSmokeParticles = &Smoke(o, "AsphaltSmoke", Color(0.90f, 0.90f, 0.92f, 0.62f), 1.7f, 1.0f, 2.8f);
+    fx.GroundSmokeParticles = &Smoke(o, "GroundSmoke", Color(0.86f, 0.75f, 0.57f, 0.6f), 2.0f, 1.3f, 2.2f);
     fx.SparkParticles = &Sparks(o);
     if (GameBalance::LayerSettings* layers = B::LayerSettings()) fx.GroundMask = layers->BrakingGroundMask();
     if (GameBalance::LayerSettings* layers = B::LayerSettings()) fx.TrackMask = layers->RoadMask();

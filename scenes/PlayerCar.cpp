@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "car/autopilot/Autopilot.h"
+#include "car/builder/CarBuilder.h"
 #include "car/definition/DataCarPreset.h"
 #include "car/handling/CarController.h"
 #include "car/effects/FXController.h"
@@ -28,11 +29,11 @@ CarCatalog::Preset* ChosenCar() {
 
 engine::GameObject* BuildCar(const CarCatalog::Preset& preset, const engine::Vector3& position,
                              const engine::Quaternion& rotation) {
-    engine::GameObject& car = engine::GameObject::Create(PlayerCar::kObjectName);
-    car.transform().SetPositionAndRotation(position, rotation);
-    auto& controller = car.AddComponent<CarController>();
-    controller.CarConfig = preset.Config();
-    CarEffectsBuilder::AddCarEffects(car, nullptr);
+    engine::GameObject& car = CarBuilder::BuildCar(preset, CarPose{position, rotation});
+    car.SetName(PlayerCar::kObjectName);
+    auto* controller = car.GetComponent<CarController>();
+    engine::GameObject* body = controller && controller->BaseView ? &controller->BaseView->gameObject() : nullptr;
+    CarEffectsBuilder::AddCarEffects(car, body);
     return &car;
 }
 
