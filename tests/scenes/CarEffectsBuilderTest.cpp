@@ -12,7 +12,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/render/QualitySettings.h"
+#include "car/input/PlayerControl.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderSystem.h"
 #include "scenes/CarEffectsBuilder.h"
+#include "scenes/ProvingGround.h"
+#include "scenes/SceneRegistry.h"
 
 using kestova::scenes::CarEffectsBuilder;
 
@@ -44,4 +49,49 @@ TEST(CarEffectsBuilder, BuildsTheControllerAndACarsSounds) {
     EXPECT_EQ(sound->BackFireSource->clip(), CarSoundLibrary::Find("Backfire"));
     ASSERT_NE(car.GetComponent<BodyTilt>(), nullptr);
     EXPECT_EQ(car.GetComponent<BodyTilt>()->Body.get(), &body);
+}
+
+// On the proving ground, a car spinning its wheels from a standstill smokes from the system of the
+// ground it stands on and lays skid trails from the pool.
+namespace {
+
+struct Burnout {
+    int asphalt = 0, ground = 0, trails = 0;
+};
+
+Burnout BurnoutAt(float x, float z) {
+    engine::Engine engine;
+    engine.AddSystem<engine::RenderSystem>();  // the car must be seen to smoke
+    engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
+    kestova::scenes::RegisterAll(engine);
+    engine.LoadScene(kestova::scenes::ProvingGround::kSceneName);
+    engine::GameObject* car = nullptr;
+    for (auto* c : engine.FindObjectsOfType<CarController>()) car = &c->gameObject();
+    if (car == nullptr) return {};
+    car->GetComponent<PlayerControl>()->SetEnabled(false);
+    auto* controller = car->GetComponent<CarController>();
+    car->GetComponent<engine::Rigidbody>()->MovePosition({x, 0.05f, z});
+    for (int i = 0; i < 90; ++i) {
+        controller->UpdateControls(0.0f, 1.0f, false, false);
+        engine.StepFrames(1);
+    }
+    auto* fx = engine.FindObjectOfType<Orrindale::Kestova::Effects::FXController>();
+    if (fx == nullptr) return {};
+    int onWheels = 0;  // lent trails hang under the wheels, not the holder
+    for (auto* trail : engine.FindObjectsOfType<engine::TrailRenderer>())
+        onWheels += trail->transform().parent() != &fx->TrailsHolder->transform() ? 1 : 0;
+    return {fx->AsphaltSmokeParticles->particleCount(), fx->GroundSmokeParticles->particleCount(), onWheels};
+}
+
+}  // namespace
+
+TEST(CarEffectsBuilder, ABurnoutSmokesFromTheGroundUnderTheWheels) {
+    using kestova::scenes::ProvingGround;
+    const Burnout asphalt = BurnoutAt(0.0f, ProvingGround::kStartZ);
+    EXPECT_GT(asphalt.asphalt, 20);
+    EXPECT_EQ(asphalt.ground, 0);
+    EXPECT_GE(asphalt.trails, 2) << "both driven wheels leave a mark";
+    const Burnout loose = BurnoutAt(ProvingGround::kLooseX, ProvingGround::kLooseZ - 20.0f);
+    EXPECT_GT(loose.ground, 20);
+    EXPECT_EQ(loose.asphalt, 0);
 }
