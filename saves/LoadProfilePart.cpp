@@ -29,11 +29,17 @@ int DefaultQualityLevel() {
 
 }  // namespace
 
+void LoadProfilePart::CheckDependencies() {
+    IsAssigned(Saves, "Saves");
+    IsAssigned(Analytics, "Analytics");
+    IsIntAssigned(Tires, 0, "Tires");
+}
+
 engine::Routine LoadProfilePart::Execute() {
     ProfileLoaded = false;
     // The oldest installs kept their profile in the settings store: converted once, here.
     LegacyProfileMigration::Run(PlayerProfile::Settings(), Tires);
-    if (Saves == nullptr) Saves = SaveSystem::GetInstance();
+    if (!Saves) Saves = SaveSystem::GetInstance();
     Saves->TireCapacity = Tires;
     signInAnswered_ = false;
     signInOk_ = false;
@@ -48,6 +54,7 @@ engine::Routine LoadProfilePart::Execute() {
         });
         co_await engine::WaitUntil([this] { return signInAnswered_; });
         if (!signInOk_) engine::Log::Warning("Failed to autheticate with Google Play.");
+        if (!Saves) Saves = SaveSystem::GetInstance();  // the wired one went away meanwhile
     }
     if (Saves->IsAuthenticated())
         LoadOnline(services->PlayerId());

@@ -126,7 +126,11 @@ const std::vector<std::string> kStartUpOrder = {"goals.generate", "goals.load", 
 TEST_F(SaveSystemTest, FirstStartOfflineMakesABlankProfileWithFullTires) {
     services->Settings().PlayerId.clear();  // no account on the device
     int loaded = 0;
-    saves->OnProfileLoaded.Add([&] { ++loaded; });
+    // The service made on demand raises the shared channel that listeners find by path.
+    ASSERT_EQ(saves->OnProfileLoaded.get(), SaveSystem::SharedProfileLoadedChannel());
+    Orrindale::Kestova::Events::VoidGameEvent wired;
+    saves->OnProfileLoaded = &wired;
+    wired.AddListener("count", [&] { ++loaded; });
     LoadProfile();
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "Failed to autheticate with Google Play."));
     EXPECT_EQ(Current().UserId, engine::DataDirectory::DeviceUniqueIdentifier());
