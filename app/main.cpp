@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
     if (script) input.Play(std::move(*script));
     auto& render = engine.AddSystem<engine::RenderSystem>(window.get());
     render.ConnectInput(input);
+    // Headless keeps the silent output, so sounds still end and loop on time.
+    engine.AddSystem<engine::AudioSystem>(!headless);
     kestova::scenes::RegisterAll(engine);
 
     const std::string scene = options->scene.empty() ? "TestScene" : options->scene;

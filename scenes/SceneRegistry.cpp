@@ -2,9 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "scenes/TestScene.h"
+#include "scenes/track/TrackScenes.h"
 
 namespace kestova::scenes {
 
-void RegisterAll(engine::Engine& engine) { engine.RegisterScene("TestScene", BuildTestScene); }
+void RegisterAll(engine::Engine& engine) {
+    engine.RegisterScene("TestScene", BuildTestScene);
+    RegisterTrackScenes(engine);
+}
 
 }  // namespace kestova::scenes

@@ -1,7 +1,7 @@
 #pragma once
 // Facts about the device the game runs on. The game ships for desktop Linux; a mobile platform can
-// be chosen so that the mobile branches of the game (frame-rate targets, touch layouts) run and can
-// be tested on the desktop.
+// be chosen (the --touch option) so that the mobile branches of the game (frame-rate targets, touch
+// layouts) run and can be tested on the desktop.
 namespace engine {
 
 enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer };
@@ -11,6 +11,11 @@ public:
     static RuntimePlatform platform();
     static void SetPlatform(RuntimePlatform platform);
     static bool isMobilePlatform();
+
+    // Frames per second the window loop paces itself to; -1 means as fast as presenting allows.
+    // Headless runs ignore it (their clock is simulated).
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
 };
 
 }  // namespace engine

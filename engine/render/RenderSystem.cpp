@@ -62,8 +62,14 @@ Canvas2D& RenderSystem::Canvas() {
 void RenderSystem::DrawCameras(bool markVisibility) {
     items_.clear();
     owners_.clear();
+    std::vector<Camera*> cameras = Camera::allCameras();
+    Camera* viewer = Camera::main();
+    if (!viewer && !cameras.empty()) viewer = cameras.front();
+    CameraView viewerView;
+    if (viewer) viewerView = viewer->View();
     for (Renderer* r : Renderer::Enabled()) {
         if (!r->ShouldDraw()) continue;
+        r->PrepareDraw(viewer ? &viewerView : nullptr, window_ != nullptr);
         DrawItem item;
         if (!r->FillDrawItem(item)) continue;
         items_.push_back(item);
@@ -71,7 +77,6 @@ void RenderSystem::DrawCameras(bool markVisibility) {
     }
     uint64_t frame = markVisibility ? Renderer::BeginRenderedFrame() : 0;
     RenderEnvironment env = RenderSettings::Environment();
-    std::vector<Camera*> cameras = Camera::allCameras();
     lastStats_ = {};
     camerasRendered_ = static_cast<int>(cameras.size());
     if (cameras.empty()) backend_->Clear(Color::Black());

@@ -102,6 +102,7 @@ bool Renderer::isVisible() const {
 Bounds Renderer::bounds() const {
     const Mesh* mesh = renderMesh();
     if (!mesh) return Bounds(transform().position(), Vector3(0.0f));
+    if (worldSpaceGeometry()) return mesh->bounds();
     return GeometryUtility::TransformBounds(mesh->bounds(), transform().localToWorldMatrix());
 }
 
@@ -121,8 +122,10 @@ bool Renderer::FillDrawItem(DrawItem& item) const {
     item.materials = materials_;
     item.propertyBlock = block_.isEmpty() ? nullptr : &block_;
     item.slotPropertyBlocks = slotBlocks_;
-    item.localToWorld = transform().localToWorldMatrix();
-    item.worldBounds = GeometryUtility::TransformBounds(mesh->bounds(), item.localToWorld);
+    item.localToWorld = worldSpaceGeometry() ? Matrix4x4(1.0f) : transform().localToWorldMatrix();
+    item.worldBounds = worldSpaceGeometry()
+                           ? mesh->bounds()
+                           : GeometryUtility::TransformBounds(mesh->bounds(), item.localToWorld);
     item.layer = gameObject().layer();
     item.castShadows = castShadows;
     item.receiveShadows = receiveShadows;

@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
+#include "engine/render/CameraView.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTypes.h"
 
@@ -53,6 +54,14 @@ public:
 
     // What to draw; null draws nothing.
     virtual const Mesh* renderMesh() const = 0;
+    // The mesh's vertices are world positions (particles, trails) rather than the object's local
+    // ones, so it is drawn without the object's matrix.
+    virtual bool worldSpaceGeometry() const { return false; }
+    // Called by the render system once per drawn frame, before the draw item is taken, with the
+    // camera the frame is seen through (the main camera, else the first; null when there is none).
+    // Renderers whose geometry faces the camera rebuild it here. Headless `buildGeometry` is false:
+    // only the bounds are brought up to date, which is all the culling needs.
+    virtual void PrepareDraw(const CameraView* /*camera*/, bool /*buildGeometry*/) {}
 
     // ---- For the render system ----
     // Every renderer that is enabled and awake, in a stable order.

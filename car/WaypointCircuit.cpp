@@ -1,0 +1,11 @@
+#include "car/WaypointCircuit.h"
+
+#include "engine/core/Transform.h"
+
+WaypointCircuit::RoutePoint WaypointCircuit::GetRoutePoint(float distance) {
+    return {GetRoutePosition(distance), transform().forward()};
+}
+
+engine::Vector3 WaypointCircuit::GetRoutePosition(float) {
+    return transform().position();
+}

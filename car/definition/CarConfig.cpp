@@ -1,0 +1,35 @@
+#include "car/definition/CarConfig.h"
+
+const CarTuning& CarConfig::Tuning(CarTuningType type) const {
+    switch (type) {
+        case CarTuningType::Power:
+            return Power;
+        case CarTuningType::TopSpeed:
+            return TopSpeed;
+        case CarTuningType::Control:
+            return Control;
+        case CarTuningType::Braking:
+            return Braking;
+        case CarTuningType::Durability:
+            return Durability;
+    }
+    return Power;
+}
+
+CarTuning& CarConfig::Tuning(CarTuningType type) {
+    return const_cast<CarTuning&>(static_cast<const CarConfig&>(*this).Tuning(type));
+}
+
+float CarConfig::MotorTorquePerDrivenWheel(int id) const {
+    return (MaxMotorTorque + Power.CurrentIncrease(id)) / static_cast<float>(DrivenWheelCount(DriveType));
+}
+
+std::vector<float> CarConfig::AllGearsRatio(int id) const {
+    const float finalDrive = EffectiveMainRatio(id);
+    std::vector<float> all;
+    all.reserve(GearsRatio.size() + 2);
+    all.push_back(ReversGearRatio * finalDrive);
+    all.push_back(0.0f);
+    for (float ratio : GearsRatio) all.push_back(ratio * finalDrive);
+    return all;
+}

@@ -1,0 +1,59 @@
+#include "car/definition/DataCarPreset.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "car/definition/AssetFields.h"
+
+namespace Orrindale::Kestova::Data {
+
+std::optional<std::uint32_t> CarPreset::GetDefaultVisualPart(const std::string& category) const {
+    for (size_t i = 0; i < Categories.size(); ++i)
+        if (Categories[i] == category) return i < Parts.size() ? Parts[i] : std::nullopt;
+    return std::nullopt;
+}
+
+void CarPreset::ReadJson(AssetFields& f) {
+    ::CarPreset::ReadJson(f);
+    f.Read("MainMenuModel", MainMenuModel);
+    f.Read("Tier", Tier);
+    f.Read("UnlockableAt", UnlockableAt);
+    f.ReadObject("Unlock", [this](AssetFields& u) {
+        u.Read("Kind", Unlock.Kind);
+        u.Read("Cost", Unlock.Cost);
+        u.Read("Category", Unlock.Category);
+        u.Read("Trophy", Unlock.Trophy);
+        u.Read("Count", Unlock.Count);
+    });
+    f.Read("Categories", Categories);
+    if (const nlohmann::json* v = f.Get("Parts")) {
+        if (!v->is_array()) f.Fail("Parts", "expected a list of part ids or null");
+        Parts.clear();
+        for (const auto& item : *v) {
+            if (item.is_null()) {
+                Parts.emplace_back();
+            } else if (item.is_number_unsigned() && item.get<std::uint64_t>() <= 0xFFFFFFFFu) {
+                Parts.emplace_back(static_cast<std::uint32_t>(item.get<std::uint64_t>()));
+            } else {
+                f.Fail("Parts", "expected a list of part ids or null");
+            }
+        }
+    }
+}
+
+std::vector<std::string> CarPreset::Validate() const {
+    std::vector<std::string> problems = ::CarPreset::Validate();
+    static const char* const kKinds[] = {"", "Free", "BuyWithCoins", "BuyWithGoldBars", "CategoryTrophies"};
+    if (std::find(std::begin(kKinds), std::end(kKinds), Unlock.Kind) == std::end(kKinds))
+        problems.push_back("Unlock.Kind '" + Unlock.Kind + "' is not a known unlock condition");
+    if (Unlock.Kind == "CategoryTrophies" &&
+        (Unlock.Category.empty() || Unlock.Count == 0 ||
+         (Unlock.Trophy != "Bronze" && Unlock.Trophy != "Silver" && Unlock.Trophy != "Gold")))
+        problems.push_back("Unlock by CategoryTrophies needs a Category, a Trophy and a Count");
+    if (Parts.size() != Categories.size())
+        problems.push_back("Parts must have one entry per entry of Categories");
+    if (Tier.empty()) problems.push_back("Tier is empty");
+    return problems;
+}
+
+}  // namespace Orrindale::Kestova::Data

@@ -1,0 +1,29 @@
+#include "car/input/ControlUI.h"
+
+#include "car/input/GameOptions.h"
+#include "car/input/UserControl.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+
+void ControlUI::Awake() {
+    SetExecutionOrder(kExecutionOrder);
+    subscription_ =
+        GameOptions::OnControlChanged().Subscribe([this](ControlType type) { HandleControlType(type); });
+    HandleControlType(GameOptions::CurrentControl());
+}
+
+void ControlUI::HandleControlType(ControlType type) {
+    const bool mine = type == ShowControlType;
+    gameObject().SetActive(mine);
+    if (mine) UserControl::SetCurrentUIControl(this);
+}
+
+void ControlUI::OnEnable() {
+    if (ShowOnlyOnMobile && !engine::Application::isMobilePlatform()) gameObject().SetActive(false);
+}
+
+void ControlUI::OnDestroy() {
+    GameOptions::OnControlChanged().Unsubscribe(subscription_);
+    // The input component must never read a panel that is gone.
+    if (UserControl::CurrentUIControl() == this) UserControl::SetCurrentUIControl(nullptr);
+}

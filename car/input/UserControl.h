@@ -1,0 +1,28 @@
+#pragma once
+// The input component on a car: once per frame it reads the active source and feeds the car's
+// four driver inputs. A recorded input script overrides everything; otherwise an on-screen scheme
+// that is in use wins over the keyboard.
+#include "car/input/IUserControl.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class CarController;
+
+class UserControl : public engine::Component {
+    ENGINE_COMPONENT(UserControl)
+public:
+    engine::Ref<CarController> ControlledCar;
+    // The component that drives the car once the race is over (base behaviour only).
+    engine::Ref<engine::Component> AutomaticDriver;
+
+    // The on-screen scheme active now, or null.
+    static IUserControl* CurrentUIControl();
+    static void SetCurrentUIControl(IUserControl* control);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Hands the car to the automatic driver and stops reading input.
+    virtual void OnFinishRace();
+};

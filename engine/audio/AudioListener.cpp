@@ -1,0 +1,64 @@
+#include "engine/audio/AudioListener.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+struct ListenerState {
+    std::vector<AudioListener*> enabled;  // in enable order
+    bool paused = false;
+    float volume = 1.0f;
+    bool warnedSeveral = false;
+};
+
+ListenerState& State() {
+    static ListenerState s;
+    return s;
+}
+
+}  // namespace
+
+AudioListener::~AudioListener() {
+    if (registered_) std::erase(State().enabled, this);
+}
+
+void AudioListener::OnEnable() {
+    ListenerState& s = State();
+    if (!registered_) s.enabled.push_back(this);
+    registered_ = true;
+    if (s.enabled.size() > 1 && !s.warnedSeveral) {
+        s.warnedSeveral = true;
+        Log::Warning("More than one audio listener is enabled; only the first one hears the scene.");
+    }
+}
+
+void AudioListener::OnDisable() {
+    if (registered_) std::erase(State().enabled, this);
+    registered_ = false;
+}
+
+void AudioListener::SetPause(bool paused) {
+    State().paused = paused;
+}
+bool AudioListener::pause() {
+    return State().paused;
+}
+void AudioListener::SetVolume(float volume) {
+    State().volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+}
+float AudioListener::volume() {
+    return State().volume;
+}
+
+AudioListener* AudioListener::active() {
+    const ListenerState& s = State();
+    return s.enabled.empty() ? nullptr : s.enabled.front();
+}
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include "scenes/track/Terrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "engine/render/MeshBuilder.h"
+#include "scenes/track/Noise.h"
+
+namespace kestova::scenes {
+
+using engine::Color;
+using engine::Vector3;
+
+namespace {
+
+float Smooth(float a, float b, float x) {
+    const float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+Color Mix(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
+}
+
+Color Scale(const Color& c, float k) {
+    return {std::clamp(c.r * k, 0.0f, 1.0f), std::clamp(c.g * k, 0.0f, 1.0f), std::clamp(c.b * k, 0.0f, 1.0f), 1.0f};
+}
+
+// Within this distance of the road the land follows it; beyond, it is open land.
+constexpr float kBlendReach = 45.0f;
+constexpr float kFarSearch = 600.0f;
+
+}  // namespace
+
+void RoadSampler::Add(const Sample& sample) {
+    const int index = static_cast<int>(samples_.size());
+    samples_.push_back(sample);
+    const int cx = static_cast<int>(std::floor(sample.position.x / kCell));
+    const int cz = static_cast<int>(std::floor(sample.position.z / kCell));
+    grid_[Key(cx, cz)].push_back(index);
+}
+
+const RoadSampler::Sample* RoadSampler::Nearest(float x, float z, float radius, float* planDistance) const {
+    const Sample* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    ForEachNear(x, z, radius, [&](const Sample& s, float d) {
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = &s;
+        }
+    });
+    if (planDistance) *planDistance = bestDistance;
+    return best;
+}
+
+float RoadSampler::Clearance(float x, float z, float radius) const {
+    float clearance = radius;
+    ForEachNear(x, z, radius, [&](const Sample& s, float d) {
+        const int side = Lateral(s, x, z) >= 0.0f ? 1 : 0;
+        clearance = std::min(clearance, d - s.edge[side]);
+    });
+    return clearance;
+}
+
+Terrain::Terrain(const RoadSampler& road, const ThemeStyle& style, Theme theme)
+    : road_(road), style_(style), theme_(theme), cell_(theme == Theme::Mountain ? 7.0f : 10.0f) {}
+
+float Terrain::Height(float x, float z, float* openness) const {
+    const float relief = style_.terrainRelief * noise::Fractal(x, z, 220.0f, 5U);
+    float weights = 0.0f, sum = 0.0f, open = 0.0f;
+    road_.ForEachNear(x, z, kBlendReach + 20.0f, [&](const RoadSampler::Sample& s, float d) {
+        const int side = RoadSampler::Lateral(s, x, z) >= 0.0f ? 1 : 0;
+        const float beyond = std::max(0.0f, d - s.edge[side]);
+        float height = 0.0f, t = 0.0f;
+        if (s.fill[side] == Fill::Water) {
+            t = Smooth(0.5f, 8.0f, beyond);
+            height = s.position.y - style_.sinkBesideRoad + (kWaterLevel - 3.0f - s.position.y) * t;
+        } else {
+            t = Smooth(2.0f, kBlendReach, beyond);
+            const float far = s.position.y + relief + style_.terrainRise * std::max(0.0f, beyond - 8.0f);
+            height = s.position.y - style_.sinkBesideRoad + (far - s.position.y + style_.sinkBesideRoad) * t;
+        }
+        // The nearest stretch of road rules; farther ones only smooth the seams between them.
+        const float w = 1.0f / std::pow(beyond + 1.0f, 4.0f);
+        weights += w;
+        sum += w * height;
+        open += w * t;
+    });
+    if (weights > 0.0f) {
+        if (openness) *openness = open / weights;
+        return sum / weights;
+    }
+    float d = 0.0f;
+    const RoadSampler::Sample* s = road_.Nearest(x, z, kFarSearch, &d);
+    const float base = s ? s->position.y : 0.0f;
+    if (openness) *openness = 1.0f;
+    if (s && s->fill[RoadSampler::Lateral(*s, x, z) >= 0.0f ? 1 : 0] == Fill::Water) return kWaterLevel - 3.0f;
+    return base + relief + style_.terrainRise * std::max(0.0f, d - 20.0f);
+}
+
+Color Terrain::ColourAt(float x, float z, float height, float openness) const {
+    Color c = Mix(style_.groundNear, style_.groundFar, openness);
+    const RoadSampler::Sample* s = road_.Nearest(x, z, kFarSearch);
+    const float above = s ? height - s->position.y : 0.0f;
+    if (theme_ == Theme::Mountain) c = Mix(c, style_.groundHigh, Smooth(8.0f, 30.0f, above));
+    if (theme_ == Theme::Desert) c = Mix(c, style_.groundHigh, Smooth(1.0f, 6.0f, above) * 0.6f);
+    if (height < kWaterLevel - 0.3f) c = Mix(c, Color(0.35f, 0.33f, 0.28f), 0.7f);
+    return Scale(c, 0.9f + 0.16f * noise::Fractal(x, z, 18.0f, 9U));
+}
+
+std::vector<MeshPiece> Terrain::Tiles(const Vector3& min, const Vector3& max, float reach) const {
+    std::vector<MeshPiece> pieces;
+    constexpr int kTileCells = 24;
+    const float tile = cell_ * kTileCells;
+    const int tx0 = static_cast<int>(std::floor((min.x - reach) / tile));
+    const int tx1 = static_cast<int>(std::floor((max.x + reach) / tile));
+    const int tz0 = static_cast<int>(std::floor((min.z - reach) / tile));
+    const int tz1 = static_cast<int>(std::floor((max.z + reach) / tile));
+    for (int tx = tx0; tx <= tx1; ++tx) {
+        for (int tz = tz0; tz <= tz1; ++tz) {
+            const float x0 = tx * tile, z0 = tz * tile;
+            if (!road_.Nearest(x0 + tile * 0.5f, z0 + tile * 0.5f, reach + tile * 0.71f)) continue;
+            engine::MeshBuilder b;
+            const int n = kTileCells + 1;
+            std::vector<Vector3> p(static_cast<std::size_t>(n * n));
+            std::vector<Color> c(p.size());
+            for (int j = 0; j < n; ++j) {
+                for (int i = 0; i < n; ++i) {
+                    const float x = x0 + cell_ * static_cast<float>(i), z = z0 + cell_ * static_cast<float>(j);
+                    float open = 0.0f;
+                    const float y = Height(x, z, &open);
+                    p[static_cast<std::size_t>(j * n + i)] = Vector3(x, y, z);
+                    c[static_cast<std::size_t>(j * n + i)] = ColourAt(x, z, y, open);
+                }
+            }
+            auto at = [&](int i, int j) { return p[static_cast<std::size_t>(std::clamp(j, 0, n - 1) * n + std::clamp(i, 0, n - 1))]; };
+            for (int j = 0; j < n; ++j) {
+                for (int i = 0; i < n; ++i) {
+                    const Vector3 dx = at(i + 1, j) - at(i - 1, j);
+                    const Vector3 dz = at(i, j + 1) - at(i, j - 1);
+                    // Facing up: +z then +x winds clockwise seen from above.
+                    const Vector3 normal = glm::normalize(glm::cross(dz, dx));
+                    b.SetColor(c[static_cast<std::size_t>(j * n + i)]);
+                    b.AddVertex(p[static_cast<std::size_t>(j * n + i)], normal,
+                                engine::Vector2(static_cast<float>(i), static_cast<float>(j)));
+                }
+            }
+            for (int j = 0; j < kTileCells; ++j) {
+                for (int i = 0; i < kTileCells; ++i) {
+                    auto v = [n](int a, int bb) { return static_cast<std::uint32_t>(bb * n + a); };
+                    b.AddTriangleIndices(v(i, j), v(i, j + 1), v(i + 1, j + 1));
+                    b.AddTriangleIndices(v(i, j), v(i + 1, j + 1), v(i + 1, j));
+                }
+            }
+            const std::string name = fmt::format("Terrain {} {}", tx, tz);
+            pieces.push_back({name, b.Build(name), PieceRole::Visual});
+        }
+    }
+    return pieces;
+}
+
+}  // namespace kestova::scenes

@@ -1,0 +1,89 @@
+#pragma once
+// The land around the road: a height field that lies just under the road's edges and rolls away
+// into hills, dunes or mountainsides with distance, cut into tiles so that the camera culls what
+// it does not see. The same field places the scenery on the ground.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Types.h"
+#include "scenes/track/RoadGeometry.h"
+#include "scenes/track/ThemeStyle.h"
+#include "scenes/track/TrackDefinition.h"
+
+namespace kestova::scenes {
+
+// Points along the whole road with what lies beside them, found by position.
+class RoadSampler {
+public:
+    struct Sample {
+        engine::Vector3 position{0.0f};
+        engine::Vector3 right{1.0f, 0.0f, 0.0f};
+        float edge[2] = {0.0f, 0.0f};  // where the land begins, left and right of the centre line
+        Fill fill[2] = {Fill::Open, Fill::Open};
+        int block = 0;
+    };
+
+    void Add(const Sample& sample);
+    const std::vector<Sample>& Samples() const { return samples_; }
+    // Samples within `radius` of (x, z) in plan; `visit(sample, planDistance)`.
+    template <class Visit>
+    void ForEachNear(float x, float z, float radius, Visit visit) const;
+    // The nearest sample within `radius`, or null.
+    const Sample* Nearest(float x, float z, float radius, float* planDistance = nullptr) const;
+    // How far (x, z) lies outside the road and its edges, over every sample within `radius`:
+    // negative on the road. `radius` when nothing is that near.
+    float Clearance(float x, float z, float radius) const;
+    // Lateral offset of (x, z) from a sample: positive to its right.
+    static float Lateral(const Sample& s, float x, float z) {
+        return (x - s.position.x) * s.right.x + (z - s.position.z) * s.right.z;
+    }
+
+private:
+    static constexpr float kCell = 32.0f;
+    static long long Key(int cx, int cz) { return (static_cast<long long>(cx) << 32) ^ static_cast<unsigned>(cz); }
+    std::vector<Sample> samples_;
+    std::unordered_map<long long, std::vector<int>> grid_;
+};
+
+class Terrain {
+public:
+    Terrain(const RoadSampler& road, const ThemeStyle& style, Theme theme);
+
+    // Height of the land at (x, z), and how far it has blended from the road's edge (0) into
+    // open land (1).
+    float Height(float x, float z, float* openness = nullptr) const;
+    // Tiles over everything within `reach` of the road.
+    std::vector<MeshPiece> Tiles(const engine::Vector3& min, const engine::Vector3& max, float reach) const;
+    // Water surface height, where the theme has any.
+    static constexpr float kWaterLevel = -1.2f;
+
+private:
+    engine::Color ColourAt(float x, float z, float height, float openness) const;
+
+    const RoadSampler& road_;
+    const ThemeStyle& style_;
+    Theme theme_;
+    float cell_;
+};
+
+template <class Visit>
+void RoadSampler::ForEachNear(float x, float z, float radius, Visit visit) const {
+    const int x0 = static_cast<int>(std::floor((x - radius) / kCell)), x1 = static_cast<int>(std::floor((x + radius) / kCell));
+    const int z0 = static_cast<int>(std::floor((z - radius) / kCell)), z1 = static_cast<int>(std::floor((z + radius) / kCell));
+    const float r2 = radius * radius;
+    for (int cx = x0; cx <= x1; ++cx) {
+        for (int cz = z0; cz <= z1; ++cz) {
+            auto it = grid_.find(Key(cx, cz));
+            if (it == grid_.end()) continue;
+            for (int i : it->second) {
+                const Sample& s = samples_[static_cast<std::size_t>(i)];
+                const float dx = s.position.x - x, dz = s.position.z - z;
+                const float d2 = dx * dx + dz * dz;
+                if (d2 <= r2) visit(s, std::sqrt(d2));
+            }
+        }
+    }
+}
+
+}  // namespace kestova::scenes

@@ -1,0 +1,267 @@
+#include "scenes/track/TrackBuilder.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/math/Quat.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "road/Block.h"
+#include "road/Lane.h"
+#include "road/Track.h"
+#include "road/spline/BezierCurve.h"
+#include "scenes/track/CurveLibrary.h"
+#include "scenes/track/RoadGeometry.h"
+#include "scenes/track/Scenery.h"
+#include "scenes/track/Terrain.h"
+#include "scenes/track/ThemeStyle.h"
+
+namespace kestova::scenes {
+
+namespace K = Orrindale::Kestova;
+using engine::Vector3;
+
+namespace {
+
+K::Spline::BezierCurve* AddCurve(engine::GameObject& object, const std::filesystem::path& root,
+                                 const std::string& path) {
+    auto curve = CurveLibrary::Get(root, path);
+    if (!curve) return nullptr;
+    auto& spline = object.AddComponent<K::Spline::BezierCurve>();
+    spline.curve = std::move(curve);
+    return &spline;
+}
+
+K::Track* BuildRoad(const TrackDefinition& definition, const std::filesystem::path& root) {
+    engine::GameObject& trackObject = engine::GameObject::Create(TrackBuilder::kTrackObject);
+    K::Track& track = trackObject.AddComponent<K::Track>();
+    track.distanceChunk = definition.distanceChunk;
+    for (std::size_t b = 0; b < definition.blocks.size(); ++b) {
+        const TrackDefinition::Block& def = definition.blocks[b];
+        engine::GameObject& blockObject = engine::GameObject::Create(def.name, &trackObject.transform());
+        K::Block& block = blockObject.AddComponent<K::Block>();
+        block.reverse = def.reverse;
+        block.applySpeedLimit = def.applySpeedLimit;
+        block.maxTrafficSpeed = def.maxTrafficSpeed;
+        block.direction = AddCurve(blockObject, root, def.direction);
+        if (!block.direction) return nullptr;
+        for (std::size_t l = 0; l < def.lanes.size(); ++l) {
+            engine::GameObject& laneObject =
+                engine::GameObject::Create(fmt::format("Lane {}", l), &blockObject.transform());
+            K::Lane& lane = laneObject.AddComponent<K::Lane>();
+            lane.reverseCurve = def.lanes[l].reverseCurve;
+            lane.curve = AddCurve(laneObject, root, def.lanes[l].curve);
+            if (!lane.curve) return nullptr;
+            block.lanes.push_back(&lane);
+        }
+        track.blocks.push_back(&block);
+    }
+    // The rest of the scene is laid out along the road, so its tables are needed now rather than
+    // when the scene wakes.
+    track.Build();
+    bool first = true;
+    for (const engine::Ref<K::Block>& block : track.blocks) {
+        if (first) {
+            track.min = block->GetMin();
+            track.max = block->GetMax();
+        } else {
+            track.min = glm::min(track.min, block->GetMin());
+            track.max = glm::max(track.max, block->GetMax());
+        }
+        first = false;
+    }
+    return &track;
+}
+
+const std::shared_ptr<engine::Material>& VertexColoured(bool lit) {
+    static const std::shared_ptr<engine::Material> litMaterial = engine::Material::Create("Lit", "Track lit");
+    static const std::shared_ptr<engine::Material> unlitMaterial = engine::Material::Create("Unlit", "Track glow");
+    return lit ? litMaterial : unlitMaterial;
+}
+
+// Puts one mesh piece on its own object under `parent`, on the layer and with the tag its role
+// asks for.
+engine::GameObject& Place(const MeshPiece& piece, engine::Transform& parent) {
+    engine::GameObject& object = engine::GameObject::Create(piece.name, &parent);
+    object.transform().SetPositionAndRotation(piece.position, piece.rotation);
+    switch (piece.role) {
+        case PieceRole::Road: object.SetLayer(TrackBuilder::kRoadLayer); break;
+        case PieceRole::BrakingGround: object.SetLayer(TrackBuilder::kBrakingGroundLayer); break;
+        case PieceRole::Obstacle: object.SetTag(TrackBuilder::kObstacleTag); break;
+        case PieceRole::Signpost: object.SetTag(TrackBuilder::kSignpostTag); break;
+        case PieceRole::Visual:
+        case PieceRole::Glow: break;
+    }
+    auto& renderer = engine::MeshRenderer::Attach(object, piece.mesh, VertexColoured(piece.role != PieceRole::Glow));
+    // Flat ground and painted lines gain nothing from casting shadows.
+    if (piece.role == PieceRole::Road || piece.role == PieceRole::BrakingGround ||
+        piece.name.rfind("Terrain", 0) == 0 || piece.name.find("markings") != std::string::npos)
+        renderer.castShadows = false;
+    return object;
+}
+
+void Environment(const ThemeStyle& style) {
+    engine::RenderSettings::Reset();
+    engine::RenderSettings::ambientLight = style.ambient;
+    engine::RenderSettings::fog = true;
+    engine::RenderSettings::fogColor = style.fog;
+    engine::RenderSettings::fogStartDistance = style.fogStart;
+    engine::RenderSettings::fogEndDistance = style.fogEnd;
+    engine::RenderSettings::skyTopColor = style.skyTop;
+    engine::RenderSettings::skyHorizonColor = style.skyHorizon;
+    engine::RenderSettings::skyGroundColor = style.skyGround;
+    engine::GameObject& sun = engine::GameObject::Create("Sun");
+    auto& light = sun.AddComponent<engine::Light>();
+    light.color = style.sun;
+    sun.transform().SetRotation(engine::Quat::LookRotation(glm::normalize(style.sunDirection)));
+    engine::RenderSettings::sun = &light;
+}
+
+// How far out from the centre line the land (or the next thing standing) begins on a side.
+float LandEdge(const RoadProfile& profile, const Scenery& scenery, const SideScenery& side) {
+    const float edge = RoadGeometry::EdgeOffset(profile, scenery);
+    switch (side.edge) {
+        case Edge::Kerb: return edge + 3.5f;
+        case Edge::Cliff: return edge + 12.0f;
+        case Edge::Guardrail:
+        case Edge::Wall: return edge + 0.6f;
+        case Edge::None: return edge;
+    }
+    return edge;
+}
+
+void BuildVisuals(const TrackDefinition& definition, K::Track& track) {
+    const ThemeStyle& style = ThemeStyle::For(definition.theme);
+    Environment(style);
+    constexpr float kStep = 2.0f;
+
+    struct BlockLayout {
+        std::vector<RoadFrame> frames;
+        RoadProfile profile;
+        float start = 0.0f;
+    };
+    std::vector<BlockLayout> layout(definition.blocks.size());
+    RoadSampler sampler;
+    float start = 0.0f;
+    for (std::size_t b = 0; b < definition.blocks.size(); ++b) {
+        const K::Block& block = *track.blocks[b];
+        const Scenery& scenery = definition.blocks[b].scenery;
+        layout[b].frames = RoadGeometry::Frames(block, kStep);
+        layout[b].profile = RoadProfile::Of(block);
+        layout[b].start = start;
+        start += block.Length();
+        for (std::size_t i = 0; i < layout[b].frames.size(); i += 2) {
+            const RoadFrame& f = layout[b].frames[i];
+            RoadSampler::Sample sample;
+            sample.position = f.position;
+            sample.right = f.right;
+            sample.edge[0] = LandEdge(layout[b].profile, scenery, scenery.left);
+            sample.edge[1] = LandEdge(layout[b].profile, scenery, scenery.right);
+            sample.fill[0] = scenery.left.fill;
+            sample.fill[1] = scenery.right.fill;
+            sample.block = static_cast<int>(b);
+            sampler.Add(sample);
+        }
+    }
+
+    // Run-off beyond both ends: the car keeps a road under it past the finish.
+    const K::Block& first = *track.blocks.front();
+    const K::Block& last = *track.blocks.back();
+    const Vector3 startDirection = glm::normalize(first.GetStartDirection(0, false));
+    const Vector3 endDirection = glm::normalize(last.GetEndDirection(0, false));
+    const std::vector<RoadFrame> before =
+        RoadGeometry::Straight(first.GetStartPoint(0, false) - startDirection * 30.0f, startDirection, 30.0f, kStep);
+    const std::vector<RoadFrame> after = RoadGeometry::Straight(last.GetEndPoint(0, false), endDirection, 60.0f, kStep);
+    for (const auto* apron : {&before, &after}) {
+        for (const RoadFrame& f : *apron) {
+            RoadSampler::Sample sample;
+            sample.position = f.position;
+            sample.right = f.right;
+            sample.edge[0] = sample.edge[1] = RoadGeometry::EdgeOffset(layout.front().profile, definition.blocks.front().scenery);
+            sampler.Add(sample);
+        }
+    }
+
+    Terrain terrain(sampler, style, definition.theme);
+    SceneryBuilder scenery(sampler, terrain, style, definition.theme);
+    for (std::size_t b = 0; b < definition.blocks.size(); ++b) {
+        K::Block& block = *track.blocks[b];
+        const TrackDefinition::Block& def = definition.blocks[b];
+        std::vector<MeshPiece> pieces = RoadGeometry::Block(layout[b].frames, layout[b].profile, def.scenery, style,
+                                                            layout[b].start, def.name);
+        std::vector<MeshPiece> dressing =
+            scenery.Block(layout[b].frames, layout[b].profile, def.scenery, static_cast<int>(b), def.name);
+        for (MeshPiece& piece : dressing) pieces.push_back(std::move(piece));
+        for (const MeshPiece& piece : pieces) Place(piece, block.transform());
+    }
+
+    engine::GameObject& ends = engine::GameObject::Create("Ends");
+    // The start apron's closing wall stands at its far (back) end.
+    std::vector<RoadFrame> backwards(before.rbegin(), before.rend());
+    for (RoadFrame& f : backwards) {
+        f.forward = -f.forward;
+        f.right = -f.right;
+    }
+    std::vector<MeshPiece> pieces = RoadGeometry::Apron(backwards, layout.front().profile, definition.blocks.front().scenery, style,
+                                 "Start run-off");
+    for (MeshPiece& piece : RoadGeometry::Apron(after, layout.back().profile, definition.blocks.back().scenery, style,
+                                                "Finish run-off"))
+        pieces.push_back(std::move(piece));
+    for (MeshPiece& piece : RoadGeometry::StartFinish(layout.front().frames[3], layout.front().profile,
+                                                      definition.blocks.front().scenery, style, false))
+        pieces.push_back(std::move(piece));
+    for (MeshPiece& piece : RoadGeometry::StartFinish(layout.back().frames.back(), layout.back().profile,
+                                                      definition.blocks.back().scenery, style, true))
+        pieces.push_back(std::move(piece));
+    for (const MeshPiece& piece : pieces) Place(piece, ends.transform());
+
+    engine::GameObject& land = engine::GameObject::Create("Terrain");
+    for (const MeshPiece& piece : terrain.Tiles(track.min, track.max, 320.0f)) Place(piece, land.transform());
+    bool water = false;
+    for (const auto& b : definition.blocks)
+        water = water || b.scenery.left.fill == Fill::Water || b.scenery.right.fill == Fill::Water;
+    if (water) {
+        const Vector3 size = track.max - track.min + Vector3(800.0f);
+        MeshPiece sea{"Water", engine::MeshBuilder::Plane(size.x, size.z, 4, 4, style.water), PieceRole::Visual};
+        sea.position = Vector3((track.min.x + track.max.x) * 0.5f, Terrain::kWaterLevel, (track.min.z + track.max.z) * 0.5f);
+        Place(sea, land.transform());
+    }
+}
+
+// Until a race controller places its own rig, a camera behind the start looking down the road.
+void StartCamera(K::Track& track) {
+    K::TrackPosition at, ahead;
+    track.GetLanePosition(0.0f, at, 1, false);
+    track.GetLanePosition(25.0f, ahead, 1, false);
+    engine::GameObject& camera = engine::GameObject::Create("Main Camera");
+    camera.SetTag("MainCamera");
+    auto& c = camera.AddComponent<engine::Camera>();
+    c.farClipPlane = 1500.0f;
+    const Vector3 back = glm::normalize(at.direction);
+    camera.transform().SetPosition(at.coords - back * 7.0f + Vector3(0.0f, 2.6f, 0.0f));
+    camera.transform().LookAt(ahead.coords + Vector3(0.0f, 1.0f, 0.0f));
+}
+
+}  // namespace
+
+K::Track* TrackBuilder::Build(const TrackDefinition& definition, const std::filesystem::path& assetsRoot,
+                              const TrackBuildOptions& options) {
+    if (!options.road) return nullptr;
+    K::Track* track = BuildRoad(definition, assetsRoot);
+    if (track == nullptr) {
+        engine::Log::Error(fmt::format("Track {}: its road could not be built", definition.id));
+        return nullptr;
+    }
+    if (options.visuals) {
+        BuildVisuals(definition, *track);
+        StartCamera(*track);
+    }
+    return track;
+}
+
+}  // namespace kestova::scenes

@@ -1,0 +1,220 @@
+#include "scenes/track/TrackDefinition.h"
+
+#include <cmath>
+#include <fstream>
+#include <initializer_list>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace kestova::scenes {
+
+namespace {
+
+struct DefinitionError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+using Json = nlohmann::json;
+
+// A misspelt key would otherwise fall back to a default without a word.
+void OnlyKeys(const Json& object, std::initializer_list<const char*> keys, const std::string& where) {
+    if (!object.is_object()) throw DefinitionError(fmt::format("{} is not an object", where));
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        bool known = false;
+        for (const char* key : keys) known = known || it.key() == key;
+        if (!known) throw DefinitionError(fmt::format("{}: unknown key \"{}\"", where, it.key()));
+    }
+}
+
+float Number(const Json& value, const std::string& what) {
+    if (!value.is_number()) throw DefinitionError(fmt::format("{} is not a number", what));
+    const double number = value.get<double>();
+    if (!std::isfinite(number)) throw DefinitionError(fmt::format("{} is not a number", what));
+    return static_cast<float>(number);
+}
+
+float AtLeast(const Json& value, const std::string& what, float min) {
+    const float number = Number(value, what);
+    if (number < min) throw DefinitionError(fmt::format("{} must be at least {}", what, min));
+    return number;
+}
+
+bool Boolean(const Json& value, const std::string& what) {
+    if (!value.is_boolean()) throw DefinitionError(fmt::format("{} is not true or false", what));
+    return value.get<bool>();
+}
+
+std::string Text(const Json& value, const std::string& what) {
+    if (!value.is_string() || value.get<std::string>().empty())
+        throw DefinitionError(fmt::format("{} is not a non-empty string", what));
+    return value.get<std::string>();
+}
+
+engine::Vector3 Vector(const Json& value, const std::string& what) {
+    if (!value.is_array() || value.size() != 3) throw DefinitionError(fmt::format("{} is not a 3D vector", what));
+    return {Number(value[0], what), Number(value[1], what), Number(value[2], what)};
+}
+
+template <class E>
+E Choice(const Json& value, const std::string& what, std::initializer_list<std::pair<const char*, E>> choices) {
+    const std::string name = Text(value, what);
+    std::string all;
+    for (const auto& [text, e] : choices) {
+        if (name == text) return e;
+        all += fmt::format("{}\"{}\"", all.empty() ? "" : ", ", text);
+    }
+    throw DefinitionError(fmt::format("{} \"{}\" is not one of {}", what, name, all));
+}
+
+void ReadSide(const Json& json, SideScenery& side, const std::string& where) {
+    OnlyKeys(json, {"edge", "fill", "density"}, where);
+    if (auto it = json.find("edge"); it != json.end())
+        side.edge = Choice<Edge>(*it, where + " edge",
+                                 {{"none", Edge::None},
+                                  {"kerb", Edge::Kerb},
+                                  {"guardrail", Edge::Guardrail},
+                                  {"wall", Edge::Wall},
+                                  {"cliff", Edge::Cliff}});
+    if (auto it = json.find("fill"); it != json.end())
+        side.fill = Choice<Fill>(*it, where + " fill",
+                                 {{"open", Fill::Open},
+                                  {"buildings", Fill::Buildings},
+                                  {"trees", Fill::Trees},
+                                  {"pines", Fill::Pines},
+                                  {"rocks", Fill::Rocks},
+                                  {"desert", Fill::Desert},
+                                  {"water", Fill::Water}});
+    if (auto it = json.find("density"); it != json.end()) {
+        side.density = Number(*it, where + " density");
+        if (side.density < 0.0f || side.density > 2.0f)
+            throw DefinitionError(fmt::format("{} density must be 0 to 2", where));
+    }
+}
+
+void ReadScenery(const Json& json, Scenery& scenery, const std::string& where) {
+    OnlyKeys(json, {"left", "right", "shoulder", "lampSpacing", "signposts"}, where);
+    if (auto it = json.find("left"); it != json.end()) ReadSide(*it, scenery.left, where + " left");
+    if (auto it = json.find("right"); it != json.end()) ReadSide(*it, scenery.right, where + " right");
+    if (auto it = json.find("shoulder"); it != json.end())
+        scenery.shoulder = AtLeast(*it, where + " shoulder", 0.0f);
+    if (auto it = json.find("lampSpacing"); it != json.end()) {
+        scenery.lampSpacing = AtLeast(*it, where + " lampSpacing", 0.0f);
+        if (scenery.lampSpacing > 0.0f && scenery.lampSpacing < 5.0f)
+            throw DefinitionError(fmt::format("{} lampSpacing must be 0 or at least 5", where));
+    }
+    if (auto it = json.find("signposts"); it != json.end()) {
+        if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 20)
+            throw DefinitionError(fmt::format("{} signposts must be a whole number 0 to 20", where));
+        scenery.signposts = it->get<int>();
+    }
+}
+
+}  // namespace
+
+std::optional<TrackDefinition> TrackDefinition::FromJson(const Json& json, std::string_view source) {
+    try {
+        OnlyKeys(json, {"id", "name", "theme", "distanceChunk", "bounds", "fallZones", "scenery", "blocks"},
+                 "the track");
+        TrackDefinition track;
+        if (!json.contains("id")) throw DefinitionError("the track has no \"id\"");
+        track.id = Text(json["id"], "id");
+        track.name = json.contains("name") ? Text(json["name"], "name") : track.id;
+        if (auto it = json.find("theme"); it != json.end())
+            track.theme = Choice<Theme>(*it, "theme",
+                                        {{"test", Theme::Test},
+                                         {"city", Theme::City},
+                                         {"mountain", Theme::Mountain},
+                                         {"desert", Theme::Desert}});
+        if (auto it = json.find("distanceChunk"); it != json.end()) {
+            track.distanceChunk = Number(*it, "distanceChunk");
+            if (track.distanceChunk <= 0.0f) throw DefinitionError("distanceChunk must be positive");
+        }
+        if (auto it = json.find("bounds"); it != json.end()) {
+            OnlyKeys(*it, {"expansion", "offset"}, "bounds");
+            if (auto e = it->find("expansion"); e != it->end()) track.boundsExpansion = Vector(*e, "bounds expansion");
+            if (auto o = it->find("offset"); o != it->end()) track.boundsOffset = Vector(*o, "bounds offset");
+        }
+        if (auto it = json.find("fallZones"); it != json.end()) track.fallZones = Boolean(*it, "fallZones");
+        Scenery defaults;
+        if (auto it = json.find("scenery"); it != json.end()) ReadScenery(*it, defaults, "scenery");
+
+        auto blocks = json.find("blocks");
+        if (blocks == json.end() || !blocks->is_array() || blocks->empty())
+            throw DefinitionError("\"blocks\" must be a non-empty array");
+        std::set<std::string> names;
+        for (std::size_t b = 0; b < blocks->size(); ++b) {
+            const Json& in = (*blocks)[b];
+            const std::string where = fmt::format("block {}", b);
+            OnlyKeys(in, {"name", "direction", "reverse", "lanes", "applySpeedLimit", "maxTrafficSpeed", "scenery"},
+                     where);
+            Block block;
+            block.name = in.contains("name") ? Text(in["name"], where + " name") : fmt::format("{}_{:02}", track.id, b);
+            if (!names.insert(block.name).second)
+                throw DefinitionError(fmt::format("{}: the name \"{}\" is used twice", where, block.name));
+            if (!in.contains("direction")) throw DefinitionError(fmt::format("{} has no \"direction\" curve", where));
+            block.direction = Text(in["direction"], where + " direction");
+            if (auto it = in.find("reverse"); it != in.end()) block.reverse = Boolean(*it, where + " reverse");
+            if (auto it = in.find("lanes"); it != in.end()) {
+                if (!it->is_array()) throw DefinitionError(fmt::format("{} lanes is not an array", where));
+                for (std::size_t l = 0; l < it->size(); ++l) {
+                    const std::string at = fmt::format("{} lane {}", where, l);
+                    OnlyKeys((*it)[l], {"curve", "reverseCurve"}, at);
+                    Lane lane;
+                    if (!(*it)[l].contains("curve")) throw DefinitionError(fmt::format("{} has no \"curve\"", at));
+                    lane.curve = Text((*it)[l]["curve"], at + " curve");
+                    if (auto r = (*it)[l].find("reverseCurve"); r != (*it)[l].end())
+                        lane.reverseCurve = Boolean(*r, at + " reverseCurve");
+                    block.lanes.push_back(std::move(lane));
+                }
+            }
+            if (auto it = in.find("applySpeedLimit"); it != in.end())
+                block.applySpeedLimit = Boolean(*it, where + " applySpeedLimit");
+            if (auto it = in.find("maxTrafficSpeed"); it != in.end())
+                block.maxTrafficSpeed = AtLeast(*it, where + " maxTrafficSpeed", 0.0f);
+            if (block.applySpeedLimit && block.maxTrafficSpeed <= 0.0f)
+                throw DefinitionError(fmt::format("{} applies a speed limit but gives no maxTrafficSpeed", where));
+            block.scenery = defaults;
+            if (auto it = in.find("scenery"); it != in.end()) ReadScenery(*it, block.scenery, where + " scenery");
+            track.blocks.push_back(std::move(block));
+        }
+        return track;
+    } catch (const std::exception& e) {
+        engine::Log::Error(fmt::format("Track definition {}: {}", source, e.what()));
+        return std::nullopt;
+    }
+}
+
+std::optional<TrackDefinition> TrackDefinition::Load(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        engine::Log::Error(fmt::format("Track definition {}: cannot be read", path.string()));
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    const Json json = Json::parse(text.str(), nullptr, false, true);
+    if (json.is_discarded()) {
+        engine::Log::Error(fmt::format("Track definition {}: not valid JSON", path.string()));
+        return std::nullopt;
+    }
+    return FromJson(json, path.string());
+}
+
+std::string_view TrackDefinition::ThemeName(Theme theme) {
+    switch (theme) {
+        case Theme::Test: return "test";
+        case Theme::City: return "city";
+        case Theme::Mountain: return "mountain";
+        case Theme::Desert: return "desert";
+    }
+    return "test";
+}
+
+}  // namespace kestova::scenes

@@ -1,0 +1,53 @@
+#include "scenes/track/TrackScenes.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "scenes/track/TrackBuilder.h"
+#include "scenes/track/TrackDefinition.h"
+
+namespace kestova::scenes {
+
+namespace {
+
+std::filesystem::path& Root() {
+    static std::filesystem::path root = KESTOVA_ASSETS_DIR;
+    return root;
+}
+
+}  // namespace
+
+const std::filesystem::path& AssetsRoot() {
+    return Root();
+}
+
+void SetAssetsRoot(std::filesystem::path root) {
+    Root() = std::move(root);
+}
+
+std::vector<std::string> TrackIds(const std::filesystem::path& assetsRoot) {
+    std::vector<std::string> ids;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(assetsRoot / "tracks", ec))
+        if (entry.path().extension() == ".json") ids.push_back(entry.path().stem().string());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+void RegisterTrackScenes(engine::Engine& engine) {
+    for (const std::string& id : TrackIds(AssetsRoot())) {
+        engine.RegisterScene(id, [id](engine::Scene&) {
+            const std::filesystem::path path = AssetsRoot() / "tracks" / (id + ".json");
+            const std::optional<TrackDefinition> definition = TrackDefinition::Load(path);
+            if (!definition) return;
+            if (definition->id != id)
+                engine::Log::Warning(fmt::format("Track {}: its file is named {}", definition->id, id));
+            TrackBuilder::Build(*definition, AssetsRoot());
+        });
+    }
+}
+
+}  // namespace kestova::scenes

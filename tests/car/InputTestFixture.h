@@ -1,0 +1,56 @@
+#pragma once
+// A headless engine with the input system, where a test queues what the devices report in the
+// next frame (touches, keys, tilt) as the window would.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "car/handling/CarController.h"
+#include "car/input/GameOptions.h"
+#include "car/input/UserControl.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/QualitySettings.h"
+
+struct InputFixture : ::testing::Test {
+    engine::Engine engine;
+    engine::InputSystem& input = engine.AddSystem<engine::InputSystem>();
+    std::vector<std::function<void(engine::InputState&)>> nextFrame;
+    MemoryOptionsStore store;
+
+    InputFixture() {
+        input.AddDevice([this] {
+            auto pending = std::move(nextFrame);
+            nextFrame.clear();
+            for (auto& report : pending) report(engine::Input::state());
+        });
+        GameOptions::SetStore(&store);
+        engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    }
+    ~InputFixture() override {
+        GameOptions::SetStore(nullptr);
+        GameOptions::SetMixerSwitch(nullptr);
+        GameOptions::SetTargetFpsSource(nullptr);
+        engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+        engine::QualitySettings::Reset();
+        UserControl::SetCurrentUIControl(nullptr);
+        CarController::SetRaceCarId(0);
+    }
+
+    // Reported by the devices at the start of the next frame.
+    void Report(std::function<void(engine::InputState&)> report) { nextFrame.push_back(std::move(report)); }
+    void Touch(int finger, engine::Vector2 p) {
+        Report([=](engine::InputState& s) { s.BeginTouch(finger, p); });
+    }
+    void Move(int finger, engine::Vector2 p) {
+        Report([=](engine::InputState& s) { s.MoveTouch(finger, p); });
+    }
+    void Lift(int finger) {
+        Report([=](engine::InputState& s) { s.EndTouch(finger); });
+    }
+    void Frame(int frames = 1) { engine.StepFrames(frames); }
+};

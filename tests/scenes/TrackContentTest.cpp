@@ -1,0 +1,172 @@
+// Every track definition under assets/tracks/ is checked as the road queries will use it: the
+// blocks meet without gaps, every lane runs in its traffic's direction on its own side, four lanes
+// carry traffic both ways, and the definition lists exactly the curves its road description baked.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "road/Block.h"
+#include "road/Track.h"
+#include "scenes/track/TrackBuilder.h"
+#include "scenes/track/TrackDefinition.h"
+#include "scenes/track/TrackScenes.h"
+
+using namespace kestova::scenes;
+namespace K = Orrindale::Kestova;
+using engine::Vector3;
+
+namespace {
+
+const std::filesystem::path kAssets = KESTOVA_ASSETS_DIR;
+const std::filesystem::path kAuthoring = kAssets.parent_path() / "authoring";
+
+// Gaps larger than this between pieces that should meet are authoring faults.
+constexpr float kJoin = 0.01f;
+
+class TrackContent : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        definition = TrackDefinition::Load(kAssets / "tracks" / (GetParam() + ".json"));
+        ASSERT_TRUE(definition.has_value());
+        engine = std::make_unique<engine::Engine>();
+        track = TrackBuilder::Build(*definition, kAssets, {.visuals = false, .race = false});
+        ASSERT_NE(track, nullptr);
+    }
+
+    std::optional<TrackDefinition> definition;
+    std::unique_ptr<engine::Engine> engine;
+    K::Track* track = nullptr;
+};
+
+std::string Name(const testing::TestParamInfo<std::string>& info) {
+    return info.param;
+}
+
+}  // namespace
+
+TEST(TrackContentSet, HasTheTestTrackAndThreeFullTracks) {
+    const std::vector<std::string> ids = TrackIds(kAssets);
+    for (const char* id : {"test_track", "harbour_avenue", "crag_pass", "dune_highway"})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+}
+
+TEST_P(TrackContent, IdAndLengthSuitTheTrack) {
+    EXPECT_EQ(definition->id, GetParam());
+    if (GetParam() == "test_track") {
+        EXPECT_GE(track->Length, 400.0f);
+        EXPECT_LE(track->Length, 800.0f);
+    } else {
+        EXPECT_GE(track->Length, 2000.0f);
+        EXPECT_LE(track->Length, 5000.0f);
+    }
+    EXPECT_LT(track->min.x, track->max.x);
+    EXPECT_LT(track->min.z, track->max.z);
+}
+
+TEST_P(TrackContent, BlocksAndLanesMeetWithoutGaps) {
+    for (int b = 0; b + 1 < track->Count(); ++b) {
+        const K::Block& here = *track->blocks[b];
+        const K::Block& next = *track->blocks[b + 1];
+        EXPECT_LT(glm::distance(here.GetEndPoint(0, false), next.GetStartPoint(0, false)), kJoin)
+            << "centre line between blocks " << b << " and " << b + 1;
+        for (std::uint8_t lane : {1, 2}) {
+            EXPECT_LT(glm::distance(here.GetEndPoint(lane, false), next.GetStartPoint(lane, false)), kJoin)
+                << "forward lane " << int(lane) << " between blocks " << b << " and " << b + 1;
+            // Opposite traffic leaves the later block into the earlier one.
+            EXPECT_LT(glm::distance(next.GetEndPoint(lane, true), here.GetStartPoint(lane, true)), kJoin)
+                << "opposite lane " << int(lane) << " between blocks " << b + 1 << " and " << b;
+        }
+    }
+}
+
+TEST_P(TrackContent, LanesRunInTheirTrafficsDirectionOnTheirOwnSide) {
+    for (int b = 0; b < track->Count(); ++b) {
+        const K::Block& block = *track->blocks[b];
+        const auto& centre = block.Line();
+        ASSERT_GT(centre.Count(), 0);
+        const Vector3 start = centre[0].start;
+        const Vector3 forward = glm::normalize(centre[0].direction);
+        const Vector3 right = glm::normalize(Vector3(forward.z, 0.0f, -forward.x));
+        for (bool opposite : {false, true}) {
+            float previousOffset = 0.0f;
+            for (std::uint8_t lane : {1, 2}) {
+                const std::string what = fmt::format("block {} {} lane {}", b, opposite ? "opposite" : "forward", lane);
+                const K::Lane* l = block.GetLane(lane, opposite);
+                ASSERT_NE(l, nullptr) << what;
+                ASSERT_GT(l->Count(), 0) << what;
+                const Vector3 laneStart = opposite ? l->GetEndPoint() : l->Line()[0].start;
+                const float offset = glm::dot(laneStart - start, right);
+                // Forward traffic keeps right of the centre line, opposite traffic left of it.
+                EXPECT_GT(opposite ? -offset : offset, previousOffset) << what;
+                previousOffset = opposite ? -offset : offset;
+                const float along = glm::dot(glm::normalize(l->Line()[0].direction),
+                                             glm::normalize(opposite ? -centre[centre.Count() - 1].direction
+                                                                     : centre[0].direction));
+                EXPECT_GT(along, 0.95f) << what << " runs against its traffic";
+            }
+        }
+    }
+}
+
+TEST_P(TrackContent, FourLanesCarryTrafficBothWaysEverywhere) {
+    // The spawner sends traffic both ways anywhere along the road; the opposite slots exist only
+    // where a block has four lanes, and narrower blocks would fold lane 2 onto lane 1.
+    ASSERT_EQ(track->lanes.size(), 4u);
+    for (int b = 0; b < track->Count(); ++b) {
+        EXPECT_EQ(track->blocks[b]->right.size(), 2u) << "block " << b;
+        EXPECT_EQ(track->blocks[b]->left.size(), 2u) << "block " << b;
+    }
+    for (std::uint8_t lane : {1, 2})
+        for (bool opposite : {false, true})
+            EXPECT_NEAR(track->GetLaneLength(lane, opposite), track->Length, 0.1f * track->Length);
+}
+
+TEST_P(TrackContent, RouteAndSpawnPointsAreContinuousAlongTheRoad) {
+    Vector3 previous = track->GetRoutePosition(0.0f);
+    for (float d = 2.0f; d < track->Length; d += 2.0f) {
+        const Vector3 p = track->GetRoutePosition(d);
+        EXPECT_LT(glm::distance(p, previous), 2.05f) << d;
+        previous = p;
+    }
+    for (float d = 0.0f; d <= track->Length; d += 37.0f) {
+        for (std::uint8_t lane : {1, 2}) {
+            for (bool opposite : {false, true}) {
+                K::SpawnPoint spawn;
+                ASSERT_TRUE(track->GetSpawnPoint(d, spawn, lane, opposite));
+                K::TrackPosition position;
+                ASSERT_TRUE(track->GetLanePosition(spawn.distance, position, lane, opposite));
+                EXPECT_LT(glm::distance(position.coords, spawn.coords), 0.05f) << d;
+                K::TrackPosition centre;
+                track->GetPosition(d, centre, 0, false);
+                EXPECT_LT(glm::distance(centre.coords, spawn.coords), 12.0f) << d;
+            }
+        }
+    }
+}
+
+TEST_P(TrackContent, ListsTheCurvesItsRoadDescriptionBaked) {
+    const std::filesystem::path manifestPath = kAuthoring / "curves" / (GetParam() + ".blocks.json");
+    std::ifstream file(manifestPath);
+    ASSERT_TRUE(file) << manifestPath;
+    const nlohmann::json manifest = nlohmann::json::parse(file);
+    const auto& blocks = manifest.at("blocks");
+    ASSERT_EQ(blocks.size(), definition->blocks.size()) << "the definition's blocks are out of date with " << manifestPath;
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const auto& def = definition->blocks[b];
+        EXPECT_EQ(def.name, blocks[b].at("name"));
+        EXPECT_EQ(def.direction, blocks[b].at("direction"));
+        EXPECT_EQ(def.reverse, blocks[b].at("reverse"));
+        ASSERT_EQ(def.lanes.size(), blocks[b].at("lanes").size()) << def.name;
+        for (std::size_t l = 0; l < def.lanes.size(); ++l) {
+            EXPECT_EQ(def.lanes[l].curve, blocks[b]["lanes"][l].at("curve")) << def.name;
+            EXPECT_EQ(def.lanes[l].reverseCurve, blocks[b]["lanes"][l].at("reverseCurve")) << def.name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTrack, TrackContent, testing::ValuesIn(TrackIds(kAssets)), Name);
