@@ -42,6 +42,8 @@ private:
     void LoadOnline(const std::string& playerId);
     void Judge(std::shared_ptr<Profile> profile, bool ok, std::int32_t size, const std::string& playerId);
     void Migrated(bool ok);
+    // After the upload: deletes the device copy when it succeeded; false when the copy stays.
+    static bool FinishMigration(bool ok, const Profile* offlineFile);
     void Finish(std::shared_ptr<Profile> profile);
     void LogEvent(const std::string& name);
 
