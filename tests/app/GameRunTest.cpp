@@ -150,6 +150,7 @@ TEST_F(GameRunTest, AFreshDataDirectoryGetsAVersion8ProfileThatTheToolReads) {
     EXPECT_EQ(UserProperty("Online"), "False");
     EXPECT_EQ(UserProperty("Controls"), "Arrows");
     EXPECT_FALSE(fs::exists(Data() / "play-services" / "player-g042"));
+    EXPECT_NE(run.output.find("Random seed 7 "), std::string::npos) << run.output;
 }
 
 TEST_F(GameRunTest, ASecondRunReadsBackWhatTheFirstSaved) {
@@ -244,6 +245,29 @@ TEST_F(GameRunTest, ASignOutDuringPlaySavesToTheDeviceFromThenOn) {
     EXPECT_EQ(Tool({"check", Cloud().string()}).code, 0);
     ASSERT_EQ(DeviceProfiles().size(), 1u);
     EXPECT_EQ(Tool({"check", DeviceProfiles()[0].string()}).code, 0);
+}
+
+TEST_F(GameRunTest, AProfileThatCannotBeWrittenIsReportedAndConvertedAgainNextStart) {
+    // A directory where the profile's temporary file must go makes every write fail.
+    const std::string device = "0123456789abcdef0123456789abcdef";
+    fs::create_directories(Data() / device / "profile.ktvr.tmp");
+    std::ofstream(Data() / "device-id") << device << "\n";
+    Result run = Game({"--seconds", "1"});
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_TRUE(DeviceProfiles().empty());
+    std::vector<nlohmann::json> reports;
+    std::istringstream in(ReadText(Data() / "crash-reports.jsonl"));
+    for (std::string line; std::getline(in, line);) reports.push_back(nlohmann::json::parse(line));
+    // The settings-store conversion's write (no player id yet), then the exit save's.
+    ASSERT_EQ(reports.size(), 2u) << run.output;
+    for (const auto& r : reports) {
+        EXPECT_NE(r["message"].get<std::string>().find("profile.ktvr.tmp"), std::string::npos) << r;
+        EXPECT_FALSE(r["stackTrace"].get<std::string>().empty());
+    }
+    EXPECT_EQ(reports[0]["userId"], "");
+    EXPECT_EQ(reports[1]["userId"].get<std::string>().size(), 36u);
+    nlohmann::json settings = nlohmann::json::parse(ReadText(Data() / "settings.json"));
+    EXPECT_EQ(settings["int"]["Version"], 1);
 }
 
 TEST_F(GameRunTest, BadServiceOptionsStopBeforeAnythingIsWritten) {
