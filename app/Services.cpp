@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -41,6 +42,7 @@ unsigned SeedFromClock() {
 Services::Services() = default;
 
 Services::~Services() {
+    if (analytics_) engine::Analytics::SetReceiver(nullptr);
     if (platform::IPlayServices::Current() == playServices_.get())
         platform::IPlayServices::SetCurrent(nullptr);
     if (platform::IAnalytics::Current() == analytics_.get()) platform::IAnalytics::SetCurrent(nullptr);
@@ -98,6 +100,12 @@ bool Services::StartUp(engine::Engine& engine, std::string& error) {
     platform::ICrashReporter::SetCurrent(crashReporter_.get());
     analytics_ = std::make_unique<platform::RecordingAnalytics>(dataDirectory_);
     platform::IAnalytics::SetCurrent(analytics_.get());
+    // The engine's own events (a level completed) are recorded beside the game's.
+    engine::Analytics::SetReceiver(
+        [analytics = analytics_.get()](std::string_view name,
+                                       const engine::Analytics::Parameters& parameters) {
+            analytics->LogEvent(name, parameters);
+        });
     platform::MainThreadQueue& queue = platform::MainThreadQueue::Main();
     engine.AddSystem<platform::MainThreadQueueSystem>(queue);
     playServices_ =
