@@ -60,10 +60,6 @@ bool Services::Configure(const Options& options, std::string& error) {
     }
     if (s.signedIn) playServicesSettings_.PlayerId = *s.signedIn;
     if (s.signedOut) playServicesSettings_.PlayerId.clear();
-    if (playServicesSettings_.LatencyFrames < 0) {
-        error = "--play-services: \"latencyFrames\" cannot be negative";
-        return false;
-    }
 
     dataDirectory_ =
         options.dataDir.empty() ? engine::DataDirectory::Path() : std::filesystem::path(options.dataDir);
@@ -122,6 +118,10 @@ bool Services::StartUp(engine::Engine& engine, std::string& error) {
     }
     engine.LoadScene(kStartUpScene);
     engine::Ref<LoadProfilePart> part(engine.FindObjectOfType<LoadProfilePart>());
+    if (!part) {
+        error = std::string("the scene ") + kStartUpScene + " has no profile-loading step";
+        return false;
+    }
     part->Saves = SaveSystem::GetInstance();
     part->StartRoutine(part->Execute());
     // No time limit, as on the device: the stand-in always answers; a closed window ends the wait.
