@@ -70,12 +70,12 @@ int main(int argc, char** argv) {
 
     if (!services.StartUp(engine, error)) return Fail(error);
     engine.LoadScene(scene);
-    // The limits count from the scene's first frame; the start-up frames come before it.
-    const auto startFrame = engine.clock.frameCount;
-    const double startTime = engine.clock.unscaledTime;
     double limitSeconds = options->seconds.value_or(options->demo ? 5.0 : 0.0);
     long limitFrames = options->frames.value_or(0);
     if (headless && limitSeconds == 0.0 && limitFrames == 0) limitSeconds = 5.0;
+    // The limits count from the scene's first frame; the start-up frames come before it.
+    const auto startFrame = engine.clock.frameCount;
+    const double startTime = engine.clock.unscaledTime;
     while (!engine.quitRequested()) {
         if (limitFrames > 0 && engine.clock.frameCount - startFrame >= limitFrames) break;
         if (limitSeconds > 0.0 && engine.clock.unscaledTime - startTime >= limitSeconds - 1e-9) break;
