@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "DrivingFixture.h"
+#include "car/handling/RouteProgress.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vec.h"
 
@@ -209,4 +210,54 @@ TEST_F(DrivingFixture, BoundsFollowThePositionAndTouchingBoxesCollide) {
     EXPECT_TRUE(car.InCollision(engine::Bounds::FromMinMax(engine::Vector3(hi.x, lo.y, lo.z), hi + engine::Vector3(1.0f))));
     EXPECT_FALSE(car.InCollision(
         engine::Bounds::FromMinMax(engine::Vector3(hi.x + 0.01f, lo.y, lo.z), hi + engine::Vector3(1.0f))));
+}
+
+namespace {
+
+// A straight road along +x whose lane 1 runs 2 m right of the centre line.
+class StraightRoad : public WaypointCircuit {
+public:
+    RoutePoint GetRoutePoint(float distance) override {
+        return {engine::Vector3(distance - 900.0f, 0.0f, 0.0f), engine::Vector3(1.0f, 0.0f, 0.0f)};
+    }
+    bool GetLanePoint(float distance, std::uint8_t lane, bool opposite, RoutePoint& point) override {
+        if (lane != 1 || opposite) return false;
+        point = {engine::Vector3(distance - 900.0f, 0.0f, -2.0f), engine::Vector3(3.0f, 0.0f, 0.0f)};
+        return true;
+    }
+};
+
+class FixedProgress : public engine::Component, public RouteProgress {
+public:
+    float distance = 0.0f;
+    float LastCorrectDistance() const override { return distance; }
+    WaypointCircuit::RoutePoint LastCorrectPoint() const override {
+        return {engine::Vector3(distance - 900.0f, 0.0f, 0.0f), engine::Vector3(1.0f, 0.0f, 0.0f)};
+    }
+};
+
+}  // namespace
+
+// A crashed car goes back onto lane 1 at its last correct distance, 0.5 m up, facing along the
+// lane, with the engine reset; without a road with lanes it goes to the route point itself.
+TEST_F(DrivingFixture, ResetPutsTheCarOnLaneOneAtItsLastCorrectDistance) {
+    CarController& car = Build(kKite, -500.0f, -800.0f, 37.0f);
+    car.gameObject().AddComponent<FixedProgress>().distance = 120.0f;
+    Settle(0.5f);
+    Launch(car, 50.0f);
+    car.CurrentGear = 3;
+
+    car.ResetPosition();  // no road in the scene yet: the route point of the tracker
+    EXPECT_NEAR(Position(car).x, -780.0f, 1e-3f);
+    EXPECT_NEAR(Position(car).z, 0.0f, 1e-3f);
+
+    engine::GameObject::Create("Road").AddComponent<StraightRoad>();
+    car.ResetPosition();
+    EXPECT_NEAR(Position(car).x, -780.0f, 1e-3f);
+    EXPECT_NEAR(Position(car).y, 0.5f, 1e-3f);
+    EXPECT_NEAR(Position(car).z, -2.0f, 1e-3f);
+    EXPECT_NEAR(car.transform().forward().x, 1.0f, 1e-4f);
+    EXPECT_EQ(car.CurrentGear, 0);
+    EXPECT_FLOAT_EQ(car.EngineRPM, car.GetMinRPM());
+    EXPECT_EQ(car.rigidbody()->velocity(), engine::Vector3(0.0f));
 }
