@@ -2,11 +2,28 @@
 
 #include <algorithm>
 
+#include "car/handling/CarController.h"
+#include "car/input/UserControl.h"
+#include "core/RaceHooks.h"
+#include "engine/core/Analytics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "race/PositioningSystem.h"
-#include "race/RaceHooks.h"
+
+using Orrindale::RaceHooks;
+
+namespace {
+
+// Without a race controller the player's car is the one the player's input drives.
+bool IsPlayerCar(const engine::GameObject& car) {
+    if (RaceHooks::IsPlayerCar) return RaceHooks::IsPlayerCar(car);
+    for (const engine::Transform* t = &car.transform(); t != nullptr; t = t->parent())
+        if (t->gameObject().GetComponent<UserControl>() != nullptr) return true;
+    return false;
+}
+
+}  // namespace
 
 WaypointCircuit* PositioningCar::Circuit() const {
     return PositioningSystem::PositioningPath();
@@ -29,6 +46,7 @@ float PositioningCar::RaceProgress() const {
 }
 
 void PositioningCar::Awake() {
+    CarController = gameObject().GetComponent<::CarController>();
     IsWrongDirection = false;
     CurrentLap = 1;
 }
@@ -70,11 +88,12 @@ void PositioningCar::CrossFinishLine() {
     if (CurrentLap + 1 > laps) {
         IsFinished = true;
         OnFinishRaceAction.Invoke();
-        if (RaceHooks::IsPlayerCar && RaceHooks::IsPlayerCar(gameObject()) && RaceHooks::EndRace) RaceHooks::EndRace();
+        // The car's own finish list is where its input component listens.
+        if (CarController) CarController->RaiseRouteFinished();
+        if (IsPlayerCar(gameObject()) && RaceHooks::EndRace) RaceHooks::EndRace();
     } else {
         CurrentLap += 1;
     }
     CurrentLap = std::clamp(CurrentLap, 1, std::max(1, laps));
-    if (RaceHooks::SendCustomEvent)
-        RaceHooks::SendCustomEvent("LevelComplete", {{"LevelName", engine::SceneManager::activeSceneName()}});
+    engine::Analytics::CustomEvent("LevelComplete", {{"LevelName", engine::SceneManager::activeSceneName()}});
 }

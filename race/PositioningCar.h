@@ -7,6 +7,9 @@
 #include "car/WaypointCircuit.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class CarController;
 
 class PositioningCar : public engine::Component {
     ENGINE_COMPONENT(PositioningCar)
@@ -26,6 +29,7 @@ public:
     WaypointCircuit::RoutePoint ProgressPoint;
     float ProgressDistance = 0.0f;  // over all laps
     float LastCorrectProgressDistance = 0.0f;  // never decreases
+    engine::Ref<::CarController> CarController;  // found when created
     float DistanceToProgressPoint = 0.0f;  // from the car, when the point last moved
 
     bool LastPointIsCorrect() const { return ProgressDistance >= LastCorrectProgressDistance; }

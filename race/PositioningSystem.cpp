@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "race/PositioningCar.h"
-#include "race/RaceHooks.h"
+#include "core/RaceHooks.h"
 
 WaypointCircuit* PositioningSystem::PositioningPath() {
     return Instance ? Instance->m_PositioningPath.get() : nullptr;
@@ -23,7 +23,7 @@ int PositioningSystem::GetCarPos(const engine::GameObject& car) {
 
 void PositioningSystem::Awake() {
     Instance = this;
-    LapsCount = RaceHooks::LapsCount;
+    LapsCount = Orrindale::RaceHooks::LapsCount;
 }
 
 void PositioningSystem::Start() {

@@ -5,14 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "car/handling/CarController.h"
+#include "car/input/UserControl.h"
+#include "core/RaceHooks.h"
+#include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "race/PositioningCar.h"
 #include "race/PositioningSystem.h"
-#include "race/RaceHooks.h"
 
 using engine::Vector3;
+using Orrindale::RaceHooks;
 
 namespace {
 
@@ -45,7 +49,10 @@ protected:
         engine.LoadScene("RouteTest");
         tracker = car->GetComponent<PositioningCar>();
     }
-    void TearDown() override { RaceHooks::Reset(); }
+    void TearDown() override {
+        RaceHooks::Reset();
+        engine::Analytics::SetReceiver(nullptr);
+    }
 
     engine::GameObject& AddCar(const char* name, float z) {
         engine::GameObject& object = engine::GameObject::Create(name);
@@ -118,15 +125,15 @@ TEST_F(Positioning, ReversingFlagsOnlyBeyondTenMetresAndClearsWhenPassingThePoin
 TEST_F(Positioning, OneLapFinishesOnceAndEndsThePlayersRace) {
     std::vector<int> laps;
     int finishes = 0, ends = 0;
-    std::vector<RaceHooks::Parameters> events;
+    std::vector<engine::Analytics::Parameters> events;
     tracker->OnFinishLapAction.AddListener("test", [&](int lap) { laps.push_back(lap); });
     tracker->OnFinishRaceAction.AddListener("test", [&] { ++finishes; });
     RaceHooks::IsPlayerCar = [this](const engine::GameObject& o) { return &o == car; };
     RaceHooks::EndRace = [&] { ++ends; };
-    RaceHooks::SendCustomEvent = [&](std::string_view name, const RaceHooks::Parameters& p) {
+    engine::Analytics::SetReceiver([&](std::string_view name, const engine::Analytics::Parameters& p) {
         EXPECT_EQ(name, "LevelComplete");
         events.push_back(p);
-    };
+    });
 
     DriveTo(99.0f);
     EXPECT_FALSE(tracker->IsFinished);
@@ -137,9 +144,31 @@ TEST_F(Positioning, OneLapFinishesOnceAndEndsThePlayersRace) {
     EXPECT_EQ(finishes, 1);
     EXPECT_EQ(ends, 1);
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0], (RaceHooks::Parameters{{"LevelName", "RouteTest"}}));
+    EXPECT_EQ(events[0], (engine::Analytics::Parameters{{"LevelName", "RouteTest"}}));
     EXPECT_EQ(tracker->CurrentLap, 1);
     EXPECT_FLOAT_EQ(tracker->RaceProgress(), 1.0f);
+}
+
+TEST_F(Positioning, WithoutARaceControllerTheCarDrivenByThePlayerIsThePlayers) {
+    // A car made the way the race makes one: controller, input, then its tracker, which finds the
+    // controller. The input component listens on the car's own finish list.
+    engine::GameObject& driven = engine::GameObject::Create("DrivenCar");
+    driven.AddComponent<CarController>();
+    auto& input = driven.AddComponent<UserControl>();
+    auto& own = driven.AddComponent<PositioningCar>();
+    ASSERT_TRUE(own.CarController);
+    int ends = 0;
+    RaceHooks::EndRace = [&] { ++ends; };
+    engine.Step();
+    EXPECT_TRUE(input.enabled());
+    for (float z = 1.0f; z <= 110.0f; z += 1.0f) {
+        driven.transform().SetPosition(Vector3(0.0f, 0.0f, z));
+        engine.Step();
+    }
+    engine.StepFrames(30);
+    EXPECT_TRUE(own.IsFinished);
+    EXPECT_FALSE(input.enabled());
+    EXPECT_EQ(ends, 1);
 }
 
 TEST_F(Positioning, ATrafficCarFinishingDoesNotEndTheRace) {
@@ -180,4 +209,70 @@ TEST_F(Positioning, CarsAreRankedByProgressFurthestFirst) {
     EXPECT_EQ(PositioningSystem::GetCarPos(rival), 0);
     EXPECT_EQ(PositioningSystem::GetCarPos(nullptr), -1);
     EXPECT_EQ(PositioningSystem::LapsCount, 1);
+}
+
+namespace {
+
+// A round route of 100 m: a car driving on goes past the start line again.
+class RingRoute : public WaypointCircuit {
+    ENGINE_COMPONENT(RingRoute)
+public:
+    static constexpr float kRadius = 100.0f / (2.0f * 3.14159265f);
+    static Vector3 At(float distance) {
+        const float a = distance / kRadius;
+        return {kRadius * std::sin(a), 0.0f, kRadius * (1.0f - std::cos(a))};
+    }
+    engine::Vector3 GetRoutePosition(float distance) override {
+        return At(distance - Length * std::floor(distance / Length));
+    }
+    RoutePoint GetRoutePoint(float distance) override {
+        const Vector3 p = GetRoutePosition(distance);
+        return {p, glm::normalize(GetRoutePosition(distance + 0.1f) - p)};
+    }
+};
+
+}  // namespace
+
+TEST(PositioningLaps, ProgressRunsOnPastTheStartAndEachLapFinishesOnce) {
+    RaceHooks::Reset();
+    RaceHooks::LapsCount = 2;
+    engine::Engine engine;
+    engine::GameObject* car = nullptr;
+    engine.RegisterScene("Ring", [&](engine::Scene&) {
+        engine::GameObject& system = engine::GameObject::Create("PositioningSystem");
+        auto& route = system.AddComponent<RingRoute>();
+        route.Length = 100.0f;
+        system.AddComponent<PositioningSystem>().m_PositioningPath = &route;
+        car = &engine::GameObject::Create("PlayerCar");
+        car->AddComponent<PositioningCar>();
+    });
+    engine.LoadScene("Ring");
+    PositioningCar& tracker = *car->GetComponent<PositioningCar>();
+    std::vector<int> laps;
+    int finishes = 0;
+    tracker.OnFinishLapAction.AddListener("test", [&](int lap) { laps.push_back(lap); });
+    tracker.OnFinishRaceAction.AddListener("test", [&] { ++finishes; });
+
+    float d = 0.0f;
+    auto driveTo = [&](float until) {
+        for (; d < until; d += 0.5f) {
+            car->transform().SetPosition(RingRoute::At(d));
+            engine.Step();
+        }
+    };
+    driveTo(150.0f);
+    EXPECT_EQ(laps, std::vector<int>{1});
+    EXPECT_EQ(tracker.CurrentLap, 2);
+    EXPECT_FALSE(tracker.IsFinished);
+    EXPECT_FALSE(tracker.IsWrongDirection);
+    // Over all laps, not wrapped: the point stands just behind the car on its second time round.
+    EXPECT_NEAR(tracker.ProgressDistance, 149.0f, 1.5f);
+    EXPECT_NEAR(tracker.RaceProgress(), 0.75f, 0.01f);
+    driveTo(260.0f);
+    EXPECT_EQ(laps, (std::vector<int>{1, 2}));
+    EXPECT_EQ(finishes, 1);
+    EXPECT_TRUE(tracker.IsFinished);
+    EXPECT_EQ(tracker.CurrentLap, 2);
+    EXPECT_FLOAT_EQ(tracker.RaceProgress(), 1.0f);
+    RaceHooks::Reset();
 }

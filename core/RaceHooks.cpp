@@ -1,6 +1,8 @@
-#include "race/RaceHooks.h"
+#include "core/RaceHooks.h"
 
 #include "engine/core/Time.h"
+
+namespace Orrindale {
 
 bool RaceHooks::Paused() {
     if (InPause) return InPause();
@@ -11,6 +13,8 @@ void RaceHooks::Reset() {
     InPause = nullptr;
     IsPlayerCar = nullptr;
     EndRace = nullptr;
-    SendCustomEvent = nullptr;
+    PlayerOutOfBounds = nullptr;
     LapsCount = 1;
 }
+
+}  // namespace Orrindale
