@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "car/autopilot/Autopilot.h"
+#include "car/builder/CarBuilder.h"
 #include "car/definition/DataCarPreset.h"
 #include "car/handling/CarController.h"
 #include "car/input/PlayerControl.h"
@@ -25,10 +26,11 @@ CarCatalog::Preset* ChosenCar() {
 
 engine::GameObject* BuildCar(const CarCatalog::Preset& preset, const engine::Vector3& position,
                              const engine::Quaternion& rotation) {
-    engine::GameObject& car = engine::GameObject::Create(PlayerCar::kObjectName);
-    car.transform().SetPositionAndRotation(position, rotation);
-    auto& controller = car.AddComponent<CarController>();
-    controller.CarConfig = preset.Config();
+    CarPose pose;
+    pose.position = position;
+    pose.rotation = rotation;
+    engine::GameObject& car = CarBuilder::BuildCar(preset, pose);
+    car.SetName(PlayerCar::kObjectName);
     return &car;
 }
 
