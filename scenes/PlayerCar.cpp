@@ -29,7 +29,10 @@ CarCatalog::Preset* ChosenCar() {
 
 engine::GameObject* BuildCar(const CarCatalog::Preset& preset, const engine::Vector3& position,
                              const engine::Quaternion& rotation) {
-    engine::GameObject& car = CarBuilder::BuildCar(preset, CarPose{position, rotation});
+    CarPose pose;
+    pose.position = position;
+    pose.rotation = rotation;
+    engine::GameObject& car = CarBuilder::BuildCar(preset, pose);
     car.SetName(PlayerCar::kObjectName);
     auto* controller = car.GetComponent<CarController>();
     engine::GameObject* body = controller && controller->BaseView ? &controller->BaseView->gameObject() : nullptr;

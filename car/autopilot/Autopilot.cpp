@@ -74,6 +74,20 @@ void Autopilot::Update() {
     Car->UpdateControls(steer_, throttle_, brake_, handbrake_);
 }
 
+bool Autopilot::FrontDriven() const {
+    return Car->CarConfig.DriveType == DriveType::FWD;
+}
+
+float Autopilot::LaunchSpeed() const {
+    // A slide fed by the handbrake bleeds speed, so it starts faster.
+    return FrontDriven() ? LaunchSpeedKmh + FrontDriveExtraLaunchKmh : LaunchSpeedKmh;
+}
+
+float Autopilot::TargetAngle() const {
+    // ... and is held at a shallower angle, which scrubs less of it off.
+    return FrontDriven() ? TargetSlideAngle - FrontDriveShallowerDegrees : TargetSlideAngle;
+}
+
 void Autopilot::Drift(float dt) {
     const float sigma = SlideDirection >= 0 ? 1.0f : -1.0f;
     const float angle = sigma * Car->VelocityAngle;
@@ -91,20 +105,20 @@ void Autopilot::Drift(float dt) {
         case Phase::Launch:
             steer_ = 0.0f;
             throttle_ = 1.0f;
-            if (kmh >= LaunchSpeedKmh) enter(Phase::Kick);
+            if (kmh >= LaunchSpeed()) enter(Phase::Kick);
             break;
         case Phase::Kick:
             // Into the turn with the rear wheels locked: the tail steps out.
             steer_ = -sigma;
             throttle_ = 0.7f;
             handbrake_ = true;
-            if (angle >= TargetSlideAngle * 0.5f || phaseTime_ > 1.5f) {
+            if (angle >= TargetAngle() * 0.5f || phaseTime_ > 1.5f) {
                 steerIntegral_ = 0.0f;
                 enter(Phase::Hold);
             }
             break;
         case Phase::Hold: {
-            const float error = angle - TargetSlideAngle;
+            const float error = angle - TargetAngle();
             steerIntegral_ = Clamp(steerIntegral_ + SteerIntegralGain * error * dt, -1.0f, 1.0f);
             const float counter = SteerGain * error + SteerRateGain * angleRate_ + steerIntegral_;
             steer_ = sigma * Clamp(counter, -1.0f, 1.0f);
@@ -112,9 +126,15 @@ void Autopilot::Drift(float dt) {
             throttle += SpeedGain * std::max(0.0f, MinHoldSpeedKmh - kmh);
             throttle -= SpeedGain * 0.5f * std::max(0.0f, kmh - 2.0f * MinHoldSpeedKmh);
             throttle_ = Clamp(throttle, 0.0f, 1.0f);
+            // Driven front wheels pull the car straight: the slide is fed with the handbrake
+            // instead, pulled whenever the angle falls short, the engine keeping the speed up.
+            if (FrontDriven()) {
+                handbrake_ = error < -FrontDriveHandbrakeMargin;
+                throttle_ = 1.0f;
+            }
             // A slide that died (the car gripped up or stopped) is thrown again.
             if (phaseTime_ > 1.0f && (angle < 5.0f || kmh < 25.0f))
-                enter(kmh >= LaunchSpeedKmh ? Phase::Kick : Phase::Launch);
+                enter(kmh >= LaunchSpeed() ? Phase::Kick : Phase::Launch);
             break;
         }
         case Phase::Follow:

@@ -40,6 +40,9 @@ public:
     float ThrottleGain = 0.04f;  // throttle per degree of slide angle error
     float ThrottleRateGain = 0.008f;
     float SpeedGain = 0.08f;  // throttle per km/h below MinHoldSpeedKmh
+    float FrontDriveHandbrakeMargin = 6.0f;  // degrees short of the target that pull the handbrake (FWD)
+    float FrontDriveExtraLaunchKmh = 25.0f;
+    float FrontDriveShallowerDegrees = 6.0f;
 
     // ---- Racing ----
     float CruiseSpeedKmh = 150.0f;
@@ -66,6 +69,9 @@ private:
     void TrackRoute();
     engine::Vector3 LinePoint(float distance);
     float TargetSpeed(float speed);
+    bool FrontDriven() const;
+    float LaunchSpeed() const;
+    float TargetAngle() const;
 
     Phase phase_ = Phase::Launch;
     float routeDistance_ = 0.0f;

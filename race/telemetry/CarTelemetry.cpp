@@ -1,13 +1,9 @@
 #include "race/telemetry/CarTelemetry.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "car/handling/CarController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/WheelCollider.h"
 #include "race/PositioningCar.h"
 
 void CarTelemetry::Awake() {
@@ -28,11 +24,7 @@ TelemetryLog::Row CarTelemetry::Sample() const {
     row.throttle = car.CurrentAcceleration;
     row.brake = car.CurrentBrake;
     row.handbrake = car.CurrentHandbrake;
-    for (engine::WheelCollider* wheel : gameObject().GetComponentsInChildren<engine::WheelCollider>()) {
-        engine::WheelHit hit;
-        if (wheel->GetGroundHit(hit))
-            row.maxSlip = std::max({row.maxSlip, std::fabs(hit.forwardSlip), std::fabs(hit.sidewaysSlip)});
-    }
+    row.maxSlip = car.CurrentMaxSlip;
     if (const PositioningCar* progress = gameObject().GetComponent<PositioningCar>()) {
         row.hasProgress = true;
         row.progress = progress->RaceProgress();
