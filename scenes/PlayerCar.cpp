@@ -11,10 +11,10 @@
 #include "car/input/PlayerControl.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
 #include "scenes/CarCatalog.h"
 #include "scenes/CarEffectsBuilder.h"
-#include "scenes/ChaseCamera.h"
+#include "scenes/DirectRace.h"
+#include "scenes/RaceCameraBuilder.h"
 #include "scenes/DirectStart.h"
 #include "scenes/TouchControls.h"
 
@@ -62,12 +62,10 @@ engine::GameObject* PlayerCar::Place(const engine::Vector3& position, const engi
     // Smoke, skid trails and collision sounds, unless the scene brought its own.
     if (engine::Engine::Current().FindObjectOfType<FXController>() == nullptr) CarEffectsBuilder::BuildFXController();
 
-    engine::GameObject& camera = engine::GameObject::Create("Main Camera");
-    camera.SetTag("MainCamera");
-    camera.AddComponent<engine::Camera>().farClipPlane = 1500.0f;
-    auto& chase = camera.AddComponent<ChaseCamera>();
-    chase.Target = car;
-    chase.Snap();
+    // The game's race camera, following the car through a stand-in for the race controller.
+    engine::GameObject& race = engine::GameObject::Create("Direct Race");
+    race.AddComponent<DirectRace>().Car = car;
+    RaceCameraBuilder::Build(*car);
     return car;
 }
 
