@@ -2,6 +2,8 @@
 // presets, announced to the cars, and a car's sounds routed to the mixer's car group.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "car/effects/BodyTilt.h"
 #include "car/effects/CarSoundController.h"
 #include "car/effects/game/FXController.h"
@@ -13,6 +15,7 @@
 #include "engine/core/Resources.h"
 #include "engine/render/QualitySettings.h"
 #include "car/input/PlayerControl.h"
+#include "engine/math/Quat.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderSystem.h"
 #include "scenes/CarEffectsBuilder.h"
@@ -57,9 +60,14 @@ namespace {
 
 struct Burnout {
     int asphalt = 0, ground = 0, trails = 0;
+    int collisionSources = 0;
+    bool slipPlaying = false;
+    std::string slipClip;
+    float enginePitch = 0.0f;
 };
 
-Burnout BurnoutAt(float x, float z) {
+// Full throttle for `frames` frames from (x, z), facing along `heading` (degrees about up).
+Burnout BurnoutAt(float x, float z, float heading = 0.0f, int frames = 90) {
     engine::Engine engine;
     engine.AddSystem<engine::RenderSystem>();  // the car must be seen to smoke
     engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
@@ -71,7 +79,8 @@ Burnout BurnoutAt(float x, float z) {
     car->GetComponent<PlayerControl>()->SetEnabled(false);
     auto* controller = car->GetComponent<CarController>();
     car->GetComponent<engine::Rigidbody>()->MovePosition({x, 0.05f, z});
-    for (int i = 0; i < 90; ++i) {
+    car->GetComponent<engine::Rigidbody>()->MoveRotation(engine::Quat::Euler(0.0f, heading, 0.0f));
+    for (int i = 0; i < frames; ++i) {
         controller->UpdateControls(0.0f, 1.0f, false, false);
         engine.StepFrames(1);
     }
@@ -80,7 +89,11 @@ Burnout BurnoutAt(float x, float z) {
     int onWheels = 0;  // lent trails hang under the wheels, not the holder
     for (auto* trail : engine.FindObjectsOfType<engine::TrailRenderer>())
         onWheels += trail->transform().parent() != &fx->TrailsHolder->transform() ? 1 : 0;
-    return {fx->AsphaltSmokeParticles->particleCount(), fx->GroundSmokeParticles->particleCount(), onWheels};
+    auto* sound = car->GetComponent<CarSoundController>();
+    return {fx->AsphaltSmokeParticles->particleCount(), fx->GroundSmokeParticles->particleCount(), onWheels,
+            fx->SourceCount, sound->SlipSource->isPlaying(),
+            sound->SlipSource->clip() ? sound->SlipSource->clip()->name() : std::string(),
+            sound->EngineSource->pitch()};
 }
 
 }  // namespace
@@ -91,7 +104,19 @@ TEST(CarEffectsBuilder, ABurnoutSmokesFromTheGroundUnderTheWheels) {
     EXPECT_GT(asphalt.asphalt, 20);
     EXPECT_EQ(asphalt.ground, 0);
     EXPECT_GE(asphalt.trails, 2) << "both driven wheels leave a mark";
+    EXPECT_TRUE(asphalt.slipPlaying);
+    EXPECT_EQ(asphalt.slipClip, CarSoundLibrary::Find("AsphaltSlip")->name());
+    EXPECT_GT(asphalt.enginePitch, 0.7f) << "revving";
     const Burnout loose = BurnoutAt(ProvingGround::kLooseX, ProvingGround::kLooseZ - 20.0f);
     EXPECT_GT(loose.ground, 20);
     EXPECT_EQ(loose.asphalt, 0);
+    EXPECT_EQ(loose.collisionSources, 0);
+    EXPECT_TRUE(loose.slipPlaying);
+    EXPECT_EQ(loose.slipClip, CarSoundLibrary::Find("GroundSlip")->name());
+}
+
+// Driving into the short barrier wall east of the start makes a collision sound.
+TEST(CarEffectsBuilder, HittingTheBarrierMakesACollisionSound) {
+    const Burnout crash = BurnoutAt(40.0f, -40.0f, 90.0f, 240);
+    EXPECT_GE(crash.collisionSources, 1);
 }
