@@ -11,6 +11,7 @@
 #include "car/effects/BodyTilt.h"
 #include "car/effects/CarSoundController.h"
 #include "car/effects/FXController.h"
+#include "car/effects/HideObjectIfShadowsEnabled.h"
 #include "car/effects/LightsControl.h"
 #include "car/effects/SetColorForMaskMaterial.h"
 #include "car/effects/game/FXController.h"
@@ -487,6 +488,34 @@ TEST_F(EffectsTest, MixerSnapshotsFollowThePlayerOptions) {
     engine.StepSeconds(0.6f);
     EXPECT_FLOAT_EQ(GameMixer::Cars()->EffectiveVolume(), 1.0f);
     EXPECT_FLOAT_EQ(GameMixer::Ui()->EffectiveVolume(), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The shadow stand-in shows exactly when the engine draws no shadows and the race wants them,
+// checked at creation and on every quality change, also while it is hidden.
+TEST_F(EffectsTest, ShadowStandInFollowsTheEnginesShadowsAndTheRace) {
+    engine::QualitySettings::SetLevels({{"Off", engine::ShadowQuality::Off, 0.0f},
+                                        {"On", engine::ShadowQuality::High, 80.0f}});
+    engine::QualitySettings::SetQualityLevel(1);
+    bool raceShadows = true;
+    HideObjectIfShadowsEnabled::RaceShadows = [&] { return raceShadows; };
+    GameObject& blob = GameObject::Create("Blob shadow");
+    blob.AddComponent<HideObjectIfShadowsEnabled>();
+    EXPECT_FALSE(blob.activeSelf()) << "real shadows are drawn";
+    GameOptions::SetCurrentQuality(0);
+    EXPECT_TRUE(blob.activeSelf());
+    raceShadows = false;
+    GameOptions::SetCurrentQuality(1);
+    GameOptions::SetCurrentQuality(0);
+    EXPECT_FALSE(blob.activeSelf()) << "the race wants no shadows";
+    raceShadows = true;
+    GameObject::Destroy(blob);
+    engine.StepFrames(1);
+    GameOptions::SetCurrentQuality(1);  // nothing left listening
+    HideObjectIfShadowsEnabled::RaceShadows = nullptr;
 }
 
 }  // namespace
