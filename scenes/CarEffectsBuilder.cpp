@@ -41,7 +41,8 @@ ParticleSystem& Smoke(GameObject& parent, const char* name, const Color& color, 
     ps.startLifetime = FloatRange(0.7f * lifetime, lifetime);
     ps.startSize = FloatRange(0.6f * size, size);
     ps.startRotation = FloatRange(0.0f, 360.0f);
-    ps.startColor = engine::ColorRange(color, Color(color.r * 0.92f, color.g * 0.92f, color.b * 0.92f, color.a));
+    ps.startColor =
+        engine::ColorRange(color, Color(color.r * 0.92f, color.g * 0.92f, color.b * 0.92f, color.a));
     ps.drag = 1.8f;
     ps.gravityModifier = -0.03f;  // warm smoke drifts up a little
     ps.sizeOverLifetime = engine::AnimationCurve::Linear(0.0f, 0.45f, 1.0f, 3.2f);
@@ -85,7 +86,8 @@ engine::TrailRenderer& SkidTrail(GameObject& holder) {
     return trail;
 }
 
-engine::AudioSource& Source(GameObject& parent, const char* name, const char* clip, bool loop, float maxDistance) {
+engine::AudioSource& Source(GameObject& parent, const char* name, const char* clip, bool loop,
+                            float maxDistance) {
     GameObject& o = GameObject::Create(name, &parent.transform());
     auto& s = o.AddComponent<engine::AudioSource>();
     s.SetPlayOnAwake(false);

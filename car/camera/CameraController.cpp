@@ -74,7 +74,8 @@ void CameraController::Update() {
         Vector3 target = TargetPoint();
         Vector3 position = transform().position();
         Vector3 toTarget = target - position;
-        if (preset->EnableRotation && preset->CameraHolder && glm::dot(toTarget, toTarget) >= SqrMinDistance) {
+        if (preset->EnableRotation && preset->CameraHolder &&
+            glm::dot(toTarget, toTarget) >= SqrMinDistance) {
             engine::Transform& rig = preset->CameraHolder->transform();
             engine::Quaternion look = engine::Quat::LookRotation(target - rig.position());
             rig.SetRotation(engine::Quat::Slerp(rig.rotation(), look, dt * preset->SetRotationSpeed));
@@ -86,8 +87,8 @@ void CameraController::Update() {
 
 void CameraController::SetNextCamera() {
     if (!AllowChange() || CamerasPreset.empty()) return;
-    ActivePresetIndex =
-        Orrindale::MathExtentions::LoopClamp(ActivePresetIndex + 1, 0, static_cast<int>(CamerasPreset.size()));
+    ActivePresetIndex = Orrindale::MathExtentions::LoopClamp(ActivePresetIndex + 1, 0,
+                                                             static_cast<int>(CamerasPreset.size()));
     CameraSettings::Store().SetInt(C::CameraIndexPrefName, ActivePresetIndex);
     CameraSettings::Store().Save();
     UpdateActiveCamera();

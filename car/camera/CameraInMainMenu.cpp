@@ -51,8 +51,8 @@ engine::Routine CameraInMainMenu::MoveTo(engine::Vector3 position, engine::Quate
 
 engine::Routine CameraInMainMenu::FadeBlur(float target) {
     while (CameraBlur && CameraBlur->spread != target) {
-        CameraBlur->spread =
-            engine::Mathf::MoveTowards(CameraBlur->spread, target, ChangeBlurSpeed * engine::Time::deltaTime());
+        CameraBlur->spread = engine::Mathf::MoveTowards(CameraBlur->spread, target,
+                                                        ChangeBlurSpeed * engine::Time::deltaTime());
         if (CameraBlur->spread == target) break;
         co_await engine::NextFrame();
     }

@@ -9,8 +9,8 @@
 class CameraRotator : public engine::Component {
     ENGINE_COMPONENT(CameraRotator)
 public:
-    float AutoSpeed = 10.0f;   // degrees per second
-    float TouchSpeed = 0.2f;   // degrees per pixel of horizontal drag
+    float AutoSpeed = 10.0f;  // degrees per second
+    float TouchSpeed = 0.2f;  // degrees per pixel of horizontal drag
     bool ManuallyRotating = false;
 
     // Whether a screen point (pixels) lies on the user interface; set by the interface layer.

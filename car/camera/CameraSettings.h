@@ -5,7 +5,9 @@
 
 class CameraSettings {
 public:
-    static engine::SettingsStore& Store() { return override_ ? *override_ : engine::SettingsStore::Default(); }
+    static engine::SettingsStore& Store() {
+        return override_ ? *override_ : engine::SettingsStore::Default();
+    }
     // nullptr restores the process-wide store.
     static void SetStore(engine::SettingsStore* store) { override_ = store; }
 

@@ -18,7 +18,8 @@ void BodyTilt::Update() {
         if (v > -90.0f && v < 90.0f)
             a = -v * AngleVelocityMultiplayer;
         else
-            a = Orrindale::MathExtentions::LoopClamp(v + 180.0f, -180.0f, 180.0f) * RearAngleVelocityMultiplayer;
+            a = Orrindale::MathExtentions::LoopClamp(v + 180.0f, -180.0f, 180.0f) *
+                RearAngleVelocityMultiplayer;
         const float speedShare = MaxTiltOnSpeed > 0.0f ? Car->CurrentSpeed * 3.6f / MaxTiltOnSpeed : 1.0f;
         a *= std::clamp(speedShare, 0.0f, 1.0f);
     }

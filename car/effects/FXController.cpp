@@ -84,7 +84,8 @@ void FXController::PlayCollisionSound(CarController& car, const engine::Collisio
     float volume = 1.0f;
     if (GameBalance::SoundSettings* sound = B::SoundSettings()) {
         int layer = collision.gameObject() ? collision.gameObject()->layer() : 0;
-        if (const std::string* name = sound->GetAudioClipCollision(layer)) clip = CarSoundLibrary::Find(*name);
+        if (const std::string* name = sound->GetAudioClipCollision(layer))
+            clip = CarSoundLibrary::Find(*name);
         // A multiplier of 0 would divide by zero; such a setting means "always full volume".
         float full = sound->CollisionSoundMultiplayer();
         float speed = glm::length(collision.relativeVelocity);

@@ -100,8 +100,10 @@ struct EffectsTest : ::testing::Test {
         tr.time = 2.0f;
         GameObject& source = GameObject::Create("SourceRef", &soundsHolder->transform());
         source.AddComponent<engine::AudioSource>().SetPlayOnAwake(false);
-        auto& asphalt = GameObject::Create("AsphaltSmoke", &o.transform()).AddComponent<engine::ParticleSystem>();
-        auto& ground = GameObject::Create("GroundSmoke", &o.transform()).AddComponent<engine::ParticleSystem>();
+        auto& asphalt =
+            GameObject::Create("AsphaltSmoke", &o.transform()).AddComponent<engine::ParticleSystem>();
+        auto& ground =
+            GameObject::Create("GroundSmoke", &o.transform()).AddComponent<engine::ParticleSystem>();
         c.AsphaltSmokeParticles = &asphalt;
         c.GroundSmokeParticles = &ground;
         c.GroundMask = 1 << kLooseLayer;
@@ -209,7 +211,8 @@ TEST_F(EffectsTest, ACarIsQuietForASecondAfterItsSoundAndLoudnessFollowsImpactSp
 
     fx->PlayCollisionSound(car, Hit(rail, {2, 0, 9}, 5));
     ASSERT_EQ(fx->SourceCount, 1);
-    engine::AudioSource* first = soundsHolder->transform().GetChild(1)->gameObject().GetComponent<engine::AudioSource>();
+    engine::AudioSource* first =
+        soundsHolder->transform().GetChild(1)->gameObject().GetComponent<engine::AudioSource>();
     EXPECT_FLOAT_EQ(first->volume(), 0.5f);
     EXPECT_EQ(first->transform().position(), Vector3(2, 0, 9));
     EXPECT_EQ(first->clip(), CarSoundLibrary::Find("CollisionMetal"));
@@ -299,7 +302,8 @@ TEST_F(EffectsTest, TrailsAreLentFadedAndRecycledOldestFirst) {
 // Trails off in the quality settings hides fading and idle trails at once; trails on shows the
 // fading ones again but leaves idle ones and the template hidden.
 TEST_F(EffectsTest, TheGameControllerSwitchesTrailsAndFogWithQuality) {
-    auto* quality = engine::Resources::Add("Test/Quality", std::make_unique<Orrindale::Kestova::Data::Quality>());
+    auto* quality =
+        engine::Resources::Add("Test/Quality", std::make_unique<Orrindale::Kestova::Data::Quality>());
     quality->Presets = {{false, false, false}, {true, true, true}};
     engine::QualitySettings::SetQualityLevel(1);
     GameOptions::SetCurrentQuality(1);
@@ -346,7 +350,9 @@ struct CarSoundTest : EffectsTest {
         for (const char* name : {"Engine", "Backfire", "Slip"}) {
             auto& s = GameObject::Create(name, &o.transform()).AddComponent<engine::AudioSource>();
             s.SetPlayOnAwake(false);
-            (name[0] == 'E' ? sound->EngineSource : name[0] == 'B' ? sound->BackFireSource : sound->SlipSource) = &s;
+            (name[0] == 'E'   ? sound->EngineSource
+             : name[0] == 'B' ? sound->BackFireSource
+                              : sound->SlipSource) = &s;
         }
         sound->BackFireSource->SetClip(Tone(0.3f));
         o.SetActive(true);
@@ -415,12 +421,12 @@ TEST_F(EffectsTest, BodyRollsIntoTheSlideWithSpeedAndWithinItsLimit) {
         float speedKmh, velocityAngle, angle;
     };
     // Forward slides roll by −angle × 0.2, backward ones by the angle from straight back × 0.4.
-    for (Case c : {Case{3.0f, 30.0f, 0.0f},       // below 1 m/s
-                   Case{30.0f, 20.0f, -2.0f},     // half speed share: half of −4
-                   Case{60.0f, 20.0f, -4.0f},     // full share
-                   Case{120.0f, -30.0f, 6.0f},    // beyond the speed changes nothing
-                   Case{120.0f, 80.0f, -10.0f},   // −16 clamped
-                   Case{120.0f, 170.0f, -4.0f},   // 350 wraps to −10, × 0.4
+    for (Case c : {Case{3.0f, 30.0f, 0.0f},         // below 1 m/s
+                   Case{30.0f, 20.0f, -2.0f},       // half speed share: half of −4
+                   Case{60.0f, 20.0f, -4.0f},       // full share
+                   Case{120.0f, -30.0f, 6.0f},      // beyond the speed changes nothing
+                   Case{120.0f, 80.0f, -10.0f},     // −16 clamped
+                   Case{120.0f, 170.0f, -4.0f},     // 350 wraps to −10, × 0.4
                    Case{120.0f, -160.0f, 8.0f}}) {  // 20 × 0.4
         car.CurrentSpeed = c.speedKmh / 3.6f;
         car.VelocityAngle = c.velocityAngle;
@@ -497,8 +503,8 @@ namespace {
 // The shadow stand-in shows exactly when the engine draws no shadows and the race wants them,
 // checked at creation and on every quality change, also while it is hidden.
 TEST_F(EffectsTest, ShadowStandInFollowsTheEnginesShadowsAndTheRace) {
-    engine::QualitySettings::SetLevels({{"Off", engine::ShadowQuality::Off, 0.0f},
-                                        {"On", engine::ShadowQuality::High, 80.0f}});
+    engine::QualitySettings::SetLevels(
+        {{"Off", engine::ShadowQuality::Off, 0.0f}, {"On", engine::ShadowQuality::High, 80.0f}});
     engine::QualitySettings::SetQualityLevel(1);
     bool raceShadows = true;
     HideObjectIfShadowsEnabled::RaceShadows = [&] { return raceShadows; };

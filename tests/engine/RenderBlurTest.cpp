@@ -23,7 +23,7 @@ using engine::testing_support::Brightness;
 class RenderBlur : public engine::testing_support::RenderTest {
 protected:
     struct Row {
-        int soft = 0;      // pixels between 10 % and 90 % of the box's brightness
+        int soft = 0;  // pixels between 10 % and 90 % of the box's brightness
         int brightest = 0;
     };
 
@@ -50,9 +50,10 @@ protected:
         MeshRenderer::Attach(box, MeshBuilder::Box({2, 2, 0.1f}), white);
         engine.Step(1.0f / 60.0f);
 
-        std::string path = (std::filesystem::temp_directory_path() /
-                            ("kestova_blur_" + std::to_string(quality) + "_" + std::to_string(iterations) + ".png"))
-                               .string();
+        std::string path =
+            (std::filesystem::temp_directory_path() /
+             ("kestova_blur_" + std::to_string(quality) + "_" + std::to_string(iterations) + ".png"))
+                .string();
         std::string error;
         EXPECT_TRUE(render.SaveScreenshot(path, &error)) << error;
         auto png = Image::LoadPng(path, &error);
@@ -61,7 +62,8 @@ protected:
         Row row;
         if (!png) return row;
         const int y = png->height / 2;
-        for (int x = 0; x < png->width; ++x) row.brightest = std::max(row.brightest, Brightness(png->At(x, y)));
+        for (int x = 0; x < png->width; ++x)
+            row.brightest = std::max(row.brightest, Brightness(png->At(x, y)));
         for (int x = 0; x < png->width; ++x) {
             int b = Brightness(png->At(x, y));
             row.soft += b > row.brightest / 10 && b < row.brightest * 9 / 10 ? 1 : 0;

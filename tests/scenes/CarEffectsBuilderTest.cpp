@@ -8,15 +8,15 @@
 #include "car/effects/CarSoundController.h"
 #include "car/effects/game/FXController.h"
 #include "car/handling/CarController.h"
+#include "car/input/PlayerControl.h"
 #include "car/sound/CarSoundLibrary.h"
 #include "car/sound/GameMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
-#include "engine/render/QualitySettings.h"
-#include "car/input/PlayerControl.h"
 #include "engine/math/Quat.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "scenes/CarEffectsBuilder.h"
 #include "scenes/ProvingGround.h"
@@ -90,8 +90,11 @@ Burnout BurnoutAt(float x, float z, float heading = 0.0f, int frames = 90) {
     for (auto* trail : engine.FindObjectsOfType<engine::TrailRenderer>())
         onWheels += trail->transform().parent() != &fx->TrailsHolder->transform() ? 1 : 0;
     auto* sound = car->GetComponent<CarSoundController>();
-    return {fx->AsphaltSmokeParticles->particleCount(), fx->GroundSmokeParticles->particleCount(), onWheels,
-            fx->SourceCount, sound->SlipSource->isPlaying(),
+    return {fx->AsphaltSmokeParticles->particleCount(),
+            fx->GroundSmokeParticles->particleCount(),
+            onWheels,
+            fx->SourceCount,
+            sound->SlipSource->isPlaying(),
             sound->SlipSource->clip() ? sound->SlipSource->clip()->name() : std::string(),
             sound->EngineSource->pitch()};
 }
