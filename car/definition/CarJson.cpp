@@ -23,6 +23,8 @@ void ReadBody(AssetFields& f, CarBodyShape& b) {
     f.Read("TrackRear", b.TrackRear);
     f.Read("WheelRadius", b.WheelRadius);
     f.Read("WheelWidth", b.WheelWidth);
+    f.Read("WindscreenRake", b.WindscreenRake);
+    f.Read("RearScreenRake", b.RearScreenRake);
 }
 
 void ReadFriction(AssetFields& f, TyreFriction& t) {
