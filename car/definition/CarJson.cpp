@@ -25,6 +25,7 @@ void ReadBody(AssetFields& f, CarBodyShape& b) {
     f.Read("WheelWidth", b.WheelWidth);
     f.Read("WindscreenRake", b.WindscreenRake);
     f.Read("RearScreenRake", b.RearScreenRake);
+    f.Read("SideWindows", b.SideWindows);
 }
 
 void ReadFriction(AssetFields& f, TyreFriction& t) {

@@ -185,16 +185,23 @@ struct Glasshouse {
     }
 };
 
-// Side window openings along the glasshouse, in u: one long window on short cabins, front and
-// rear windows either side of a B-pillar on longer ones.
+// Side window openings along the glasshouse, in u, with a pillar between neighbours.
 std::vector<Vector2> WindowSpans(const CarBodyProfile& p) {
     const float span = p.CabinFrontZ() - p.CabinRearZ();
+    const int count = std::clamp(p.Shape().SideWindows, 1, 3);
     const float a = 0.05f;
-    const float c = p.HasDeck(0.0f) ? 0.87f : 0.92f;
-    if (span < 1.65f) return {{a, c}};
-    const float pillar = 0.05f / span;
-    const float mid = 0.52f;
-    return {{a, mid - pillar}, {mid + pillar, c}};
+    const float c = p.HasDeck(0.0f) ? 0.87f : (count == 3 ? 0.95f : 0.92f);
+    const float pillar = std::min(0.05f / span, 0.05f);
+    static const float kSplits[3][2] = {{0.0f, 0.0f}, {0.52f, 0.0f}, {0.42f, 0.78f}};
+    std::vector<Vector2> spans;
+    float start = a;
+    for (int i = 0; i < count - 1; ++i) {
+        const float split = kSplits[count - 1][i];
+        spans.push_back({start, split - pillar});
+        start = split + pillar;
+    }
+    spans.push_back({start, c});
+    return spans;
 }
 
 void AddGlasshouse(FacetMeshBuilder& b, const CarBodyProfile& p) {
@@ -235,10 +242,11 @@ void AddGlasshouse(FacetMeshBuilder& b, const CarBodyProfile& p) {
 
 // ---- Details -----------------------------------------------------------------------------
 
-// A box on an end face: `x` and `y` its centre, standing kProud out of the face and sunk 1 cm in.
-void FaceBox(FacetMeshBuilder& b, bool front, float faceZ, float x, float y, float w, float h) {
-    const float depth = CarBodyProfile::kProud + 0.01f;
-    const float outer = front ? faceZ + CarBodyProfile::kProud : faceZ - CarBodyProfile::kProud;
+// A box on an end face: `x` and `y` its centre, standing `proud` out of the face and sunk 1 cm in.
+void FaceBox(FacetMeshBuilder& b, bool front, float faceZ, float x, float y, float w, float h,
+             float proud = CarBodyProfile::kProud) {
+    const float depth = proud + 0.01f;
+    const float outer = front ? faceZ + proud : faceZ - proud;
     const float z = front ? outer - depth * 0.5f : outer + depth * 0.5f;
     b.Box({x, y, z}, {w, h, depth});
 }
@@ -262,6 +270,10 @@ void AddNoseDetails(FacetMeshBuilder& b, const CarBodyProfile& p) {
     b.SetSlot(CarBodyMeshBuilder::Lights);
     b.SetColor(kWhite);
     for (float side : {-1.0f, 1.0f}) FaceBox(b, true, f.z, side * lampX, lampY, lampW, lampH);
+    b.SetSlot(CarBodyMeshBuilder::Trim);
+    b.SetColor(kGrilleColor);
+    for (float side : {-1.0f, 1.0f})
+        FaceBox(b, true, f.z, side * lampX, lampY, lampW + 0.025f, lampH + 0.025f, CarBodyProfile::kProud * 0.5f);
 
     b.SetSlot(CarBodyMeshBuilder::Trim);
     b.SetColor(kGrilleColor);
@@ -271,10 +283,26 @@ void AddNoseDetails(FacetMeshBuilder& b, const CarBodyProfile& p) {
     FaceBox(b, true, f.z, 0.0f, f.bottom + 0.03f + intakeH * 0.5f, 0.55f * width, intakeH);
 }
 
+struct RearLamps {
+    float x, y, w, h;
+};
+
+RearLamps RearLampLayout(const CarBodyProfile& p) {
+    const FaceFrame f = Face(p, false);
+    const float w = 0.17f * p.Shape().Width;
+    const float h = 0.09f;
+    return {f.halfWidth - 0.05f - w * 0.5f, f.top - 0.06f - h * 0.5f, w, h};
+}
+
 void AddTailDetails(FacetMeshBuilder& b, const CarBodyProfile& p) {
     const FaceFrame f = Face(p, false);
     const float width = p.Shape().Width;
     b.SetSlot(CarBodyMeshBuilder::Trim);
+    // Dark bezels around the rear lamps (the lamps are their own mesh), so they read on red paint.
+    b.SetColor(kGrilleColor);
+    const RearLamps lamps = RearLampLayout(p);
+    for (float side : {-1.0f, 1.0f})
+        FaceBox(b, false, f.z, side * lamps.x, lamps.y, lamps.w + 0.03f, lamps.h + 0.03f, CarBodyProfile::kProud * 0.5f);
     b.SetColor(kPlateColor);
     const float middle = 0.5f * (f.top + f.bottom);
     FaceBox(b, false, f.z, 0.0f, middle - 0.01f, 0.33f, 0.085f);
@@ -337,10 +365,7 @@ std::shared_ptr<engine::Mesh> CarBodyMeshBuilder::RearLights(const CarBodyShape&
 std::shared_ptr<engine::Mesh> CarBodyMeshBuilder::RearLights(const CarBodyProfile& profile) {
     FacetMeshBuilder b(1);
     const FaceFrame f = Face(profile, false);
-    const float lampW = 0.17f * profile.Shape().Width;
-    const float lampH = 0.09f;
-    const float lampX = f.halfWidth - 0.04f - lampW * 0.5f;
-    const float lampY = f.top - 0.05f - lampH * 0.5f;
-    for (float side : {-1.0f, 1.0f}) FaceBox(b, false, f.z, side * lampX, lampY, lampW, lampH);
+    const RearLamps lamps = RearLampLayout(profile);
+    for (float side : {-1.0f, 1.0f}) FaceBox(b, false, f.z, side * lamps.x, lamps.y, lamps.w, lamps.h);
     return b.Build("Car Rear Lights");
 }

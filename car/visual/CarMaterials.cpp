@@ -38,8 +38,8 @@ const std::shared_ptr<engine::Material>& CarMaterials::Headlights() {
 
 const std::shared_ptr<engine::Material>& CarMaterials::RearLights() {
     static const auto m = [] {
-        auto l = Make("Lit", "Car Rear Lights", {0.45f, 0.03f, 0.03f, 1.0f}, 0.8f);
-        l->SetColor("_EmissionColor", {0.45f, 0.02f, 0.02f, 1.0f});
+        auto l = Make("Lit", "Car Rear Lights", {0.5f, 0.04f, 0.04f, 1.0f}, 0.8f);
+        l->SetColor("_EmissionColor", {0.6f, 0.03f, 0.02f, 1.0f});
         l->SetFloat("_Glow", 1.0f);
         return l;
     }();

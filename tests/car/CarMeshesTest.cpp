@@ -231,10 +231,13 @@ TEST(WingMesh, EveryShippedWingIsClosedAndSitsOnItsCar) {
             EXPECT_GT(b.Min().z, profile.TailZ() - 0.3f);
             EXPECT_LE(b.Max().x, profile.HalfWidth() + 0.02f);
             EXPECT_GT(b.Max().y, profile.TopAt(b.center.z));
-            if (profile.HasDeck(wing->Mesh.Chord))
-                EXPECT_LT(b.Max().y, profile.Height() + 0.1f) << "a boot spoiler stays below the roof's line";
-            else
-                EXPECT_GT(b.Max().y, profile.Height() - 0.05f) << "a roof spoiler sits at the roof";
+            // Attached: its lowest point is sunk just into the surface it stands on there.
+            const engine::Vector3 low = *std::min_element(
+                mesh->vertices().begin(), mesh->vertices().end(),
+                [](const engine::Vector3& p, const engine::Vector3& q) { return p.y < q.y; });
+            const float surface = profile.HasDeck(wing->Mesh.Chord) ? profile.TopAt(low.z) : profile.Height();
+            EXPECT_LT(low.y, surface);
+            EXPECT_GT(low.y, surface - 0.06f);
         }
     }
 }
