@@ -23,6 +23,7 @@ constexpr float kCurveBoundsMargin = 4.0f;
 }  // namespace
 
 void Block::Awake() {
+    BaseBehaviour::Awake();
     if (!built_) Build();
 }
 

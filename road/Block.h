@@ -5,7 +5,7 @@
 // is the one beginning nearest of all.
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "core/BaseBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Bounds.h"
 #include "road/ChunkedDistance.h"
@@ -18,8 +18,7 @@
 
 namespace Orrindale::Kestova {
 
-// TODO(core): derive from BaseBehaviour once the core framework provides it.
-class Block : public engine::Component {
+class Block : public Orrindale::BaseBehaviour {
     ENGINE_COMPONENT(Block)
 public:
     // Used while sorting the lanes onto their sides.

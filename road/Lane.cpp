@@ -13,6 +13,7 @@ float Fraction(float d, float length) {
 }  // namespace
 
 void Lane::Awake() {
+    BaseBehaviour::Awake();
     if (!built_) Build();
 }
 

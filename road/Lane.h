@@ -1,7 +1,7 @@
 #pragma once
 // One traffic lane of a road block. The lane is oriented in its own driving direction: after
 // `reverseCurve` is applied its first segment is where its traffic enters the block.
-#include "engine/core/Component.h"
+#include "core/BaseBehaviour.h"
 #include "engine/core/Ref.h"
 #include "road/ChunkedDistance.h"
 #include "road/LogicalCurve.h"
@@ -11,8 +11,7 @@
 
 namespace Orrindale::Kestova {
 
-// TODO(core): derive from BaseBehaviour once the core framework provides it.
-class Lane : public engine::Component {
+class Lane : public Orrindale::BaseBehaviour {
     ENGINE_COMPONENT(Lane)
 public:
     engine::Ref<Spline::BezierCurve> curve;

@@ -4,14 +4,13 @@
 // coordinates and leaves the transformation to its users.
 #include <memory>
 
-#include "engine/core/Component.h"
+#include "core/BaseBehaviour.h"
 #include "engine/math/Types.h"
 #include "road/data/BezierCurve.h"
 
 namespace Orrindale::Kestova::Spline {
 
-// TODO(core): derive from BaseBehaviour once the core framework provides it.
-class BezierCurve : public engine::Component {
+class BezierCurve : public Orrindale::BaseBehaviour {
     ENGINE_COMPONENT(BezierCurve)
 public:
     // Shared: several blocks or lanes may use one asset, and clones keep pointing at it.

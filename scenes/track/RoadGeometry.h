@@ -25,7 +25,7 @@ enum class PieceRole {
     Obstacle,  // barriers, walls, kerbs, buildings: static collision tagged "ResetDriftCollision"
     Visual,  // seen, never hit
     Glow,  // seen, unlit (lamp heads, banners)
-    Signpost,  // one signpost: its own collider, tagged "Signpost"
+    Signpost,  // one signpost: its own box collider, tagged "Signpost"
 };
 
 struct MeshPiece {
@@ -36,6 +36,9 @@ struct MeshPiece {
     // meshes are in world coordinates and leave it at the origin.
     engine::Vector3 position{0.0f};
     engine::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // A box collider in the object's frame in place of the mesh (a size of zero: the mesh).
+    engine::Vector3 boxCenter{0.0f};
+    engine::Vector3 boxSize{0.0f};
 };
 
 // The road's widths, read from where a block's lanes lie.

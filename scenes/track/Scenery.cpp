@@ -268,6 +268,9 @@ std::vector<MeshPiece> SceneryBuilder::Block(const std::vector<RoadFrame>& frame
         MeshPiece piece{fmt::format("{} signpost {}", name, i), sign.Build("Signpost"), PieceRole::Signpost};
         piece.position = foot;
         piece.rotation = engine::Quat::LookRotation(forward);
+        // Cars can only hit the post; the board stands above them.
+        piece.boxCenter = Vector3(0, 1.3f, 0);
+        piece.boxSize = Vector3(0.2f, 2.6f, 0.2f);
         pieces.push_back(std::move(piece));
     }
     return pieces;

@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/math/Quat.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -12,8 +14,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "road/Block.h"
+#include "race/PositioningCar.h"
+#include "race/PositioningSystem.h"
 #include "road/Lane.h"
+#include "road/OutOfBounds.h"
 #include "road/Track.h"
+#include "road/TrackBounds.h"
 #include "road/spline/BezierCurve.h"
 #include "scenes/track/CurveLibrary.h"
 #include "scenes/track/RoadGeometry.h"
@@ -27,6 +33,11 @@ namespace K = Orrindale::Kestova;
 using engine::Vector3;
 
 namespace {
+
+PlayerCarSpawner& Spawner() {
+    static PlayerCarSpawner spawner;
+    return spawner;
+}
 
 K::Spline::BezierCurve* AddCurve(engine::GameObject& object, const std::filesystem::path& root,
                                  const std::string& path) {
@@ -97,6 +108,22 @@ engine::GameObject& Place(const MeshPiece& piece, engine::Transform& parent) {
         case PieceRole::Visual:
         case PieceRole::Glow: break;
     }
+    switch (piece.role) {
+        case PieceRole::Road:
+        case PieceRole::BrakingGround:
+        case PieceRole::Obstacle:
+        case PieceRole::Signpost:
+            if (piece.boxSize != Vector3(0.0f)) {
+                auto& box = object.AddComponent<engine::BoxCollider>();
+                box.SetCenter(piece.boxCenter);
+                box.SetSize(piece.boxSize);
+            } else {
+                object.AddComponent<engine::MeshCollider>().SetSharedMesh(*piece.mesh);
+            }
+            break;
+        case PieceRole::Visual:
+        case PieceRole::Glow: break;
+    }
     auto& renderer = engine::MeshRenderer::Attach(object, piece.mesh, VertexColoured(piece.role != PieceRole::Glow));
     // Flat ground and painted lines gain nothing from casting shadows.
     if (piece.role == PieceRole::Road || piece.role == PieceRole::BrakingGround ||
@@ -135,16 +162,87 @@ float LandEdge(const RoadProfile& profile, const Scenery& scenery, const SideSce
     return edge;
 }
 
+struct BlockLayout {
+    std::vector<RoadFrame> frames;
+    RoadProfile profile;
+    float start = 0.0f;  // along the track
+    float edge[2] = {0.0f, 0.0f};  // where the land begins, left and right of the centre line
+};
+
+engine::GameObject& BoundsVolume(const char* name, engine::Transform* parent) {
+    engine::GameObject& object = engine::GameObject::Create(name, parent);
+    auto& trigger = object.AddComponent<engine::BoxCollider>();
+    trigger.SetIsTrigger(true);
+    object.AddComponent<K::OutOfBounds>().trigger = &trigger;
+    return object;
+}
+
+// The volume under the whole track, and on roads that climb a long way, zones hung just under
+// the road along its length so that a car going over the edge is caught at once rather than after
+// a long fall. A zone never reaches another stretch of road passing beside or under it.
+void BuildBounds(const TrackDefinition& definition, K::Track& track, const std::vector<BlockLayout>& layout) {
+    engine::GameObject& root = BoundsVolume(TrackBuilder::kBoundsObject, nullptr);
+    auto& bounds = root.AddComponent<K::TrackBounds>();
+    bounds.track = &track;
+    bounds.expansion = definition.boundsExpansion;
+    bounds.offset = definition.boundsOffset;
+    bounds.trigger = root.GetComponent<engine::BoxCollider>();
+    bounds.Apply();
+    if (!definition.fallZones) return;
+
+    constexpr float kZoneLength = 20.0f;
+    constexpr float kBelow = 3.0f;  // the zone's top under the lowest road point of its stretch
+    constexpr float kDepth = 12.0f;
+    constexpr float kReach = 40.0f;  // beyond the edges
+    constexpr float kClear = 3.0f;  // kept from any other road, and above it for a car's height
+    struct Point {
+        Vector3 position;
+        float distance;
+        float halfWidth;
+    };
+    std::vector<Point> road;
+    for (const BlockLayout& b : layout)
+        for (const RoadFrame& f : b.frames)
+            road.push_back({f.position, b.start + f.distance, std::max(b.edge[0], b.edge[1])});
+
+    for (std::size_t i = 0; i < road.size();) {
+        std::size_t j = i;
+        while (j + 1 < road.size() && road[j + 1].distance - road[i].distance < kZoneLength) ++j;
+        const Point& a = road[i];
+        const Point& c = road[j];
+        i = j + 1;
+        if (glm::distance(a.position, c.position) < 1.0f) continue;
+        Vector3 forward = c.position - a.position;
+        forward.y = 0.0f;
+        if (glm::length(forward) < 1e-3f) continue;
+        forward = glm::normalize(forward);
+        const Vector3 right(forward.z, 0.0f, -forward.x);
+        const Vector3 middle = (a.position + c.position) * 0.5f;
+        const float halfLength = glm::distance(Vector3(a.position.x, 0, a.position.z), Vector3(c.position.x, 0, c.position.z)) * 0.5f + 1.0f;
+        const float top = std::min(a.position.y, c.position.y) - kBelow;
+        const float bottom = top - kDepth;
+        float halfWidth = a.halfWidth + kReach;
+        for (const Point& other : road) {
+            if (other.distance > a.distance - kZoneLength && other.distance < c.distance + kZoneLength) continue;
+            if (other.position.y < bottom - kClear || other.position.y > top + kClear) continue;
+            const Vector3 d = other.position - middle;
+            if (std::abs(glm::dot(d, forward)) > halfLength + other.halfWidth + kClear) continue;
+            halfWidth = std::min(halfWidth, std::abs(glm::dot(d, right)) - other.halfWidth - kClear);
+        }
+        if (halfWidth < a.halfWidth + kClear) continue;
+        engine::GameObject& object = BoundsVolume("Fall zone", &root.transform());
+        object.transform().SetPositionAndRotation(Vector3(middle.x, (top + bottom) * 0.5f, middle.z),
+                                                  engine::Quat::LookRotation(forward));
+        auto* trigger = object.GetComponent<engine::BoxCollider>();
+        trigger->SetSize(Vector3(halfWidth * 2.0f, kDepth, halfLength * 2.0f));
+    }
+}
+
 void BuildVisuals(const TrackDefinition& definition, K::Track& track) {
     const ThemeStyle& style = ThemeStyle::For(definition.theme);
     Environment(style);
     constexpr float kStep = 2.0f;
 
-    struct BlockLayout {
-        std::vector<RoadFrame> frames;
-        RoadProfile profile;
-        float start = 0.0f;
-    };
     std::vector<BlockLayout> layout(definition.blocks.size());
     RoadSampler sampler;
     float start = 0.0f;
@@ -154,14 +252,16 @@ void BuildVisuals(const TrackDefinition& definition, K::Track& track) {
         layout[b].frames = RoadGeometry::Frames(block, kStep);
         layout[b].profile = RoadProfile::Of(block);
         layout[b].start = start;
+        layout[b].edge[0] = LandEdge(layout[b].profile, scenery, scenery.left);
+        layout[b].edge[1] = LandEdge(layout[b].profile, scenery, scenery.right);
         start += block.Length();
         for (std::size_t i = 0; i < layout[b].frames.size(); i += 2) {
             const RoadFrame& f = layout[b].frames[i];
             RoadSampler::Sample sample;
             sample.position = f.position;
             sample.right = f.right;
-            sample.edge[0] = LandEdge(layout[b].profile, scenery, scenery.left);
-            sample.edge[1] = LandEdge(layout[b].profile, scenery, scenery.right);
+            sample.edge[0] = layout[b].edge[0];
+            sample.edge[1] = layout[b].edge[1];
             sample.fill[0] = scenery.left.fill;
             sample.fill[1] = scenery.right.fill;
             sample.block = static_cast<int>(b);
@@ -231,23 +331,62 @@ void BuildVisuals(const TrackDefinition& definition, K::Track& track) {
         sea.position = Vector3((track.min.x + track.max.x) * 0.5f, Terrain::kWaterLevel, (track.min.z + track.max.z) * 0.5f);
         Place(sea, land.transform());
     }
+    BuildBounds(definition, track, layout);
 }
 
-// Until a race controller places its own rig, a camera behind the start looking down the road.
-void StartCamera(K::Track& track) {
+// A camera at chase height `behind` metres behind a point of the road, looking along it.
+engine::GameObject& RoadCamera(K::Track& track, float distance, float behind, float depth) {
     K::TrackPosition at, ahead;
-    track.GetLanePosition(0.0f, at, 1, false);
-    track.GetLanePosition(25.0f, ahead, 1, false);
-    engine::GameObject& camera = engine::GameObject::Create("Main Camera");
+    track.GetPosition(distance, at, 0, false);
+    track.GetPosition(distance + 25.0f, ahead, 0, false);
+    engine::GameObject& camera = engine::GameObject::Create(TrackBuilder::kCameraObject);
     camera.SetTag("MainCamera");
     auto& c = camera.AddComponent<engine::Camera>();
     c.farClipPlane = 1500.0f;
+    c.depth = depth;
     const Vector3 back = glm::normalize(at.direction);
-    camera.transform().SetPosition(at.coords - back * 7.0f + Vector3(0.0f, 2.6f, 0.0f));
+    camera.transform().SetPosition(at.coords - back * behind + Vector3(0.0f, 2.8f, 0.0f));
     camera.transform().LookAt(ahead.coords + Vector3(0.0f, 1.0f, 0.0f));
+    return camera;
+}
+
+// The positioning system on the track, and the player's car at the start: the spawner's, or a
+// placeholder for the race controller to replace.
+engine::GameObject* BuildRace(K::Track& track) {
+    engine::GameObject& system = engine::GameObject::Create(TrackBuilder::kPositioningObject);
+    system.AddComponent<PositioningSystem>().m_PositioningPath = &track;
+
+    const TrackStart start = TrackBuilder::StartOf(track);
+    engine::GameObject* car = Spawner() ? Spawner()(start) : nullptr;
+    const bool placeholder = car == nullptr;
+    if (placeholder) {
+        car = &engine::GameObject::Create(TrackBuilder::kPlayerCarObject);
+        car->transform().SetPositionAndRotation(start.position, start.rotation);
+    }
+    if (car->GetComponent<PositioningCar>() == nullptr) car->AddComponent<PositioningCar>();
+    return placeholder ? nullptr : car;
 }
 
 }  // namespace
+
+void TrackBuilder::SetPlayerCarSpawner(PlayerCarSpawner spawner) {
+    Spawner() = std::move(spawner);
+}
+
+TrackStart TrackBuilder::StartOf(K::Track& track) {
+    TrackStart start;
+    start.track = &track;
+    K::TrackPosition lane, centre;
+    if (!track.GetLanePosition(kStartDistance, lane, 1, false)) track.GetPosition(kStartDistance, lane, 0, false);
+    start.position = lane.coords;
+    Vector3 forward = lane.direction;
+    forward.y = 0.0f;
+    if (glm::length(forward) > 1e-4f) start.rotation = engine::Quat::LookRotation(glm::normalize(forward));
+    track.GetPosition(kStartDistance, centre, 0, false);
+    start.laneOffset = glm::dot(lane.coords - centre.coords, Vector3(forward.z, 0.0f, -forward.x) /
+                                                               std::max(glm::length(forward), 1e-4f));
+    return start;
+}
 
 K::Track* TrackBuilder::Build(const TrackDefinition& definition, const std::filesystem::path& assetsRoot,
                               const TrackBuildOptions& options) {
@@ -257,10 +396,11 @@ K::Track* TrackBuilder::Build(const TrackDefinition& definition, const std::file
         engine::Log::Error(fmt::format("Track {}: its road could not be built", definition.id));
         return nullptr;
     }
-    if (options.visuals) {
-        BuildVisuals(definition, *track);
-        StartCamera(*track);
-    }
+    if (options.visuals) BuildVisuals(definition, *track);
+    const engine::GameObject* car = options.race ? BuildRace(*track) : nullptr;
+    // A car of the spawner's brings its own camera; the placeholder needs one behind the start.
+    if (options.visuals && car == nullptr) RoadCamera(*track, kStartDistance, 7.0f, 0.0f);
+    if (options.cameraAt) RoadCamera(*track, *options.cameraAt, 0.0f, 100.0f);
     return track;
 }
 

@@ -1,11 +1,14 @@
 #include "scenes/track/TrackScenes.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "scenes/track/TrackBuilder.h"
 #include "scenes/track/TrackDefinition.h"
 
@@ -18,9 +21,25 @@ std::filesystem::path& Root() {
     return root;
 }
 
+// KESTOVA_CAMERA_AT=METRES: look at the road from that far along it (a look at the scenery
+// without driving there).
+std::optional<float> CameraAtFromEnvironment() {
+    const char* text = std::getenv("KESTOVA_CAMERA_AT");
+    if (text == nullptr || *text == '\0') return std::nullopt;
+    char* end = nullptr;
+    const float metres = std::strtof(text, &end);
+    if (end == text || *end != '\0' || !std::isfinite(metres)) {
+        engine::Log::Warning(fmt::format("KESTOVA_CAMERA_AT={} is not a distance in metres; ignored", text));
+        return std::nullopt;
+    }
+    return metres;
+}
+
 }  // namespace
 
 const std::filesystem::path& AssetsRoot() {
+    // The resource root, once the app or a test has chosen one.
+    if (!engine::Resources::root().empty()) return engine::Resources::root();
     return Root();
 }
 
@@ -45,7 +64,9 @@ void RegisterTrackScenes(engine::Engine& engine) {
             if (!definition) return;
             if (definition->id != id)
                 engine::Log::Warning(fmt::format("Track {}: its file is named {}", definition->id, id));
-            TrackBuilder::Build(*definition, AssetsRoot());
+            TrackBuildOptions options;
+            options.cameraAt = CameraAtFromEnvironment();
+            TrackBuilder::Build(*definition, AssetsRoot(), options);
         });
     }
 }

@@ -1,0 +1,99 @@
+#include "race/PositioningCar.h"
+
+#include <algorithm>
+
+#include "car/handling/CarController.h"
+#include "car/input/UserControl.h"
+#include "core/RaceHooks.h"
+#include "engine/core/Analytics.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "race/PositioningSystem.h"
+
+using Orrindale::RaceHooks;
+
+namespace {
+
+// Without a race controller the player's car is the one the player's input drives.
+bool IsPlayerCar(const engine::GameObject& car) {
+    if (RaceHooks::IsPlayerCar) return RaceHooks::IsPlayerCar(car);
+    for (const engine::Transform* t = &car.transform(); t != nullptr; t = t->parent())
+        if (t->gameObject().GetComponent<UserControl>() != nullptr) return true;
+    return false;
+}
+
+}  // namespace
+
+WaypointCircuit* PositioningCar::Circuit() const {
+    return PositioningSystem::PositioningPath();
+}
+
+WaypointCircuit::RoutePoint PositioningCar::LastCorrectPosition() const {
+    WaypointCircuit* circuit = Circuit();
+    return circuit ? circuit->GetRoutePoint(LastCorrectProgressDistance) : WaypointCircuit::RoutePoint{};
+}
+
+float PositioningCar::LapLength() const {
+    const WaypointCircuit* circuit = Circuit();
+    return circuit ? circuit->Length : 0.0f;
+}
+
+float PositioningCar::RaceProgress() const {
+    const float total = LapLength() * static_cast<float>(PositioningSystem::LapsCount);
+    if (total <= 0.0f) return 0.0f;
+    return std::clamp(ProgressDistance / total, 0.0f, 1.0f);
+}
+
+void PositioningCar::Awake() {
+    CarController = gameObject().GetComponent<::CarController>();
+    IsWrongDirection = false;
+    CurrentLap = 1;
+}
+
+void PositioningCar::Start() {
+    if (WaypointCircuit* circuit = Circuit()) ProgressPoint = circuit->GetRoutePoint(0.0f);
+}
+
+void PositioningCar::Update() {
+    if (RaceHooks::Paused()) return;
+    WaypointCircuit* circuit = Circuit();
+    if (circuit == nullptr) return;
+
+    const engine::Vector3 car = transform().position();
+    const engine::Vector3 delta = ProgressPoint.position - car;
+    const float ahead = glm::dot(delta, ProgressPoint.direction);
+    const float gap = glm::length(delta);
+    if (ahead < 0.0f) {
+        // The car has passed its point: push the point half the gap on.
+        ProgressDistance += gap * 0.5f;
+        ProgressPoint = circuit->GetRoutePoint(ProgressDistance);
+        DistanceToProgressPoint = glm::distance(car, ProgressPoint.position);
+        if (ProgressDistance > LastCorrectProgressDistance) LastCorrectProgressDistance = ProgressDistance;
+        IsWrongDirection = false;
+        if (ProgressDistance > circuit->Length * static_cast<float>(CurrentLap)) CrossFinishLine();
+    } else if (ProgressDistance > 0.0f && ahead > 0.0f && gap > DistanceToProgressPoint + kWrongDirectionSlack) {
+        // Still behind its point but well further from it than before: going backwards.
+        ProgressDistance -= gap * 0.5f;
+        ProgressPoint = circuit->GetRoutePoint(ProgressDistance);
+        IsWrongDirection = true;
+        DistanceToProgressPoint = glm::distance(car, ProgressPoint.position);
+    }
+}
+
+void PositioningCar::CrossFinishLine() {
+    if (IsFinished) return;
+    OnFinishLapAction.Invoke(CurrentLap);
+    const int laps = PositioningSystem::LapsCount;
+    if (CurrentLap + 1 > laps) {
+        IsFinished = true;
+        OnFinishRaceAction.Invoke();
+        // The car's own finish list is where its input component listens.
+        if (CarController) CarController->RaiseRouteFinished();
+        if (IsPlayerCar(gameObject()) && RaceHooks::EndRace) RaceHooks::EndRace();
+    } else {
+        CurrentLap += 1;
+    }
+    CurrentLap = std::clamp(CurrentLap, 1, std::max(1, laps));
+    engine::Analytics::CustomEvent("LevelComplete", {{"LevelName", engine::SceneManager::activeSceneName()}});
+}
