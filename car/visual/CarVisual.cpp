@@ -126,7 +126,8 @@ void CarVisual::SetWing(const WingPreset* wing) {
     wingIndex_ = -1;
     for (size_t i = 0; i < wings_.size(); ++i)
         if (wings_[i].get() == wing) wingIndex_ = static_cast<int>(i);
-    WingColor = wing != nullptr && wing->Material != "Carbon";
+    const bool painted = wing != nullptr && wing->Material != "Carbon";
+    WingColor = nullptr;
     SetColorMeshes.clear();
     if (BaseView) SetColorMeshes.push_back(BaseView);
     if (!WingRenderer || !WingFilter) return;
@@ -137,13 +138,35 @@ void CarVisual::SetWing(const WingPreset* wing) {
         ApplyPaint();
         return;
     }
-    const engine::Color mask = WingColor ? CarBodyMeshBuilder::kDetailsMask : engine::Color::White();
+    const engine::Color mask = painted ? CarBodyMeshBuilder::kDetailsMask : engine::Color::White();
     WingFilter->SetSharedMesh(WingMeshBuilder::Build(wing->Mesh, CarBodyProfile(shape_), mask));
-    WingRenderer->SetSharedMaterial(WingColor ? CarMaterials::Paint() : CarMaterials::Carbon());
+    WingRenderer->SetSharedMaterial(painted ? CarMaterials::Paint() : CarMaterials::Carbon());
     WingRenderer->SetPropertyBlock(engine::MaterialPropertyBlock(), 0);
     WingRenderer->SetEnabled(true);
-    if (WingColor) SetColorMeshes.push_back(WingRenderer);
+    if (painted) {
+        WingColor = WingRenderer;
+        SetColorMeshes.push_back(WingRenderer);
+    }
     ApplyPaint();
+}
+
+CarLook CarVisual::BuildLook(engine::GameObject& carRoot, const CarPreset& preset) {
+    return Build(carRoot, preset).Look();
+}
+
+CarLook CarVisual::Look() const {
+    CarLook look;
+    look.Body = BaseView.get();
+    look.RearLights = RearLights.get();
+    for (size_t i = 0; i < WheelViews.size() && i < look.WheelViews.size(); ++i) look.WheelViews[i] = WheelViews[i].get();
+    for (const auto& renderer : SetColorMeshes)
+        if (renderer) look.PaintedRenderers.push_back(renderer.get());
+    for (const auto& filter : WheelsMeshes)
+        if (filter) look.WheelMeshes.push_back(filter.get());
+    look.WingRenderer = WingRenderer.get();
+    look.WingFilter = WingFilter.get();
+    look.WingColor = WingColor.get();
+    return look;
 }
 
 bool CarVisual::SetWheels(int index) {

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "car/builder/CarLook.h"
 #include "car/definition/CarColorPreset.h"
 #include "car/definition/CarTemplateData.h"
 #include "car/definition/WingPreset.h"
@@ -42,7 +43,8 @@ public:
     std::vector<engine::Ref<engine::MeshFilter>> WheelsMeshes;  // the wheel models, same order
     engine::Ref<engine::MeshRenderer> WingRenderer;
     engine::Ref<engine::MeshFilter> WingFilter;
-    bool WingColor = false;  // the fitted wing is painted in the details colour
+    // The wing's renderer while the fitted wing is painted (in the details colour), else null.
+    engine::Ref<engine::MeshRenderer> WingColor;
 
     // Builds the look under `carRoot` (once per car) and adds this component to it. The preset's
     // first paint of each list is applied, its first wheel style fitted, no wing.
@@ -51,6 +53,9 @@ public:
     static CarVisual& Build(engine::GameObject& carRoot, const CarTemplateData& car,
                             std::vector<std::string> wheelStyles = {},
                             std::vector<std::shared_ptr<WingPreset>> wings = {});
+    // The car builder's look builder: Build, handed out as the builder's CarLook.
+    static CarLook BuildLook(engine::GameObject& carRoot, const CarPreset& preset);
+    CarLook Look() const;
 
     // Body colour only; the other colours stay.
     void SetPaint(const CarColorPreset& body);

@@ -135,7 +135,7 @@ TEST_F(CarVisualFixture, WingSwapReplacesTheMeshAndFollowsItsFinish) {
     const engine::Mesh* ducktail = look.WingFilter->sharedMesh().get();
     ASSERT_NE(ducktail, nullptr);
     EXPECT_TRUE(look.WingRenderer->enabled());
-    EXPECT_TRUE(look.WingColor);
+    EXPECT_EQ(look.WingColor.get(), look.WingRenderer.get());
     EXPECT_EQ(look.WingRenderer->sharedMaterial(), CarMaterials::Paint());
     ASSERT_EQ(look.SetColorMeshes.size(), 2u);
     look.SetColors(look.BodyColor(), green, look.BodyColor());
