@@ -75,6 +75,15 @@ void BuildShowroomScene(engine::Scene&) {
         // Every other car shows off a wing: the first one, then the last.
         const int wings = static_cast<int>(cars[i]->Wings().size());
         if (wings > 0 && i % 2 == 1) look.SetWing(i % 4 == 1 ? 0 : wings - 1);
+        // And every third one its first decal colour.
+        const auto& decals = cars[i]->QuaternaryColors();
+        if (!decals.empty() && i % 3 == 2) {
+            auto first = [&](const std::vector<CarColorPreset>& list) {
+                return list.empty() ? look.BodyColor() : list.front();
+            };
+            look.SetColors(look.BodyColor(), first(cars[i]->SecondaryColors()), first(cars[i]->TertiaryColors()),
+                           &decals.front());
+        }
     }
     camera.Views = {
         {{-half - 3.0f, 3.2f, 9.5f}, {-1.0f, 0.6f, 0.0f}},

@@ -1,7 +1,7 @@
 #pragma once
 // The showroom: the game's cars on a lit floor, as the car look generator makes them.
-//   "Showroom"        every car side by side, some with wings: front three-quarter, then the
-//                     chase camera's view from behind, then from above
+//   "Showroom"        every car side by side, some with wings or decals: front three-quarter,
+//                     then the chase camera's view from behind, then from above
 //   "Showroom:<car>"  one car (by its file name, "Showroom:rook"): front three-quarter, side,
 //                     chase, rear three-quarter, then the same car with each of its wings
 // Views change every 2 s of game time (see ShowroomCamera).
