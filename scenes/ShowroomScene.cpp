@@ -81,8 +81,8 @@ void BuildShowroomScene(engine::Scene&) {
             auto first = [&](const std::vector<CarColorPreset>& list) {
                 return list.empty() ? look.BodyColor() : list.front();
             };
-            look.SetColors(look.BodyColor(), first(cars[i]->SecondaryColors()), first(cars[i]->TertiaryColors()),
-                           &decals.front());
+            look.SetColors(look.BodyColor(), first(cars[i]->SecondaryColors()),
+                           first(cars[i]->TertiaryColors()), &decals.front());
         }
     }
     camera.Views = {

@@ -44,7 +44,7 @@ std::vector<Vector3> TubRing(const CarBodyProfile& p, float z) {
 
     float y[kTubHalf];
     y[6] = std::max(bottom + 0.13f, low);  // sill
-    y[5] = std::max(top - 0.17f, y[6]);   // side stripe
+    y[5] = std::max(top - 0.17f, y[6]);    // side stripe
     y[4] = std::max(top - 0.12f, y[5]);
     y[3] = std::max(top - 0.05f, y[4]);  // shoulder crease
     const Vector2 right[kTubHalf] = {
@@ -144,15 +144,9 @@ struct Glasshouse {
     // The right half, top centre to bottom centre: T0 T1 T2 T3 S1 S2 B3 B2 B1 B0.
     std::vector<Vector3> Ring(const GlassSection& s) const {
         const Vector2 right[10] = {
-            {0.0f, h},
-            {xs, RoofY(xs)},
-            {rx - kFrame, RoofY(rx - kFrame)},
-            {rx, ySide},
-            {SideX(yHigh), yHigh},
-            {SideX(yLow), yLow},
-            {gx, gb},
-            {gx - kFrame, gb},
-            {xs, gb},
+            {0.0f, h},   {xs, RoofY(xs)},       {rx - kFrame, RoofY(rx - kFrame)},
+            {rx, ySide}, {SideX(yHigh), yHigh}, {SideX(yLow), yLow},
+            {gx, gb},    {gx - kFrame, gb},     {xs, gb},
             {0.0f, gb},
         };
         std::vector<Vector3> ring;
@@ -273,7 +267,8 @@ void AddNoseDetails(FacetMeshBuilder& b, const CarBodyProfile& p) {
     b.SetSlot(CarBodyMeshBuilder::Trim);
     b.SetColor(kGrilleColor);
     for (float side : {-1.0f, 1.0f})
-        FaceBox(b, true, f.z, side * lampX, lampY, lampW + 0.025f, lampH + 0.025f, CarBodyProfile::kProud * 0.5f);
+        FaceBox(b, true, f.z, side * lampX, lampY, lampW + 0.025f, lampH + 0.025f,
+                CarBodyProfile::kProud * 0.5f);
 
     b.SetSlot(CarBodyMeshBuilder::Trim);
     b.SetColor(kGrilleColor);
@@ -302,7 +297,8 @@ void AddTailDetails(FacetMeshBuilder& b, const CarBodyProfile& p) {
     b.SetColor(kGrilleColor);
     const RearLamps lamps = RearLampLayout(p);
     for (float side : {-1.0f, 1.0f})
-        FaceBox(b, false, f.z, side * lamps.x, lamps.y, lamps.w + 0.03f, lamps.h + 0.03f, CarBodyProfile::kProud * 0.5f);
+        FaceBox(b, false, f.z, side * lamps.x, lamps.y, lamps.w + 0.03f, lamps.h + 0.03f,
+                CarBodyProfile::kProud * 0.5f);
     b.SetColor(kPlateColor);
     const float middle = 0.5f * (f.top + f.bottom);
     FaceBox(b, false, f.z, 0.0f, middle - 0.01f, 0.33f, 0.085f);
@@ -314,8 +310,8 @@ void AddTailDetails(FacetMeshBuilder& b, const CarBodyProfile& p) {
     for (float side : {-1.0f, 1.0f}) {
         const Vector3 tip(side * 0.3f * width, tipY, p.TailZ());
         // Lathe about x, turned so the lathe's +x points forwards along the car.
-        const engine::Matrix4x4 m = glm::rotate(glm::translate(engine::Matrix4x4(1.0f), tip),
-                                                -1.57079632679f, Vector3(0, 1, 0));
+        const engine::Matrix4x4 m =
+            glm::rotate(glm::translate(engine::Matrix4x4(1.0f), tip), -1.57079632679f, Vector3(0, 1, 0));
         b.SetTransform(m);
         b.SetColor(kChromeColor);
         const Vector2 tube[] = {{0.0f, 0.036f}, {0.2f, 0.036f}, {0.2f, 0.027f}, {0.0f, 0.027f}};

@@ -6,8 +6,8 @@
 // their own because the car brightens them through their own material when it brakes.
 //
 // The paint slot is drawn with the car paint shader, its vertex colours being the paint mask:
-// red for the body colour, green for the details (mirrors, painted wings), blue for the decal stripes. The other
-// slots take their colour from their material times the vertex colour.
+// red for the body colour, green for the details (mirrors, painted wings), blue for the decal stripes. The
+// other slots take their colour from their material times the vertex colour.
 #include <memory>
 
 #include "car/definition/CarTemplateData.h"

@@ -84,7 +84,8 @@ CarBodyProfile::CarBodyProfile(const CarBodyShape& shape) : shape_(shape) {
     for (bool front : {false, true}) {
         const float zc = AxleZ(front);
         arch.push_back(zc - archRadius_ - archRamp_);
-        for (int i = 0; i <= 6; ++i) arch.push_back(zc - archRadius_ * std::cos(kPi * static_cast<float>(i) / 6.0f));
+        for (int i = 0; i <= 6; ++i)
+            arch.push_back(zc - archRadius_ * std::cos(kPi * static_cast<float>(i) / 6.0f));
         arch.push_back(zc + archRadius_ + archRamp_);
     }
     auto insideArch = [&](float z) {

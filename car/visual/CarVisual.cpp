@@ -15,7 +15,8 @@ namespace {
 
 const char* const kWheelNames[4] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
 
-engine::MeshRenderer& AddRenderer(engine::GameObject& parent, const char* name, std::shared_ptr<engine::Mesh> mesh,
+engine::MeshRenderer& AddRenderer(engine::GameObject& parent, const char* name,
+                                  std::shared_ptr<engine::Mesh> mesh,
                                   std::vector<std::shared_ptr<engine::Material>> materials) {
     engine::GameObject& object = engine::GameObject::Create(name, &parent.transform());
     engine::MeshRenderer& renderer = engine::MeshRenderer::Attach(object, std::move(mesh), materials.front());
@@ -30,22 +31,24 @@ CarVisual& CarVisual::Build(engine::GameObject& carRoot, const CarPreset& preset
     auto first = [](const std::vector<CarColorPreset>& list, const CarColorPreset& fallback) {
         return list.empty() ? fallback : list.front();
     };
-    visual.SetColors(first(preset.AvailibleColors(), visual.body_), first(preset.SecondaryColors(), visual.details_),
+    visual.SetColors(first(preset.AvailibleColors(), visual.body_),
+                     first(preset.SecondaryColors(), visual.details_),
                      first(preset.TertiaryColors(), visual.windows_));
     return visual;
 }
 
 CarVisual& CarVisual::Build(engine::GameObject& carRoot, const CarTemplateData& car,
-                            std::vector<std::string> wheelStyles, std::vector<std::shared_ptr<WingPreset>> wings) {
+                            std::vector<std::string> wheelStyles,
+                            std::vector<std::shared_ptr<WingPreset>> wings) {
     CarVisual& visual = carRoot.AddComponent<CarVisual>();
     visual.shape_ = car.Body;
     visual.wheelStyles_ = std::move(wheelStyles);
     visual.wings_ = std::move(wings);
     const CarBodyProfile profile(car.Body);
 
-    engine::MeshRenderer& body =
-        AddRenderer(carRoot, "Body", CarBodyMeshBuilder::Body(profile),
-                    {CarMaterials::Paint(), CarMaterials::Glass(), CarMaterials::Trim(), CarMaterials::Headlights()});
+    engine::MeshRenderer& body = AddRenderer(
+        carRoot, "Body", CarBodyMeshBuilder::Body(profile),
+        {CarMaterials::Paint(), CarMaterials::Glass(), CarMaterials::Trim(), CarMaterials::Headlights()});
     visual.BaseView = body;
     visual.SetColorMeshes.emplace_back(body);
     visual.RearLights = AddRenderer(carRoot, "Rear Lights", CarBodyMeshBuilder::RearLights(profile),
@@ -82,8 +85,8 @@ void CarVisual::SetPaint(const CarColorPreset& body) {
     ApplyPaint();
 }
 
-void CarVisual::SetColors(const CarColorPreset& body, const CarColorPreset& details, const CarColorPreset& windows,
-                          const CarColorPreset* decals) {
+void CarVisual::SetColors(const CarColorPreset& body, const CarColorPreset& details,
+                          const CarColorPreset& windows, const CarColorPreset* decals) {
     body_ = body;
     details_ = details;
     windows_ = windows;
@@ -158,7 +161,8 @@ CarLook CarVisual::Look() const {
     CarLook look;
     look.Body = BaseView.get();
     look.RearLights = RearLights.get();
-    for (size_t i = 0; i < WheelViews.size() && i < look.WheelViews.size(); ++i) look.WheelViews[i] = WheelViews[i].get();
+    for (size_t i = 0; i < WheelViews.size() && i < look.WheelViews.size(); ++i)
+        look.WheelViews[i] = WheelViews[i].get();
     for (const auto& renderer : SetColorMeshes)
         if (renderer) look.PaintedRenderers.push_back(renderer.get());
     for (const auto& filter : WheelsMeshes)
@@ -171,7 +175,8 @@ CarLook CarVisual::Look() const {
 
 bool CarVisual::SetWheels(int index) {
     if (index < 0 || index >= static_cast<int>(wheelStyles_.size())) {
-        engine::Log::Warning("Car has no wheels " + std::to_string(index) + "; the wheels are left as they are.");
+        engine::Log::Warning("Car has no wheels " + std::to_string(index) +
+                             "; the wheels are left as they are.");
         return false;
     }
     SetWheels(wheelStyles_[static_cast<size_t>(index)]);

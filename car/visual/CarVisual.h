@@ -39,7 +39,7 @@ public:
     engine::Ref<engine::MeshRenderer> RearLights;
     // Renderers whose first slot takes the paint: the body, and the wing while it is painted.
     std::vector<engine::Ref<engine::MeshRenderer>> SetColorMeshes;
-    std::vector<engine::Ref<engine::GameObject>> WheelViews;     // FL, FR, RL, RR
+    std::vector<engine::Ref<engine::GameObject>> WheelViews;    // FL, FR, RL, RR
     std::vector<engine::Ref<engine::MeshFilter>> WheelsMeshes;  // the wheel models, same order
     engine::Ref<engine::MeshRenderer> WingRenderer;
     engine::Ref<engine::MeshFilter> WingFilter;

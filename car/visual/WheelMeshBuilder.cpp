@@ -92,8 +92,8 @@ void Spoke(FacetMeshBuilder& b, float faceX, float depth, float angle, float til
 }  // namespace
 
 const std::vector<std::string>& WheelMeshBuilder::Styles() {
-    static const std::vector<std::string> styles = {"Steel", "FiveSpoke", "SplitSpoke", "Mesh", "Turbine",
-                                                    "DeepDish"};
+    static const std::vector<std::string> styles = {"Steel", "FiveSpoke", "SplitSpoke",
+                                                    "Mesh",  "Turbine",   "DeepDish"};
     return styles;
 }
 
@@ -118,22 +118,25 @@ std::shared_ptr<engine::Mesh> WheelMeshBuilder::Build(std::string_view style, fl
     b.SetSlot(Tyre);
     b.SetColor(kRubber);
     const Vector2 tyre[] = {
-        {-hw + shoulder, radius}, {hw - shoulder, radius},  {hw, radius - shoulder},
-        {hw, rim},                {-hw, rim},               {-hw, radius - shoulder},
+        {-hw + shoulder, radius}, {hw - shoulder, radius}, {hw, radius - shoulder}, {hw, rim}, {-hw, rim},
+        {-hw, radius - shoulder},
     };
     b.Lathe(tyre, kSegments);
     // Darkness behind the spokes, so the wheel does not look hollow.
     b.SetColor(kShadow);
     const float back = hw - d.dish - 0.05f;
-    const Vector2 backing[] = {{back - 0.01f, 0.0f}, {back - 0.01f, rim * 0.98f}, {back, rim * 0.98f}, {back, 0.0f}};
+    const Vector2 backing[] = {
+        {back - 0.01f, 0.0f}, {back - 0.01f, rim * 0.98f}, {back, rim * 0.98f}, {back, 0.0f}};
     b.Lathe(backing, kSegments);
 
     // Rim: the lip at the face and a barrel running back into the tyre.
     b.SetSlot(Rim);
     b.SetColor(d.lipColor);
     const float lipInner = rim * (1.0f - d.lip);
-    const Vector2 lip[] = {
-        {hw - d.dish - 0.01f, rim * 0.99f}, {hw + 0.004f, rim * 0.99f}, {hw + 0.004f, lipInner}, {hw - d.dish - 0.01f, lipInner}};
+    const Vector2 lip[] = {{hw - d.dish - 0.01f, rim * 0.99f},
+                           {hw + 0.004f, rim * 0.99f},
+                           {hw + 0.004f, lipInner},
+                           {hw - d.dish - 0.01f, lipInner}};
     b.Lathe(lip, kSegments);
 
     // Face: a disc or spokes from the hub to the lip, and a hub cap.
@@ -142,14 +145,15 @@ std::shared_ptr<engine::Mesh> WheelMeshBuilder::Build(std::string_view style, fl
     const float depth = 0.022f;
     const float hub = rim * 0.24f;
     if (d.disc) {
-        const Vector2 disc[] = {{face - depth, 0.0f}, {face - depth, lipInner + 0.004f}, {face, lipInner + 0.004f}, {face, 0.0f}};
+        const Vector2 disc[] = {
+            {face - depth, 0.0f}, {face - depth, lipInner + 0.004f}, {face, lipInner + 0.004f}, {face, 0.0f}};
         b.Lathe(disc, kSegments);
         // Round holes read as dark pads on the disc.
         b.SetSlot(Tyre);
         b.SetColor(kShadow);
         for (int i = 0; i < d.spokes; ++i)
-            Spoke(b, face + 0.003f, 0.006f, kTwoPi * static_cast<float>(i) / static_cast<float>(d.spokes), 0.0f,
-                  rim * 0.52f, rim * 0.72f, rim * 0.16f);
+            Spoke(b, face + 0.003f, 0.006f, kTwoPi * static_cast<float>(i) / static_cast<float>(d.spokes),
+                  0.0f, rim * 0.52f, rim * 0.72f, rim * 0.16f);
         b.SetSlot(Rim);
         b.SetColor(d.color);
     } else {
@@ -160,14 +164,16 @@ std::shared_ptr<engine::Mesh> WheelMeshBuilder::Build(std::string_view style, fl
             const float reach = lipInner + 0.004f;
             if (d.splitAngle > 0.0f) {
                 for (float s : {-0.5f, 0.5f})
-                    Spoke(b, face, depth, angle + glm::radians(d.splitAngle * s), 0.0f, hub * 0.8f, reach, width2);
+                    Spoke(b, face, depth, angle + glm::radians(d.splitAngle * s), 0.0f, hub * 0.8f, reach,
+                          width2);
             } else {
                 Spoke(b, face, depth, angle, tilt, hub * 0.8f, reach, width2);
             }
         }
     }
     b.SetColor(d.disc ? kSilver : d.color);
-    const Vector2 cap[] = {{face - depth, 0.0f}, {face - depth, hub}, {face + 0.012f, hub * 0.8f}, {face + 0.016f, 0.0f}};
+    const Vector2 cap[] = {
+        {face - depth, 0.0f}, {face - depth, hub}, {face + 0.012f, hub * 0.8f}, {face + 0.016f, 0.0f}};
     b.Lathe(cap, 10);
     return b.Build("Wheel " + std::string(IsStyle(style) ? style : "FiveSpoke"));
 }

@@ -35,7 +35,8 @@ void Extrude(FacetMeshBuilder& b, const std::vector<Vector2>& section, float spa
     Vector2 centre(0.0f);
     for (const Vector2& q : section) centre += q;
     centre /= static_cast<float>(section.size());
-    b.Loft(rings, [](int, int) { return 0; }, [&b](int, int) { return b.currentColor(); });
+    b.Loft(
+        rings, [](int, int) { return 0; }, [&b](int, int) { return b.currentColor(); });
     b.Cap(rings[0], Vector3(centre, -span * 0.5f), false);
     b.Cap(rings[1], Vector3(centre, span * 0.5f), true);
 }
@@ -66,8 +67,9 @@ void Blade(FacetMeshBuilder& b, const WingMesh& w, const CarBodyProfile& p, bool
     // Aerofoil, trailing edge first along the top.
     const Vector2 pivot(le - chord * 0.5f, wingY + t * 0.3f);
     std::vector<Vector2> section = {
-        {le - chord, wingY + t * 0.55f}, {le - chord * 0.55f, wingY + t},     {le - chord * 0.12f, wingY + t * 0.85f},
-        {le, wingY + t * 0.3f},          {le - chord * 0.2f, wingY - t * 0.05f}, {le - chord * 0.85f, wingY + t * 0.25f},
+        {le - chord, wingY + t * 0.55f},         {le - chord * 0.55f, wingY + t},
+        {le - chord * 0.12f, wingY + t * 0.85f}, {le, wingY + t * 0.3f},
+        {le - chord * 0.2f, wingY - t * 0.05f},  {le - chord * 0.85f, wingY + t * 0.25f},
     };
     for (Vector2& q : section) q = Pitch(q, pivot, w.Angle);
 
@@ -81,7 +83,8 @@ void Blade(FacetMeshBuilder& b, const WingMesh& w, const CarBodyProfile& p, bool
         b.Box({side * (span * 0.5f + 0.006f), pivot.y, pivot.x}, {0.012f, plateH, chord * 1.1f});
         const float standTop = wingY + t * 0.3f;
         if (standTop - baseY > 0.01f)
-            b.Box({side * span * 0.3f, 0.5f * (baseY + standTop), standZ}, {0.025f, standTop - baseY, chord * 0.4f});
+            b.Box({side * span * 0.3f, 0.5f * (baseY + standTop), standZ},
+                  {0.025f, standTop - baseY, chord * 0.4f});
     }
 }
 
@@ -94,15 +97,20 @@ void Ducktail(FacetMeshBuilder& b, const WingMesh& w, const CarBodyProfile& p, b
         const float rear = p.TailZ() + CarBodyProfile::kProud + 0.005f;
         const float front = rear + chord;
         span = std::min(w.Span, 2.0f * (p.HalfWidthAt(rear) - p.ShoulderInset()));
-        section = {{rear, p.TopAt(rear) + rise}, {front, p.TopAt(front) + 0.004f},
-                   {front, p.TopAt(front) - 0.02f}, {rear, p.TopAt(rear) - 0.02f}};
+        section = {{rear, p.TopAt(rear) + rise},
+                   {front, p.TopAt(front) + 0.004f},
+                   {front, p.TopAt(front) - 0.02f},
+                   {rear, p.TopAt(rear) - 0.02f}};
     } else {
         // A lip carrying the roof line back over the rear glass.
         const float front = p.RoofRearZ() + 0.08f;
         const float rear = p.RoofRearZ() - chord * 0.8f;
         const float top = p.Height() - 0.005f;
         span = std::min(w.Span, 2.0f * p.RoofHalfWidth());
-        section = {{rear, top + rise * 0.5f}, {front, top}, {front, top - 0.035f}, {rear, top + rise * 0.5f - 0.03f}};
+        section = {{rear, top + rise * 0.5f},
+                   {front, top},
+                   {front, top - 0.035f},
+                   {rear, top + rise * 0.5f - 0.03f}};
     }
     b.SetTransform(SideViewToCar());
     Extrude(b, section, std::max(span, 0.3f));

@@ -19,8 +19,10 @@ TEST_F(DrivingFixture, BuiltCarsWearTheGeneratedLookWiredIntoTheController) {
         EXPECT_EQ(car.BaseView.get(), look->BaseView.get());
         EXPECT_EQ(car.BaseView->renderMesh()->subMeshCount(), CarBodyMeshBuilder::SlotCount);
         EXPECT_EQ(car.RearLights.get(), look->RearLights.get());
-        const Wheel* wheels[4] = {&car.FrontLeftWheel, &car.FrontRightWheel, &car.RearLeftWheel, &car.RearRightWheel};
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(wheels[i]->WheelView.get(), look->WheelViews[static_cast<size_t>(i)].get());
+        const Wheel* wheels[4] = {&car.FrontLeftWheel, &car.FrontRightWheel, &car.RearLeftWheel,
+                                  &car.RearRightWheel};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(wheels[i]->WheelView.get(), look->WheelViews[static_cast<size_t>(i)].get());
         EXPECT_EQ(car.WingRenderer.get(), look->WingRenderer.get());
         EXPECT_EQ(car.WingFilter.get(), look->WingFilter.get());
         ASSERT_EQ(car.SetColorMeshes.size(), 1u);
@@ -36,7 +38,11 @@ TEST_F(DrivingFixture, RearLightsGlowWhileBraking) {
     CarController& car = Build(2);
     Settle(0.2f);
     EXPECT_FLOAT_EQ(car.RearLightsMaterial->GetFloat(CarController::MAT_PARAM_GLOW), 1.0f);
-    Drive(car, [](CarController&) { Inputs in; in.vertical = -1.0f; return in; });
+    Drive(car, [](CarController&) {
+        Inputs in;
+        in.vertical = -1.0f;
+        return in;
+    });
     Run(0.1f);
     EXPECT_FLOAT_EQ(car.RearLightsMaterial->GetFloat(CarController::MAT_PARAM_GLOW), 3.0f);
     // Only this car's lights: the material every car shares keeps its glow.

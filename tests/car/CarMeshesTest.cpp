@@ -206,7 +206,8 @@ TEST(WheelMesh, EveryStyleIsClosedAndSizedByRadiusAndWidth) {
     }
     for (size_t i = 0; i < shapes.size(); ++i)
         for (size_t j = i + 1; j < shapes.size(); ++j)
-            EXPECT_NE(shapes[i], shapes[j]) << WheelMeshBuilder::Styles()[i] << " looks like " << WheelMeshBuilder::Styles()[j];
+            EXPECT_NE(shapes[i], shapes[j])
+                << WheelMeshBuilder::Styles()[i] << " looks like " << WheelMeshBuilder::Styles()[j];
 }
 
 TEST(WheelMesh, UnknownStyleFallsBackToFiveSpokeWithAWarning) {

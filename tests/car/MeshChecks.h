@@ -35,7 +35,8 @@ inline ::testing::AssertionResult IsSoundClosedMesh(const engine::Mesh& mesh) {
     std::vector<int> weld(v.size());
     std::vector<glm::vec3> welded;
     for (size_t i = 0; i < v.size(); ++i) {
-        const auto key = std::make_tuple(std::lround(v[i].x * 1e4), std::lround(v[i].y * 1e4), std::lround(v[i].z * 1e4));
+        const auto key =
+            std::make_tuple(std::lround(v[i].x * 1e4), std::lround(v[i].y * 1e4), std::lround(v[i].z * 1e4));
         auto [it, inserted] = ids.emplace(key, static_cast<int>(welded.size()));
         if (inserted) welded.push_back(v[i]);
         weld[i] = it->second;
@@ -45,21 +46,26 @@ inline ::testing::AssertionResult IsSoundClosedMesh(const engine::Mesh& mesh) {
     std::vector<int> parent(welded.size());
     std::iota(parent.begin(), parent.end(), 0);
     auto find = [&](int x) {
-        while (parent[static_cast<size_t>(x)] != x) x = parent[static_cast<size_t>(x)] = parent[static_cast<size_t>(parent[static_cast<size_t>(x)])];
+        while (parent[static_cast<size_t>(x)] != x)
+            x = parent[static_cast<size_t>(x)] = parent[static_cast<size_t>(parent[static_cast<size_t>(x)])];
         return x;
     };
     for (size_t t = 0; t + 2 < idx.size(); t += 3) {
         const glm::vec3 a = v[idx[t]], b = v[idx[t + 1]], c = v[idx[t + 2]];
         const glm::vec3 face = glm::cross(b - a, c - a);
         const float area = 0.5f * glm::length(face);
-        if (area < 1e-8f) return ::testing::AssertionFailure() << "degenerate triangle " << t / 3 << " (area " << area << ")";
+        if (area < 1e-8f)
+            return ::testing::AssertionFailure()
+                   << "degenerate triangle " << t / 3 << " (area " << area << ")";
         const glm::vec3 unit = face / (2.0f * area);
         for (int k = 0; k < 3; ++k) {
             const glm::vec3 nk = n[idx[t + static_cast<size_t>(k)]];
             if (std::abs(glm::length(nk) - 1.0f) > 1e-4f)
-                return ::testing::AssertionFailure() << "normal of length " << glm::length(nk) << " at triangle " << t / 3;
+                return ::testing::AssertionFailure()
+                       << "normal of length " << glm::length(nk) << " at triangle " << t / 3;
             if (glm::dot(nk, unit) < 0.99f)
-                return ::testing::AssertionFailure() << "normal disagrees with the winding at triangle " << t / 3;
+                return ::testing::AssertionFailure()
+                       << "normal disagrees with the winding at triangle " << t / 3;
         }
         const int w[3] = {weld[idx[t]], weld[idx[t + 1]], weld[idx[t + 2]]};
         if (w[0] == w[1] || w[1] == w[2] || w[0] == w[2])
@@ -73,10 +79,12 @@ inline ::testing::AssertionResult IsSoundClosedMesh(const engine::Mesh& mesh) {
         auto back = edges.find({e.second, e.first});
         const int reverse = back == edges.end() ? 0 : back->second;
         if (count != reverse) {
-            const glm::vec3 p = welded[static_cast<size_t>(e.first)], q = welded[static_cast<size_t>(e.second)];
+            const glm::vec3 p = welded[static_cast<size_t>(e.first)],
+                            q = welded[static_cast<size_t>(e.second)];
             return ::testing::AssertionFailure()
-                   << "open or inconsistently wound edge (" << p.x << ", " << p.y << ", " << p.z << ") -> (" << q.x
-                   << ", " << q.y << ", " << q.z << "): " << count << " forward, " << reverse << " back";
+                   << "open or inconsistently wound edge (" << p.x << ", " << p.y << ", " << p.z << ") -> ("
+                   << q.x << ", " << q.y << ", " << q.z << "): " << count << " forward, " << reverse
+                   << " back";
         }
     }
     // Enclosed volume per shell, by the divergence theorem.
