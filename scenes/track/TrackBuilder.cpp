@@ -167,6 +167,7 @@ struct BlockLayout {
     RoadProfile profile;
     float start = 0.0f;  // along the track
     float edge[2] = {0.0f, 0.0f};  // where the land begins, left and right of the centre line
+    float drivable = 0.0f;  // centre line to the outer side of the shoulders
 };
 
 engine::GameObject& BoundsVolume(const char* name, engine::Transform* parent) {
@@ -193,23 +194,27 @@ void BuildBounds(const TrackDefinition& definition, K::Track& track, const std::
     constexpr float kZoneLength = 20.0f;
     constexpr float kBelow = 3.0f;  // the zone's top under the lowest road point of its stretch
     constexpr float kDepth = 12.0f;
-    constexpr float kReach = 40.0f;  // beyond the edges
-    constexpr float kClear = 3.0f;  // kept from any other road, and above it for a car's height
+    constexpr float kReach = 40.0f;  // beyond the shoulders
+    constexpr float kClear = 3.0f;
+    constexpr float kOverlap = 6.0f;  // kept from any other road, and above it for a car's height
     struct Point {
         Vector3 position;
+        Vector3 right;
         float distance;
         float halfWidth;
     };
     std::vector<Point> road;
     for (const BlockLayout& b : layout)
         for (const RoadFrame& f : b.frames)
-            road.push_back({f.position, b.start + f.distance, std::max(b.edge[0], b.edge[1])});
+            road.push_back({f.position, f.right, b.start + f.distance, b.drivable + 1.0f});
 
     for (std::size_t i = 0; i < road.size();) {
         std::size_t j = i;
         while (j + 1 < road.size() && road[j + 1].distance - road[i].distance < kZoneLength) ++j;
         const Point& a = road[i];
         const Point& c = road[j];
+        float lowest = a.position.y;
+        for (std::size_t k = i; k <= j; ++k) lowest = std::min(lowest, road[k].position.y);
         i = j + 1;
         if (glm::distance(a.position, c.position) < 1.0f) continue;
         Vector3 forward = c.position - a.position;
@@ -218,23 +223,35 @@ void BuildBounds(const TrackDefinition& definition, K::Track& track, const std::
         forward = glm::normalize(forward);
         const Vector3 right(forward.z, 0.0f, -forward.x);
         const Vector3 middle = (a.position + c.position) * 0.5f;
-        const float halfLength = glm::distance(Vector3(a.position.x, 0, a.position.z), Vector3(c.position.x, 0, c.position.z)) * 0.5f + 1.0f;
-        const float top = std::min(a.position.y, c.position.y) - kBelow;
+        // Zones overlap their neighbours, so that the outside of a bend has no gaps between them.
+        const float halfLength = glm::distance(Vector3(a.position.x, 0, a.position.z), Vector3(c.position.x, 0, c.position.z)) * 0.5f + kOverlap;
+        const float top = lowest - kBelow;
         const float bottom = top - kDepth;
-        float halfWidth = a.halfWidth + kReach;
+        // How far the zone reaches to the left and to the right of the road's line.
+        const float own = std::max(a.halfWidth, c.halfWidth);
+        float reach[2] = {own + kReach, own + kReach};
         for (const Point& other : road) {
             if (other.distance > a.distance - kZoneLength && other.distance < c.distance + kZoneLength) continue;
             if (other.position.y < bottom - kClear || other.position.y > top + kClear) continue;
+            // The other road's cross-section, as it lies along and across this zone.
             const Vector3 d = other.position - middle;
-            if (std::abs(glm::dot(d, forward)) > halfLength + other.halfWidth + kClear) continue;
-            halfWidth = std::min(halfWidth, std::abs(glm::dot(d, right)) - other.halfWidth - kClear);
+            const float across = other.halfWidth * std::abs(glm::dot(other.right, right));
+            const float along = other.halfWidth * std::abs(glm::dot(other.right, forward));
+            if (std::abs(glm::dot(d, forward)) > halfLength + along + kClear) continue;
+            const float lateral = glm::dot(d, right);
+            float& side = reach[lateral < 0.0f ? 0 : 1];
+            side = std::min(side, std::abs(lateral) - across - kClear);
         }
-        if (halfWidth < a.halfWidth + kClear) continue;
+        // A side that cannot reach past the road's own shoulders is left to the volume below all.
+        if (reach[0] < own + kClear) reach[0] = -own;
+        if (reach[1] < own + kClear) reach[1] = -own;
+        if (reach[0] + reach[1] < 1.0f) continue;
+        const Vector3 centre = middle + right * ((reach[1] - reach[0]) * 0.5f);
         engine::GameObject& object = BoundsVolume("Fall zone", &root.transform());
-        object.transform().SetPositionAndRotation(Vector3(middle.x, (top + bottom) * 0.5f, middle.z),
+        object.transform().SetPositionAndRotation(Vector3(centre.x, (top + bottom) * 0.5f, centre.z),
                                                   engine::Quat::LookRotation(forward));
         auto* trigger = object.GetComponent<engine::BoxCollider>();
-        trigger->SetSize(Vector3(halfWidth * 2.0f, kDepth, halfLength * 2.0f));
+        trigger->SetSize(Vector3(reach[0] + reach[1], kDepth, halfLength * 2.0f));
     }
 }
 
@@ -254,6 +271,7 @@ void BuildVisuals(const TrackDefinition& definition, K::Track& track) {
         layout[b].start = start;
         layout[b].edge[0] = LandEdge(layout[b].profile, scenery, scenery.left);
         layout[b].edge[1] = LandEdge(layout[b].profile, scenery, scenery.right);
+        layout[b].drivable = RoadGeometry::EdgeOffset(layout[b].profile, scenery);
         start += block.Length();
         for (std::size_t i = 0; i < layout[b].frames.size(); i += 2) {
             const RoadFrame& f = layout[b].frames[i];
@@ -285,6 +303,17 @@ void BuildVisuals(const TrackDefinition& definition, K::Track& track) {
             sample.edge[0] = sample.edge[1] = RoadGeometry::EdgeOffset(layout.front().profile, definition.blocks.front().scenery);
             sampler.Add(sample);
         }
+    }
+
+    // Where two blocks meet at a slight angle, both end on the same cross-section (the mean of
+    // theirs), so that no sliver opens on the outside of the bend.
+    for (std::size_t b = 1; b < layout.size(); ++b) {
+        RoadFrame& end = layout[b - 1].frames.back();
+        RoadFrame& begin = layout[b].frames.front();
+        const Vector3 right = glm::normalize(end.right + begin.right);
+        const Vector3 forward = glm::normalize(end.forward + begin.forward);
+        end.right = begin.right = right;
+        end.forward = begin.forward = forward;
     }
 
     Terrain terrain(sampler, style, definition.theme);
