@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/balance/B.h"
 #include "engine/core/Time.h"
 
 namespace {
@@ -25,7 +26,14 @@ void CarController::Awake() {
     LastDriveWheel = ::LastDriveWheel(CarConfig.DriveType);
     MaxMotorTorque = CarConfig.MotorTorquePerDrivenWheel(CarId());
     AllGearsRatio = CarConfig.AllGearsRatio(CarId());
+    if (!RegimeSettings)
+        if (GameBalance::GameSettings* game = B::GameSettings()) RegimeSettings = game->DriftRegimeSettings();
     ResetDurability();
+}
+
+const GameBalance::RegimeSettings& CarController::Regime() const {
+    static const GameBalance::RegimeSettings defaults;
+    return RegimeSettings ? *RegimeSettings : defaults;
 }
 
 void CarController::ResetDurability() {

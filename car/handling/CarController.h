@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "car/definition/CarConfig.h"
+#include "core/balance/RegimeSettings.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 class CarController : public engine::Component {
     ENGINE_COMPONENT(CarController)
@@ -19,8 +21,8 @@ public:
     static int RaceCarId();
     static void SetRaceCarId(int id);
 
-    // Degrees per second the steering follows the input. The regime's balance settings own it.
-    float RegimeSteerAngleChangeSpeed = 1.0f;
+    // The handling assists: the drift regime of the balance settings unless the car was given one.
+    engine::Ref<GameBalance::RegimeSettings> RegimeSettings;
 
     // ---- Run-time state ----
     float MaxMotorTorque = 0.0f;  // per driven wheel
@@ -48,7 +50,7 @@ public:
     float MaxBrakeTorque() const { return CarConfig.EffectiveMaxBrakeTorque(CarId()); }
     float MaxDurability() const { return CarConfig.EffectiveMaxDurability(CarId()); }
     float MaxHandbrakeTorque() const { return CarConfig.MaxHandbrakeTorque; }
-    float SteerAngleChangeSpeed() const { return RegimeSteerAngleChangeSpeed; }
+    float SteerAngleChangeSpeed() const { return Regime().SteerAngleChangeSpeed(); }
     float SpeedInHour() const { return CurrentSpeed * 3.6f; }
     int CurrentGearIndex() const { return CurrentGear + 1; }
     // 0 standing (below 1 m/s), 1 forwards, -1 backwards.
@@ -59,4 +61,9 @@ public:
 
     // Once per frame from the input component.
     void UpdateControls(float horizontal, float vertical, bool brake, bool handbrake);
+
+private:
+    // The regime's values, or a new regime's defaults when the balance settings are missing (their
+    // loader has reported that).
+    const GameBalance::RegimeSettings& Regime() const;
 };

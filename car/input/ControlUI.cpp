@@ -7,8 +7,7 @@
 
 void ControlUI::Awake() {
     SetExecutionOrder(kExecutionOrder);
-    subscription_ =
-        GameOptions::OnControlChanged().Subscribe([this](ControlType type) { HandleControlType(type); });
+    GameOptions::OnControlChanged().AddListener(this, &ControlUI::HandleControlType);
     HandleControlType(GameOptions::CurrentControl());
 }
 
@@ -23,7 +22,7 @@ void ControlUI::OnEnable() {
 }
 
 void ControlUI::OnDestroy() {
-    GameOptions::OnControlChanged().Unsubscribe(subscription_);
+    GameOptions::OnControlChanged().RemoveListener(this, &ControlUI::HandleControlType);
     // The input component must never read a panel that is gone.
     if (UserControl::CurrentUIControl() == this) UserControl::SetCurrentUIControl(nullptr);
 }

@@ -20,7 +20,4 @@ public:
     void OnDestroy() override;
 
     void HandleControlType(ControlType type);
-
-private:
-    int subscription_ = 0;
 };

@@ -2,24 +2,20 @@
 
 #include <utility>
 
+#include "core/balance/B.h"
+#include "core/balance/C.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/storage/SettingsStore.h"
 
 namespace {
 
-// Settings-store keys (the game's constants C::ControlPrefName, C::QualityPrefName, C::MutePrefName).
-constexpr const char* kControlKey = "Control";
-constexpr const char* kQualityKey = "Quality";
-constexpr const char* kMuteKey = "Mute";
-
 struct State {
-    MemoryOptionsStore processStore;
-    OptionsStore* store = nullptr;
-    std::function<void(GameOptions::MixerSnapshot, float)> mixerSwitch;
-    std::function<int()> targetFps;
+    engine::SettingsStore* store = nullptr;
+    GameOptions::MixerSwitch mixerSwitch;
 };
 
 State& S() {
@@ -27,38 +23,39 @@ State& S() {
     return s;
 }
 
+void Store(const char* key, int value) {
+    engine::SettingsStore& store = GameOptions::Store();
+    store.SetInt(key, value);
+    store.Save();  // logs its own failure; the value stays for this run
+}
+
 }  // namespace
 
-void GameOptions::SetStore(OptionsStore* store) {
-    S().store = store;
-}
+void GameOptions::SetStore(engine::SettingsStore* store) { S().store = store; }
 
-OptionsStore& GameOptions::Store() {
-    return S().store ? *S().store : S().processStore;
-}
+engine::SettingsStore& GameOptions::Store() { return S().store ? *S().store : engine::SettingsStore::Default(); }
 
-OptionsEvent<ControlType>& GameOptions::OnControlChanged() {
-    static OptionsEvent<ControlType> event;
+engine::CallbackList<ControlType>& GameOptions::OnControlChanged() {
+    static engine::CallbackList<ControlType> event;
     return event;
 }
 
-OptionsEvent<>& GameOptions::OnQualityChanged() {
-    static OptionsEvent<> event;
+engine::CallbackList<>& GameOptions::OnQualityChanged() {
+    static engine::CallbackList<> event;
     return event;
 }
 
 ControlType GameOptions::CurrentControl() {
-    return static_cast<ControlType>(Store().GetInt(kControlKey, 0));
+    return static_cast<ControlType>(Store().GetInt(C::ControlPrefName, 0));
 }
 
 void GameOptions::SetCurrentControl(ControlType control) {
-    Store().SetInt(kControlKey, static_cast<int>(control));
-    Store().Save();
-    OnControlChanged().Raise(control);
+    ::Store(C::ControlPrefName, static_cast<int>(control));
+    OnControlChanged().Invoke(control);
 }
 
 int GameOptions::CurrentQuality() {
-    return Store().GetInt(kQualityKey, engine::QualitySettings::GetQualityLevel());
+    return Store().GetInt(C::QualityPrefName, engine::QualitySettings::GetQualityLevel());
 }
 
 void GameOptions::SetCurrentQuality(int quality) {
@@ -67,29 +64,28 @@ void GameOptions::SetCurrentQuality(int quality) {
     quality = engine::Mathf::Clamp(quality, 0, engine::QualitySettings::count() - 1);
     if (engine::QualitySettings::GetQualityLevel() != quality) {
         engine::QualitySettings::SetQualityLevel(quality);
-        Store().SetInt(kQualityKey, quality);
-        Store().Save();
-        OnQualityChanged().Raise();
+        ::Store(C::QualityPrefName, quality);
+        OnQualityChanged().Invoke();
     }
-    engine::Application::SetTargetFrameRate(TargetFPS());
+    if (const GameBalance::GraphicsSettings* graphics = B::GraphicsSettings())
+        engine::Application::SetTargetFrameRate(graphics->TargetFPS());
 }
 
-bool GameOptions::SoundIsMute() {
-    return Store().GetInt(kMuteKey, 0) == 1;
-}
+bool GameOptions::SoundIsMute() { return Store().GetInt(C::MutePrefName, 0) == 1; }
 
 void GameOptions::SetSoundIsMute(bool mute) {
-    Store().SetInt(kMuteKey, mute ? 1 : 0);
-    Store().Save();
+    ::Store(C::MutePrefName, mute ? 1 : 0);
     UpdateAudioMixer();
 }
 
 void GameOptions::UpdateAudioMixer() {
-    const MixerSnapshot snapshot = SoundIsMute() ? MixerSnapshot::Mute
-                                   : engine::Mathf::Approximately(engine::Time::timeScale(), 0.0f)
-                                       ? MixerSnapshot::Pause
-                                       : MixerSnapshot::Standard;
-    if (S().mixerSwitch) S().mixerSwitch(snapshot, kMixerTransitionSeconds);
+    const GameBalance::SoundSettings* sound = B::SoundSettings();
+    if (sound == nullptr || !S().mixerSwitch) return;
+    const std::string& snapshot = SoundIsMute() ? sound->MuteSnapshot()
+                                  : engine::Mathf::Approximately(engine::Time::timeScale(), 0.0f)
+                                      ? sound->PauseSnapshot()
+                                      : sound->StandartSnapshot();
+    S().mixerSwitch(snapshot, kMixerTransitionSeconds);
 }
 
 void GameOptions::OnLoadScene() {
@@ -101,14 +97,4 @@ void GameOptions::Install(engine::Engine& engine) {
     engine.sceneLoaded.push_back([](engine::Scene&, engine::LoadSceneMode) { OnLoadScene(); });
 }
 
-void GameOptions::SetMixerSwitch(std::function<void(MixerSnapshot, float)> mixerSwitch) {
-    S().mixerSwitch = std::move(mixerSwitch);
-}
-
-void GameOptions::SetTargetFpsSource(std::function<int()> source) {
-    S().targetFps = std::move(source);
-}
-
-int GameOptions::TargetFPS() {
-    return S().targetFps ? S().targetFps() : 60;
-}
+void GameOptions::SetMixerSwitch(MixerSwitch mixerSwitch) { S().mixerSwitch = std::move(mixerSwitch); }

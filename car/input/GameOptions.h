@@ -1,15 +1,17 @@
 #pragma once
 // The player's options: control scheme, graphics quality and sound mute, kept in the settings
 // store under "Control", "Quality" and "Mute" and read from it every time they are asked for.
+// Every change is saved at once, so options survive a crash as well as a normal exit.
 #include <functional>
+#include <string>
 
 #include "car/input/ControlType.h"
-#include "car/input/OptionsEvent.h"
-#include "car/input/OptionsStore.h"
+#include "engine/core/CallbackList.h"
 
 namespace engine {
 class Engine;
-}
+class SettingsStore;
+}  // namespace engine
 
 class GameOptions {
 public:
@@ -21,7 +23,7 @@ public:
     // The engine's current level when nothing is stored.
     static int CurrentQuality();
     // Switches the engine, stores the level and raises OnQualityChanged only when the level
-    // differs from the engine's; always sets the frame-rate target.
+    // differs from the engine's; always sets the frame-rate target (the graphics settings').
     static void SetCurrentQuality(int quality);
 
     static bool SoundIsMute();
@@ -29,8 +31,8 @@ public:
     static void SetSoundIsMute(bool mute);
 
     // Moves the mixer, over half a second, to the mute snapshot when muted, else to the pause
-    // snapshot while the time scale is 0, else to the standard one. The pause menu and tutorials
-    // call it whenever they change the time scale.
+    // snapshot while the time scale is 0, else to the standard one (snapshots of the sound
+    // settings). The pause menu and tutorials call it whenever they change the time scale.
     static void UpdateAudioMixer();
     static constexpr float kMixerTransitionSeconds = 0.5f;
 
@@ -39,19 +41,16 @@ public:
     // Hooks OnLoadScene to the engine's scene loads.
     static void Install(engine::Engine& engine);
 
-    static OptionsEvent<ControlType>& OnControlChanged();
-    static OptionsEvent<>& OnQualityChanged();
+    static engine::CallbackList<ControlType>& OnControlChanged();
+    static engine::CallbackList<>& OnQualityChanged();
 
-    // ---- Where the options meet the rest of the game ----
-    // The store the options live in; the process-wide settings store unless one is set
-    // (nullptr restores it).
-    static void SetStore(OptionsStore* store);
-    static OptionsStore& Store();
+    // The store the options live in: the process-wide settings store unless one is set (nullptr
+    // restores it).
+    static void SetStore(engine::SettingsStore* store);
+    static engine::SettingsStore& Store();
 
-    enum class MixerSnapshot { Standard, Pause, Mute };
-    // Performs a mixer transition; set by the audio layer. Without one nothing is switched.
-    static void SetMixerSwitch(std::function<void(MixerSnapshot, float seconds)> mixerSwitch);
-    // The frame rate to aim for (the graphics balance settings' target); 60 until one is set.
-    static void SetTargetFpsSource(std::function<int()> source);
-    static int TargetFPS();
+    // Performs a mixer transition to the named snapshot; set by the audio layer. Without one
+    // nothing is switched.
+    using MixerSwitch = std::function<void(const std::string& snapshot, float seconds)>;
+    static void SetMixerSwitch(MixerSwitch mixerSwitch);
 };

@@ -1,28 +1,33 @@
 #include <gtest/gtest.h>
 
 #include "InputTestFixture.h"
+#include "core/balance/B.h"
 #include "engine/core/Time.h"
 
 namespace {
 
 struct OptionsTest : InputFixture {
-    std::vector<std::pair<GameOptions::MixerSnapshot, float>> mixer;
+    std::vector<std::pair<std::string, float>> mixer;
     int qualityEvents = 0;
     std::vector<ControlType> controlEvents;
-    int qualityToken = 0, controlToken = 0;
+    GameBalance::GraphicsSettings& graphics = *B::GraphicsSettings();
+    const GameBalance::GraphicsSettings savedGraphics = graphics;
 
     OptionsTest() {
         GameOptions::SetMixerSwitch(
-            [this](GameOptions::MixerSnapshot s, float seconds) { mixer.emplace_back(s, seconds); });
-        GameOptions::SetTargetFpsSource([] { return 30; });
-        qualityToken = GameOptions::OnQualityChanged().Subscribe([this] { ++qualityEvents; });
-        controlToken =
-            GameOptions::OnControlChanged().Subscribe([this](ControlType t) { controlEvents.push_back(t); });
+            [this](const std::string& s, float seconds) { mixer.emplace_back(s, seconds); });
+        // The fixture runs as a phone, so the mobile target applies.
+        graphics.m_TargetFPSMobile = 30;
+        graphics.m_TargetFPSStandalone = 144;
+        GameOptions::OnQualityChanged().AddListener("test", [this] { ++qualityEvents; });
+        GameOptions::OnControlChanged().AddListener("test",
+                                                    [this](ControlType t) { controlEvents.push_back(t); });
         engine::Application::SetTargetFrameRate(-1);
     }
     ~OptionsTest() override {
-        GameOptions::OnQualityChanged().Unsubscribe(qualityToken);
-        GameOptions::OnControlChanged().Unsubscribe(controlToken);
+        GameOptions::OnQualityChanged().RemoveListener("test");
+        GameOptions::OnControlChanged().RemoveListener("test");
+        graphics = savedGraphics;
         engine::Time::SetTimeScale(1.0f);
         engine::Application::SetTargetFrameRate(-1);
     }
@@ -40,10 +45,11 @@ TEST_F(OptionsTest, NothingStoredReadsAsArrowsUnmutedAndTheEnginesQuality) {
 
 TEST_F(OptionsTest, ControlIsStoredThenAnnounced) {
     int storedWhenAnnounced = -1;
-    const int token = GameOptions::OnControlChanged().Subscribe(
-        [&](ControlType) { storedWhenAnnounced = store.GetInt("Control", -1); });
+    GameOptions::OnControlChanged().AddListener("probe", [&](ControlType) {
+        storedWhenAnnounced = engine::SettingsStore(dir.Path()).GetInt("Control", -1);
+    });
     GameOptions::SetCurrentControl(ControlType::Accelerometr);
-    GameOptions::OnControlChanged().Unsubscribe(token);
+    GameOptions::OnControlChanged().RemoveListener("probe");
     EXPECT_EQ(store.GetInt("Control"), 2);
     EXPECT_EQ(storedWhenAnnounced, 2);
     EXPECT_EQ(controlEvents, std::vector<ControlType>{ControlType::Accelerometr});
@@ -57,7 +63,7 @@ TEST_F(OptionsTest, QualityChangesOnlyWhenItDiffersButTheFrameRateAlwaysApplies)
     EXPECT_FALSE(store.HasKey("Quality"));
     EXPECT_EQ(engine::Application::targetFrameRate(), 30);
 
-    GameOptions::SetTargetFpsSource([] { return 60; });
+    graphics.m_TargetFPSMobile = 60;
     GameOptions::SetCurrentQuality(0);
     EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 0);
     EXPECT_EQ(store.GetInt("Quality", -1), 0);
@@ -84,9 +90,8 @@ TEST_F(OptionsTest, MuteWinsOverPauseWhichWinsOverStandard) {
     EXPECT_EQ(store.GetInt("Mute", -1), 0);
     engine::Time::SetTimeScale(1.0f);
     GameOptions::UpdateAudioMixer();
-    using S = GameOptions::MixerSnapshot;
-    const std::vector<std::pair<S, float>> expected = {
-        {S::Mute, 0.5f}, {S::Mute, 0.5f}, {S::Pause, 0.5f}, {S::Standard, 0.5f}};
+    const std::vector<std::pair<std::string, float>> expected = {
+        {"Mute", 0.5f}, {"Mute", 0.5f}, {"Pause", 0.5f}, {"Standart", 0.5f}};
     EXPECT_EQ(mixer, expected);
 }
 
@@ -99,7 +104,7 @@ TEST_F(OptionsTest, EverySceneLoadReappliesMixerAndQuality) {
     EXPECT_EQ(qualityEvents, 1);
     EXPECT_EQ(engine::Application::targetFrameRate(), 30);
     ASSERT_EQ(mixer.size(), 1u);
-    EXPECT_EQ(mixer[0].first, GameOptions::MixerSnapshot::Standard);
+    EXPECT_EQ(mixer[0].first, "Standart");
     engine.LoadScene("Level");
     EXPECT_EQ(qualityEvents, 1);
     EXPECT_EQ(mixer.size(), 2u);

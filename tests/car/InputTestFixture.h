@@ -12,17 +12,22 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/storage/SettingsStore.h"
+#include "tests/support/TempDir.h"
 
 struct InputFixture : ::testing::Test {
     engine::Engine engine;
     engine::InputSystem& input = engine.AddSystem<engine::InputSystem>();
     std::vector<std::function<void(engine::InputState&)>> nextFrame;
-    MemoryOptionsStore store;
+    testing_support::TempDir dir;
+    engine::SettingsStore store{dir.Path()};
 
     InputFixture() {
+        engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
         input.AddDevice([this] {
             auto pending = std::move(nextFrame);
             nextFrame.clear();
@@ -34,7 +39,6 @@ struct InputFixture : ::testing::Test {
     ~InputFixture() override {
         GameOptions::SetStore(nullptr);
         GameOptions::SetMixerSwitch(nullptr);
-        GameOptions::SetTargetFpsSource(nullptr);
         engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
         engine::QualitySettings::Reset();
         UserControl::SetCurrentUIControl(nullptr);

@@ -6,6 +6,7 @@
 #include "car/input/ArrowsControlUI.h"
 #include "car/input/PlayerControl.h"
 #include "car/input/SteerWheelControlUI.h"
+#include "core/balance/B.h"
 
 namespace {
 
@@ -13,14 +14,16 @@ namespace {
 struct PlayerCar {
     CarController* car = nullptr;
     PlayerControl* control = nullptr;
+    std::unique_ptr<GameBalance::RegimeSettings> regime = std::make_unique<GameBalance::RegimeSettings>();
     PlayerCar() {
+        regime->m_SteerAngleChangeSpeed = 1e6f;
         auto& object = engine::GameObject::Create("Player");
         object.SetActive(false);
         car = &object.AddComponent<CarController>();
         car->CarConfig.MaxSteerAngle = 30.0f;
         car->CarConfig.MaxBrakeTorque = 1200.0f;
         car->CarConfig.MaxHandbrakeTorque = 2000.0f;
-        car->RegimeSteerAngleChangeSpeed = 1e6f;
+        car->RegimeSettings = regime.get();
         control = &object.AddComponent<PlayerControl>();
         object.SetActive(true);
     }
@@ -145,7 +148,7 @@ TEST_F(ControlPanelsTest, ExactlyThePanelOfTheOptionIsShownAndCurrent) {
     engine::GameObject::Destroy(panels.tilt->gameObject());
     Frame();
     EXPECT_EQ(UserControl::CurrentUIControl(), nullptr);
-    EXPECT_EQ(GameOptions::OnControlChanged().Count(), 2u);
+    EXPECT_EQ(GameOptions::OnControlChanged().listenerCount(), 2u);
     GameOptions::SetCurrentControl(ControlType::Arrows);
     EXPECT_EQ(UserControl::CurrentUIControl(), panels.arrows);
 }
@@ -176,7 +179,7 @@ using CarControllerInputTest = InputFixture;
 TEST_F(CarControllerInputTest, SteeringFollowsAtTheRegimeRateAndPedalsMapToTorques) {
     PlayerCar player;
     CarController& car = *player.car;
-    car.RegimeSteerAngleChangeSpeed = 60.0f;  // one degree per frame at 60 frames per second
+    player.regime->m_SteerAngleChangeSpeed = 60.0f;  // one degree per frame at 60 frames per second
     engine.Step(1.0f / 60.0f);
     // Outside a frame deltaTime reads the last frame's.
     car.UpdateControls(1.0f, 0.5f, false, true);
@@ -189,6 +192,12 @@ TEST_F(CarControllerInputTest, SteeringFollowsAtTheRegimeRateAndPedalsMapToTorqu
     EXPECT_FLOAT_EQ(car.CurrentAcceleration, 0.0f);
     EXPECT_FLOAT_EQ(car.CurrentBrake, 1200.0f);
     EXPECT_FLOAT_EQ(car.CurrentHandbrake, 0.0f);
+}
+
+TEST_F(CarControllerInputTest, WithoutARegimeOfItsOwnACarTakesTheDriftRegime) {
+    auto& car = engine::GameObject::Create("Car").AddComponent<CarController>();
+    ASSERT_TRUE(car.RegimeSettings);
+    EXPECT_EQ(car.RegimeSettings.get(), B::GameSettings()->DriftRegimeSettings());
 }
 
 TEST_F(CarControllerInputTest, CreationUsesTheUpgradesOfTheRaceCar) {
