@@ -108,6 +108,23 @@ TEST_P(TrackContent, LanesRunInTheirTrafficsDirectionOnTheirOwnSide) {
                                              glm::normalize(opposite ? -centre[centre.Count() - 1].direction
                                                                      : centre[0].direction));
                 EXPECT_GT(along, 0.95f) << what << " runs against its traffic";
+
+                // All the way along, not only where it begins: each segment heads the way the
+                // centre line does beside it (reversed for opposite traffic), and the lane leaves
+                // the block where its traffic does.
+                const auto& segments = l->Line();
+                for (int i = 0; i < segments.Count(); ++i) {
+                    const float fraction = (static_cast<float>(i) + 0.5f) / static_cast<float>(segments.Count());
+                    const int c = std::min(centre.Count() - 1,
+                                           static_cast<int>((opposite ? 1.0f - fraction : fraction) * centre.Count()));
+                    const float heading = glm::dot(glm::normalize(segments[i].direction), glm::normalize(centre[c].direction));
+                    if (opposite ? heading > -0.5f : heading < 0.5f) {
+                        ADD_FAILURE() << what << " turns away from its traffic at segment " << i;
+                        break;
+                    }
+                }
+                const Vector3 exit = opposite ? start : block.GetEndPoint(0, false);
+                EXPECT_LT(glm::distance(l->GetEndPoint(), exit), 12.0f) << what << " does not leave where its traffic does";
             }
         }
     }
