@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/RaceHooks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "race/PositioningCar.h"
-#include "core/RaceHooks.h"
 
 WaypointCircuit* PositioningSystem::PositioningPath() {
     return Instance ? Instance->m_PositioningPath.get() : nullptr;
@@ -29,7 +29,8 @@ void PositioningSystem::Awake() {
 void PositioningSystem::Start() {
     // Every car of the race, in the order the race set them up.
     OrderedCars.clear();
-    for (PositioningCar* car : engine::Engine::Current().FindObjectsOfType<PositioningCar>()) OrderedCars.emplace_back(car);
+    for (PositioningCar* car : engine::Engine::Current().FindObjectsOfType<PositioningCar>())
+        OrderedCars.emplace_back(car);
 }
 
 void PositioningSystem::Update() {

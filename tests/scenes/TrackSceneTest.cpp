@@ -37,7 +37,8 @@ bool EndsWith(const std::string& s, std::string_view end) {
 
 void Collect(engine::GameObject& object, std::vector<engine::GameObject*>& into) {
     into.push_back(&object);
-    for (int i = 0; i < object.transform().childCount(); ++i) Collect(object.transform().GetChild(i)->gameObject(), into);
+    for (int i = 0; i < object.transform().childCount(); ++i)
+        Collect(object.transform().GetChild(i)->gameObject(), into);
 }
 
 class TrackScene : public testing::TestWithParam<std::string> {
@@ -46,7 +47,8 @@ protected:
         definition = TrackDefinition::Load(kAssets / "tracks" / (GetParam() + ".json"));
         ASSERT_TRUE(definition.has_value());
         engine = std::make_unique<engine::Engine>();
-        engine->RegisterScene(GetParam(), [this](engine::Scene&) { track = TrackBuilder::Build(*definition, kAssets); });
+        engine->RegisterScene(GetParam(),
+                              [this](engine::Scene&) { track = TrackBuilder::Build(*definition, kAssets); });
         engine->LoadScene(GetParam());
         ASSERT_NE(track, nullptr);
         for (const auto& root : engine->activeScene()->rootObjects()) Collect(*root, objects);
@@ -97,7 +99,8 @@ TEST_P(TrackScene, EverySurfaceCollidesOnItsLayerWithItsTag) {
             EXPECT_EQ(o->GetComponents<engine::Collider>().size(), 1u) << name;
             EXPECT_NE(o->GetComponent<engine::BoxCollider>(), nullptr) << name;
             EXPECT_EQ(o->transform().childCount(), 0) << name;
-        } else if (name.rfind("Terrain", 0) == 0 || EndsWith(name, " markings") || EndsWith(name, " plants")) {
+        } else if (name.rfind("Terrain", 0) == 0 || EndsWith(name, " markings") ||
+                   EndsWith(name, " plants")) {
             EXPECT_FALSE(collides) << name << " is only to be seen";
         }
     }
@@ -127,20 +130,23 @@ TEST_P(TrackScene, TheRoadIsSolidUnderEveryLaneAndClearOfTheOutOfBoundsVolumes) 
         for (std::uint8_t lane : {0, 1, 2}) {
             for (bool opposite : {false, true}) {
                 K::TrackPosition p;
-                if (lane == 0) track->GetPosition(d, p, 0, false);
-                else track->GetLanePosition(d, p, lane, opposite);
+                if (lane == 0)
+                    track->GetPosition(d, p, 0, false);
+                else
+                    track->GetLanePosition(d, p, lane, opposite);
                 for (float lift : {0.3f, 1.5f, 3.0f})
-                    EXPECT_FALSE(OutOfBounds(p.coords + Vector3(0.0f, lift, 0.0f)))
-                        << fmt::format("{:.2f} m, lane {}{}, {} m up", d, lane, opposite ? " opposite" : "", lift);
+                    EXPECT_FALSE(OutOfBounds(p.coords + Vector3(0.0f, lift, 0.0f))) << fmt::format(
+                        "{:.2f} m, lane {}{}, {} m up", d, lane, opposite ? " opposite" : "", lift);
                 if (lane == 0) continue;
                 engine::RaycastHit hit;
-                const bool onRoad = engine::Physics::Raycast(p.coords + Vector3(0.0f, 2.0f, 0.0f), Vector3(0, -1, 0), hit,
-                                                             4.0f, kRoadMask);
+                const bool onRoad = engine::Physics::Raycast(p.coords + Vector3(0.0f, 2.0f, 0.0f),
+                                                             Vector3(0, -1, 0), hit, 4.0f, kRoadMask);
                 if (!onRoad || std::abs(hit.point.y - p.coords.y) > 0.1f) {
                     ++misses;
-                    ADD_FAILURE() << fmt::format("no road under {:.2f} m, lane {}{} ({:.2f} {:.2f} {:.2f}){}", d, lane,
-                                                 opposite ? " opposite" : "", p.coords.x, p.coords.y, p.coords.z,
-                                                 onRoad ? fmt::format(": the road is {:.2f} m off", hit.point.y - p.coords.y) : "");
+                    ADD_FAILURE() << fmt::format(
+                        "no road under {:.2f} m, lane {}{} ({:.2f} {:.2f} {:.2f}){}", d, lane,
+                        opposite ? " opposite" : "", p.coords.x, p.coords.y, p.coords.z,
+                        onRoad ? fmt::format(": the road is {:.2f} m off", hit.point.y - p.coords.y) : "");
                 }
             }
         }
@@ -155,7 +161,8 @@ TEST_P(TrackScene, ACarGoingOverTheEdgeIsCaughtWithinTenMetres) {
     for (float d = 0.0f; d <= track->Length; d += 2.0f) line.emplace_back(d, track->GetRoutePosition(d));
     auto nearOtherRoad = [&](float d, const Vector3& p) {
         for (const auto& [e, q] : line)
-            if (std::abs(e - d) > 40.0f && glm::distance(Vector3(p.x, 0, p.z), Vector3(q.x, 0, q.z)) < 15.0f) return true;
+            if (std::abs(e - d) > 40.0f && glm::distance(Vector3(p.x, 0, p.z), Vector3(q.x, 0, q.z)) < 15.0f)
+                return true;
         return false;
     };
     int checked = 0;
@@ -206,7 +213,8 @@ TEST(TrackSceneStart, TheSpawnersCarTakesThePlaceholdersPlace) {
         return &car;
     });
     K::Track* track = nullptr;
-    engine.RegisterScene("test_track", [&](engine::Scene&) { track = TrackBuilder::Build(*definition, kAssets); });
+    engine.RegisterScene("test_track",
+                         [&](engine::Scene&) { track = TrackBuilder::Build(*definition, kAssets); });
     engine.LoadScene("test_track");
     TrackBuilder::SetPlayerCarSpawner(nullptr);
     ASSERT_NE(track, nullptr);
