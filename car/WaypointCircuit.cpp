@@ -9,3 +9,7 @@ WaypointCircuit::RoutePoint WaypointCircuit::GetRoutePoint(float distance) {
 engine::Vector3 WaypointCircuit::GetRoutePosition(float) {
     return transform().position();
 }
+
+bool WaypointCircuit::GetLanePoint(float, std::uint8_t, bool, RoutePoint&) {
+    return false;
+}

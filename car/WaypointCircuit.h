@@ -3,6 +3,8 @@
 // position and a direction. Progress trackers measure race progress along it; the road's Track is
 // the route of this game. The framework's own waypoint list is not used, so the base answers
 // with its object's position and forward direction.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 
@@ -21,4 +23,7 @@ public:
 
     virtual RoutePoint GetRoutePoint(float distance);
     virtual engine::Vector3 GetRoutePosition(float distance);
+    // The point on traffic lane `lane` (1 or 2) of a direction at a lane distance, for routes that
+    // have lanes (the road). False, with `point` untouched, on a route without them.
+    virtual bool GetLanePoint(float laneDistance, std::uint8_t lane, bool opposite, RoutePoint& point);
 };

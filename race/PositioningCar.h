@@ -5,13 +5,14 @@
 // the furthest correct distance (where a crashed car is put back) and raises the lap and finish
 // callbacks, the finish once only.
 #include "car/WaypointCircuit.h"
+#include "car/handling/RouteProgress.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 class CarController;
 
-class PositioningCar : public engine::Component {
+class PositioningCar : public engine::Component, public RouteProgress {
     ENGINE_COMPONENT(PositioningCar)
 public:
     // Beyond this many metres further from its point than when the point was set, a car that is
@@ -38,6 +39,10 @@ public:
     float RaceProgress() const;
     WaypointCircuit* Circuit() const;
     void ForceFinish() { IsFinished = true; }
+
+    // What the car reads to be put back on the road.
+    float LastCorrectDistance() const override { return LastCorrectProgressDistance; }
+    WaypointCircuit::RoutePoint LastCorrectPoint() const override { return LastCorrectPosition(); }
 
     void Awake() override;
     void Start() override;

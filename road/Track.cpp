@@ -197,6 +197,13 @@ WaypointCircuit::RoutePoint Track::GetRoutePoint(float distance) {
     return {p, NormalisedOrZero(q - p)};
 }
 
+bool Track::GetLanePoint(float laneDistance, std::uint8_t lane, bool opposite, RoutePoint& point) {
+    TrackPosition position;
+    if (!GetLanePosition(laneDistance, position, lane, opposite)) return false;
+    point = {position.coords, NormalisedOrZero(position.direction)};
+    return true;
+}
+
 bool Track::GetPosition(const engine::Vector3& worldPoint, TrackPosition& position) {
     const int n = Count();
     position.distance = 0.0f;

@@ -66,6 +66,8 @@ public:
     // The route for progress trackers: distances wrap around the track's length.
     RoutePoint GetRoutePoint(float distance) override;
     engine::Vector3 GetRoutePosition(float distance) override;
+    // GetLanePosition as a route point (position and unit direction), for the cars' reset.
+    bool GetLanePoint(float laneDistance, std::uint8_t lane, bool opposite, RoutePoint& point) override;
 
     // The track position nearest a world point (diagnostic): the first block whose box holds the
     // point, then the segment of its centre line nearest the point's projection.

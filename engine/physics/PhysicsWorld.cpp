@@ -2,6 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
@@ -666,6 +667,7 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             const int collider = filter.impl->ColliderOfHit(r.m_collisionObject, r.m_localShapeInfo);
             if (!filter.ColliderPasses(collider)) return m_closestHitFraction;
+            if (!RefineOnBox(from, to, r, normalInWorldSpace)) return m_closestHitFraction;
             RaycastHit hit;
             const btVector3 n = normalInWorldSpace
                                     ? r.m_hitNormalLocal
@@ -684,6 +686,60 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
             return r.m_hitFraction;
         }
     };
+
+    // Bullet's ray test against convex shapes (an iterative convex cast) lands centimetres off
+    // the face of a large box, so a wheel standing on a big box collider reads a ground that
+    // jumps about under it. Boxes are answered exactly instead: the ray against the box's slabs in
+    // its own frame. False when the exact test misses the box.
+    static bool RefineOnBox(const btVector3& from, const btVector3& to, btCollisionWorld::LocalRayResult& r,
+                            bool& normalInWorldSpace) {
+        const btCollisionShape* shape = r.m_collisionObject->getCollisionShape();
+        btTransform frame = r.m_collisionObject->getWorldTransform();
+        if (shape->isCompound()) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            const int child = r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1
+                                  ? r.m_localShapeInfo->m_triangleIndex
+                                  : (compound->getNumChildShapes() == 1 ? 0 : -1);
+            if (child < 0 || child >= compound->getNumChildShapes()) return true;
+            frame = frame * compound->getChildTransform(child);
+            shape = compound->getChildShape(child);
+        }
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+        const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        const btTransform toLocal = frame.inverse();
+        const btVector3 a = toLocal * from;
+        const btVector3 d = toLocal * to - a;
+        btScalar enter = 0.0f, leave = 1.0f;
+        int axis = -1;
+        btScalar sign = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(d[i]) < btScalar(1e-12)) {
+                if (a[i] < -half[i] || a[i] > half[i]) return false;
+                continue;
+            }
+            btScalar t0 = (-half[i] - a[i]) / d[i];
+            btScalar t1 = (half[i] - a[i]) / d[i];
+            btScalar faceSign = -1.0f;
+            if (t0 > t1) {
+                std::swap(t0, t1);
+                faceSign = 1.0f;
+            }
+            if (t0 > enter) {
+                enter = t0;
+                axis = i;
+                sign = faceSign;
+            }
+            leave = std::min(leave, t1);
+            if (enter > leave) return false;
+        }
+        if (axis < 0) return true;  // starts inside: keep what Bullet found
+        btVector3 normal(0.0f, 0.0f, 0.0f);
+        normal[axis] = sign;
+        r.m_hitFraction = enter;
+        r.m_hitNormalLocal = frame.getBasis() * normal;
+        normalInWorldSpace = true;
+        return true;
+    }
 
     struct SweepCallback : public btCollisionWorld::ConvexResultCallback {
         QueryFilter filter;

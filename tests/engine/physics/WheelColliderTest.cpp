@@ -332,3 +332,24 @@ TEST(WheelCollider, AirborneWheelSpinsFreelyAndTheBrakeStopsIt) {
 }
 
 }  // namespace
+
+// A big box as ground: rays land exactly on its face, so a parked car on it neither hops nor creeps.
+TEST(WheelCollider, ParkedCarOnALargeBoxStaysPut) {
+    PhysicsWorld world;
+    const BodyId ground = world.CreateBody(engine::BodyType::Static, Vector3(0.0f, -0.5f, 0.0f));
+    world.AddCollider(ground, engine::ColliderShape::Box(Vector3(1000.0f, 1.0f, 2000.0f)));
+    for (const Vector3 at : {Vector3(-480.0f, 1.0f, -800.0f), Vector3(300.0f, 1.0f, 20.0f), Vector3(10.0f, 1.0f, 500.0f)}) {
+        engine::RaycastHit hit;
+        ASSERT_TRUE(world.Raycast(at, Vector3(0, -1, 0), hit, 2.0f));
+        EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
+        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-5f);
+    }
+    TestVehicle car(world, Vector3(-480.0f, 0.0f, -800.0f));
+    RunFor(world, 1.0f);
+    const Vector3 start = car.position();
+    float fastest = 0.0f;
+    RunFor(world, 10.0f, [&](float) { fastest = std::max(fastest, car.speed()); });
+    EXPECT_LT(glm::length(car.position() - start), 0.01f);
+    EXPECT_LT(fastest, 0.001f);
+    EXPECT_NEAR(start.y, 0.0f, 0.01f);
+}

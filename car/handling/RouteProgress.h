@@ -1,0 +1,14 @@
+#pragma once
+// The part of a car's route-progress tracker that the car itself reads: how far along the route
+// it last drove correctly, to put it back on the road after a crash. The tracker component of the
+// race implements it next to engine::Component, so the car finds it with GetComponent.
+#include "car/WaypointCircuit.h"
+
+class RouteProgress {
+public:
+    virtual ~RouteProgress() = default;
+    // The largest progress distance reached along the route.
+    virtual float LastCorrectDistance() const = 0;
+    // The route point at that distance.
+    virtual WaypointCircuit::RoutePoint LastCorrectPoint() const = 0;
+};
