@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "car/handling/CarController.h"
 #include "core/RaceHooks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +25,9 @@ int PositioningSystem::GetCarPos(const engine::GameObject& car) {
 void PositioningSystem::Awake() {
     Instance = this;
     LapsCount = Orrindale::RaceHooks::LapsCount;
+    // A car that asks for its tracker and has none gets one measuring along this route.
+    CarController::SetRouteProgressFactory(
+        [](engine::GameObject& car) -> RouteProgress* { return &car.AddComponent<PositioningCar>(); });
 }
 
 void PositioningSystem::Start() {
@@ -46,5 +50,6 @@ void PositioningSystem::OnDestroy() {
     if (Instance.get() == this) {
         Instance = nullptr;
         OrderedCars.clear();
+        CarController::SetRouteProgressFactory(nullptr);
     }
 }
