@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/QuitSignal.h"
 #include "app/Services.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -76,7 +77,8 @@ int main(int argc, char** argv) {
     // The limits count from the scene's first frame; the start-up frames come before it.
     const auto startFrame = engine.clock.frameCount;
     const double startTime = engine.clock.unscaledTime;
-    while (!engine.quitRequested()) {
+    kestova::app::InstallQuitSignal();
+    while (!engine.quitRequested() && !kestova::app::QuitSignalled()) {
         if (limitFrames > 0 && engine.clock.frameCount - startFrame >= limitFrames) break;
         if (limitSeconds > 0.0 && engine.clock.unscaledTime - startTime >= limitSeconds - 1e-9) break;
         engine.Step();
