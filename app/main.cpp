@@ -8,6 +8,7 @@
 #include "car/input/GameOptions.h"
 #include "car/input/UserControl.h"
 #include "car/sound/GameMixer.h"
+#include "app/QuitSignal.h"
 #include "app/Services.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -135,7 +136,8 @@ int main(int argc, char** argv) {
     // The limits count from the scene's first frame; the start-up frames come before it.
     const auto startFrame = engine.clock.frameCount;
     const double startTime = engine.clock.unscaledTime;
-    while (!engine.quitRequested()) {
+    kestova::app::InstallQuitSignal();
+    while (!engine.quitRequested() && !kestova::app::QuitSignalled()) {
         if (limitFrames > 0 && engine.clock.frameCount - startFrame >= limitFrames) break;
         if (limitSeconds > 0.0 && engine.clock.unscaledTime - startTime >= limitSeconds - 1e-9) break;
         engine.Step();
