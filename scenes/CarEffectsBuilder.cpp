@@ -37,7 +37,7 @@ ParticleSystem& Smoke(GameObject& parent, const char* name, const Color& color, 
     ps.shape = engine::ParticleShape::Cone;
     ps.shapeAngle = 40.0f;
     ps.shapeRadius = 0.2f;
-    ps.startSpeed = FloatRange(1.2f * rise, 2.4f * rise);
+    ps.startSpeed = FloatRange(1.8f * rise, 3.0f * rise);
     ps.startLifetime = FloatRange(0.7f * lifetime, lifetime);
     ps.startSize = FloatRange(0.6f * size, size);
     ps.startRotation = FloatRange(0.0f, 360.0f);
@@ -45,7 +45,10 @@ ParticleSystem& Smoke(GameObject& parent, const char* name, const Color& color, 
         engine::ColorRange(color, Color(color.r * 0.92f, color.g * 0.92f, color.b * 0.92f, color.a));
     ps.drag = 1.8f;
     ps.gravityModifier = -0.03f;  // warm smoke drifts up a little
-    ps.sizeOverLifetime = engine::AnimationCurve::Linear(0.0f, 0.45f, 1.0f, 3.2f);
+    // Born tiny, so the part of a new puff below the road (which cuts it with a hard edge) is
+    // small; by the time it has grown it has risen clear.
+    ps.sizeOverLifetime = engine::AnimationCurve({{0.0f, 0.12f, 4.4f, 4.4f}, {0.2f, 1.0f, 2.75f, 2.75f},
+                                                  {1.0f, 3.2f, 2.75f, 2.75f}});
     ps.colorOverLifetime = engine::Gradient({{Color::White(), 0.0f}, {Color::White(), 1.0f}},
                                             {{0.0f, 0.0f}, {1.0f, 0.06f}, {0.6f, 0.4f}, {0.0f, 1.0f}});
     return ps;
@@ -108,7 +111,7 @@ Orrindale::Kestova::Effects::FXController& CarEffectsBuilder::BuildFXController(
     auto& fx = o.AddComponent<Orrindale::Kestova::Effects::FXController>();
     GameObject& trails = GameObject::Create("Trails", &o.transform());
     GameObject& sounds = GameObject::Create("Sounds", &o.transform());
-    fx.AsphaltSmokeParticles = &Smoke(o, "AsphaltSmoke", Color(0.90f, 0.90f, 0.92f, 0.62f), 1.7f, 1.0f, 2.8f);
+    fx.AsphaltSmokeParticles = &Smoke(o, "AsphaltSmoke", Color(0.90f, 0.90f, 0.92f, 0.7f), 2.0f, 1.0f, 2.8f);
     fx.GroundSmokeParticles = &Smoke(o, "GroundSmoke", Color(0.86f, 0.75f, 0.57f, 0.6f), 2.0f, 1.3f, 2.2f);
     fx.SparkParticles = &Sparks(o);
     if (GameBalance::LayerSettings* layers = B::LayerSettings()) fx.GroundMask = layers->BrakingGroundMask();
