@@ -11,6 +11,7 @@
 #include "car/input/PlayerControl.h"
 #include "car/sound/CarSoundLibrary.h"
 #include "car/sound/GameMixer.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
@@ -19,6 +20,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "scenes/CarEffectsBuilder.h"
+#include "scenes/PlayerCar.h"
 #include "scenes/ProvingGround.h"
 #include "scenes/SceneRegistry.h"
 
@@ -122,4 +124,26 @@ TEST(CarEffectsBuilder, ABurnoutSmokesFromTheGroundUnderTheWheels) {
 TEST(CarEffectsBuilder, HittingTheBarrierMakesACollisionSound) {
     const Burnout crash = BurnoutAt(40.0f, -40.0f, 90.0f, 240);
     EXPECT_GE(crash.collisionSources, 1);
+}
+
+// The listener rides with the race camera, so the player's own engine is heard close by and
+// centred, not from the scene's origin.
+TEST(CarEffectsBuilder, ThePlayersEngineIsHeardFromTheCamera) {
+    engine::Engine engine;
+    engine.AddSystem<engine::AudioSystem>(false);
+    engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
+    kestova::scenes::RegisterAll(engine);
+    engine.LoadScene(kestova::scenes::ProvingGround::kSceneName);
+    engine.StepFrames(5);
+    engine::AudioListener* ear = engine::AudioListener::active();
+    ASSERT_NE(ear, nullptr);
+    engine::GameObject* car = engine.Find(kestova::scenes::PlayerCar::kObjectName);
+    ASSERT_NE(car, nullptr);
+    EXPECT_LT(glm::length(ear->transform().position() - car->transform().position()), 12.0f);
+    auto* sound = car->GetComponent<CarSoundController>();
+    ASSERT_TRUE(sound->EngineSource->isPlaying());
+    float left = 0.0f, right = 0.0f;
+    sound->EngineSource->ComputeGains(left, right);
+    EXPECT_GT(left, 0.3f * sound->EngineSource->volume());
+    EXPECT_NEAR(left, right, 0.05f * left) << "straight ahead of the listener";
 }
