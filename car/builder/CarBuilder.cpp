@@ -5,6 +5,7 @@
 
 #include "car/controller/CarController.h"
 #include "car/definition/DataCarPreset.h"
+#include "car/handling/WheelParticles.h"
 #include "car/visual/CarVisual.h"
 #include "core/balance/C.h"
 #include "engine/core/GameObject.h"
@@ -98,6 +99,8 @@ GameObject& CarBuilder::BuildCar(const CarPreset& preset, const CarPose& pose) {
     controller.WingFilter = look.WingFilter;
     controller.WingColor = look.WingColor;
     controller.BaseBounds = engine::Bounds(Vector3(0.0f, b.Height * 0.5f, 0.0f), Vector3(b.Width, b.Height, b.Length));
+    // Tyre smoke per second at each graphics quality.
+    controller.ParticlesQuality = engine::Resources::Load<WheelParticles>(kWheelParticlesAsset);
     controller.StartPosition = pose;
     controller.PlayerName = preset.CarCaption();
 

@@ -23,6 +23,9 @@ class CarController;
 
 class CarBuilder {
 public:
+    // How much tyre smoke every car makes at each graphics quality.
+    static constexpr const char* kWheelParticlesAsset = "Configs/WheelParticles";
+
     // The car definition with this id among assets/cars, or null.
     static const CarPreset* FindPreset(int carId);
 
