@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "car/definition/CarUpgradeLevels.h"
 #include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -42,6 +43,7 @@ unsigned SeedFromClock() {
 Services::Services() = default;
 
 Services::~Services() {
+    CarUpgradeLevels::SetSource(nullptr);
     if (analytics_) engine::Analytics::SetReceiver(nullptr);
     if (platform::IPlayServices::Current() == playServices_.get())
         platform::IPlayServices::SetCurrent(nullptr);
@@ -107,6 +109,11 @@ bool Services::StartUp(engine::Engine& engine, std::string& error) {
     playServices_ =
         std::make_unique<platform::LocalPlayServices>(dataDirectory_, queue, playServicesSettings_);
     platform::IPlayServices::SetCurrent(playServices_.get());
+    // Cars read the player's completed upgrade stages from the current profile.
+    CarUpgradeLevels::SetSource([](int carId, CarTuningType type) -> int {
+        if (!PlayerProfile::CurrentProfile() || carId < 0 || carId > 0xFFFF) return 0;
+        return PlayerProfile::CarUpgradeLevel(static_cast<std::uint16_t>(carId), type);
+    });
 
     if (!engine.HasScene(kStartUpScene)) {
         platform::IAnalytics* analytics = analytics_.get();

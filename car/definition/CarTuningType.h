@@ -1,9 +1,10 @@
 #pragma once
-// The five upgrade tracks of a car. The values are stored in the profile file, so they never change.
+// The five upgrade tracks of a car (one type with the profile, which stores them per car), with
+// their names.
 #include <optional>
 #include <string_view>
 
-enum class CarTuningType : int { Power = 0, TopSpeed = 1, Control = 2, Braking = 3, Durability = 4 };
+#include "core/framework/CarTuningType.h"
 
 inline constexpr CarTuningType kAllCarTuningTypes[] = {CarTuningType::Power, CarTuningType::TopSpeed,
                                                        CarTuningType::Control, CarTuningType::Braking,

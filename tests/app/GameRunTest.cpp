@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -286,6 +287,46 @@ TEST_F(GameRunTest, BadServiceOptionsStopBeforeAnythingIsWritten) {
         EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(Data()));
     }
+}
+
+// The upgrades the profile holds reach the car on the road: a Vireo (id 2, lock 32 degrees, control
+// stages of 2 degrees) with two control stages steers to 36 degrees at full lock, and to its base
+// lock without them.
+TEST_F(GameRunTest, TheCarOnTheRoadSteersWithTheControlUpgradesOfTheProfile) {
+    ASSERT_EQ(Game({"--seconds", "1"}).code, 0);
+    ASSERT_EQ(DeviceProfiles().size(), 1u);
+    const fs::path file = DeviceProfiles()[0];
+    std::ofstream(dir.Path() / "steer.txt") << "0 steer 1\n";
+    const auto fullLock = [&] {
+        const fs::path telemetry = dir.Path() / "telemetry.csv";
+        Result run = Game({"--scene", "ProvingGround", "--car", "2", "--seconds", "1", "--input-script",
+                           (dir.Path() / "steer.txt").string(), "--telemetry", telemetry.string()});
+        EXPECT_EQ(run.code, 0) << run.output;
+        const auto cells = [](const std::string& row) {
+            std::vector<std::string> out;
+            std::istringstream in(row);
+            for (std::string cell; std::getline(in, cell, ',');) out.push_back(cell);
+            return out;
+        };
+        std::istringstream in(ReadText(telemetry));
+        std::string row;
+        std::getline(in, row);
+        const std::vector<std::string> header = cells(row);
+        const auto steer =
+            static_cast<std::size_t>(std::find(header.begin(), header.end(), "steer") - header.begin());
+        float most = 0.0f;
+        while (std::getline(in, row))
+            if (const auto values = cells(row); steer < values.size())
+                most = std::max(most, std::stof(values[steer]));
+        return most;
+    };
+    EXPECT_FLOAT_EQ(fullLock(), 32.0f);
+
+    nlohmann::json p = Dump(file);
+    p["CarUpgrades"] = {
+        {{"CarId", 2}, {"Power", 0}, {"TopSpeed", 0}, {"Control", 2}, {"Braking", 0}, {"Durability", 0}}};
+    Encode(p, file);
+    EXPECT_FLOAT_EQ(fullLock(), 36.0f);
 }
 
 }  // namespace
