@@ -78,8 +78,8 @@ void Cone(const Vector3& at, int index) {
     cone.SetTag(TrackBuilder::kObstacleTag);
     cone.transform().SetPosition(at + Vector3(0.0f, 0.36f, 0.0f));
     MeshBuilder shape;
-    shape.SetColor({0.95f, 0.42f, 0.08f, 1.0f});
-    shape.AddMesh(*MeshBuilder::Cone(0.2f, 0.66f, 16), glm::translate(glm::mat4(1.0f), Vector3(0, 0.03f, 0)));
+    shape.AddMesh(*MeshBuilder::Cone(0.2f, 0.66f, 16), glm::translate(glm::mat4(1.0f), Vector3(0, 0.03f, 0)),
+                  Color{0.95f, 0.42f, 0.08f, 1.0f});
     shape.SetColor({0.12f, 0.12f, 0.12f, 1.0f});
     shape.AddBox({0.0f, -0.33f, 0.0f}, {0.46f, 0.05f, 0.46f});
     engine::MeshRenderer::Attach(cone, shape.Build("Cone"), Painted());
