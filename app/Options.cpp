@@ -1,7 +1,6 @@
 #include "app/Options.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <string_view>
 
 namespace kestova {
@@ -92,6 +91,8 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
                                : a == "--telemetry"    ? o.telemetry
                                                        : o.scene;
             dst = v;
+        } else if (int taken = ServiceOptions::TryParse(argc, argv, i, o.services, error); taken != 0) {
+            if (taken < 0) return std::nullopt;
         } else {
             error = "unknown option '" + std::string(a) + "' (see --help)";
             return std::nullopt;
@@ -102,12 +103,6 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
         return std::nullopt;
     }
     return o;
-}
-
-std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/kestova";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/kestova";
-    return "kestova-data";
 }
 
 }  // namespace kestova

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "app/ServiceOptions.h"
+
 namespace kestova {
 
 struct Options {
@@ -16,6 +18,7 @@ struct Options {
     std::optional<double> seconds;
     std::string screenshot;
     std::string inputScript;
+    ServiceOptions services;  // sign-in, play services, seed
     std::string dataDir;
     std::string scene;
     std::string car;        // the player's car of a scene opened directly: its id or file name
@@ -26,8 +29,5 @@ struct Options {
     static std::optional<Options> Parse(int argc, const char* const* argv, std::string& error);
     static const char* Usage();
 };
-
-// $XDG_DATA_HOME/kestova, else ~/.local/share/kestova, else ./kestova-data.
-std::string DefaultDataDir();
 
 }  // namespace kestova

@@ -5,7 +5,11 @@
 
 #include "app/Options.h"
 #include "car/definition/DataCarPreset.h"
+#include "car/input/GameOptions.h"
 #include "car/input/UserControl.h"
+#include "car/sound/GameMixer.h"
+#include "app/QuitSignal.h"
+#include "app/Services.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Resources.h"
@@ -54,6 +58,7 @@ int main(int argc, char** argv) {
     if (!options) return Fail(error);
     if (options->help) {
         std::fputs(kestova::Options::Usage(), stdout);
+        std::fputs(kestova::ServiceOptions::Usage(), stdout);
         return 0;
     }
 
@@ -82,6 +87,9 @@ int main(int argc, char** argv) {
         script = engine::InputScript::Load(options->inputScript, error);
         if (!script) return Fail(error);
     }
+    // Outlives the engine: the scene's components may still talk to the services as they go.
+    kestova::Services services;
+    if (!services.Configure(*options, error)) return Fail(error);
 
     bool headless = options->headless;
     if (headless && !options->screenshot.empty())
@@ -105,16 +113,15 @@ int main(int argc, char** argv) {
     render.ConnectInput(input);
     // Headless keeps the silent output, so sounds still end and loop on time.
     engine.AddSystem<engine::AudioSystem>(!headless);
+    // The player options switch the game mixer's snapshots after every scene load.
+    GameMixer::Install();
+    GameOptions::Install(engine);
     kestova::scenes::RegisterAll(engine);
 
     const std::string scene = options->scene.empty() ? "TestScene" : options->scene;
     if (!engine.HasScene(scene)) return Fail("unknown scene '" + scene + "'");
 
-    std::string dataDir = options->dataDir.empty() ? kestova::DefaultDataDir() : options->dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) return Fail("cannot use data directory '" + dataDir + "': " + ec.message());
-
+    if (!services.StartUp(engine, error)) return Fail(error);
     engine.LoadScene(scene);
     if (options->autopilot || telemetry) {
         UserControl* player = engine.FindObjectOfType<UserControl>();
@@ -126,11 +133,16 @@ int main(int argc, char** argv) {
     double limitSeconds = options->seconds.value_or(options->demo ? 5.0 : 0.0);
     long limitFrames = options->frames.value_or(0);
     if (headless && limitSeconds == 0.0 && limitFrames == 0) limitSeconds = 5.0;
-    while (!engine.quitRequested()) {
-        if (limitFrames > 0 && engine.clock.frameCount >= limitFrames) break;
-        if (limitSeconds > 0.0 && engine.clock.unscaledTime >= limitSeconds - 1e-9) break;
+    // The limits count from the scene's first frame; the start-up frames come before it.
+    const auto startFrame = engine.clock.frameCount;
+    const double startTime = engine.clock.unscaledTime;
+    kestova::app::InstallQuitSignal();
+    while (!engine.quitRequested() && !kestova::app::QuitSignalled()) {
+        if (limitFrames > 0 && engine.clock.frameCount - startFrame >= limitFrames) break;
+        if (limitSeconds > 0.0 && engine.clock.unscaledTime - startTime >= limitSeconds - 1e-9) break;
         engine.Step();
     }
+    services.Shutdown();
     if (!options->screenshot.empty() && !render.SaveScreenshot(options->screenshot, &error))
         return Fail("cannot write screenshot '" + options->screenshot + "': " + error);
     if (telemetry && !telemetry->Close(error)) return Fail(error);

@@ -118,15 +118,17 @@ void CloudSaves::Read(const platform::SavedGameMetadata& game) {
                                      c.ReportRead(false, 0);
                                      return;
                                  }
-                                 // The cloud's state is known from here on (even when it does not parse: its
-                                 // bytes are kept aside), so saving may replace it.
-                                 c.blocked_ = false;
                                  if (bytes.empty()) {
+                                     c.blocked_ = false;
                                      c.ReportRead(true, 0);
                                      return;
                                  }
+                                 // Bytes that do not parse may be a newer version of the game's file,
+                                 // written on another device: they stay in the cloud, and a copy is
+                                 // kept on this device.
                                  bool ok = General::SaveFile::ReadFromBytes(bytes, *c.profile);
                                  if (!ok) General::SaveFile::KeepAside(*c.profile, kSavedGameName, bytes);
+                                 c.blocked_ = !ok;
                                  c.ReportRead(ok, static_cast<std::int32_t>(bytes.size()));
                              }));
 }

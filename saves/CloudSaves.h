@@ -5,10 +5,10 @@
 // Two rules keep a player's cloud progress safe:
 // - A save refused because a request is in flight is not lost: the latest such profile is saved
 //   once more when the request finishes.
-// - After the saved game could not be opened or read, nothing is committed for the rest of the
-//   session (until a read succeeds): the profile in memory does not reflect the cloud then, and
-//   committing it would replace the player's progress. Bytes that do not parse are kept aside
-//   on the device before anything else happens.
+// - After the saved game could not be opened, read or parsed, nothing is committed for the rest
+//   of the session (until a read succeeds): the profile in memory does not reflect the cloud
+//   then, and committing it would replace the player's progress (bytes that do not parse may be
+//   a newer game's file from another device). Such bytes are also kept aside on the device.
 #include <memory>
 #include <string>
 

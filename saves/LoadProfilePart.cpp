@@ -29,11 +29,17 @@ int DefaultQualityLevel() {
 
 }  // namespace
 
+void LoadProfilePart::CheckDependencies() {
+    IsAssigned(Saves, "Saves");
+    IsAssigned(Analytics, "Analytics");
+    IsIntAssigned(Tires, 0, "Tires");
+}
+
 engine::Routine LoadProfilePart::Execute() {
     ProfileLoaded = false;
     // The oldest installs kept their profile in the settings store: converted once, here.
     LegacyProfileMigration::Run(PlayerProfile::Settings(), Tires);
-    if (Saves == nullptr) Saves = SaveSystem::GetInstance();
+    if (!Saves) Saves = SaveSystem::GetInstance();
     Saves->TireCapacity = Tires;
     signInAnswered_ = false;
     signInOk_ = false;
@@ -48,6 +54,7 @@ engine::Routine LoadProfilePart::Execute() {
         });
         co_await engine::WaitUntil([this] { return signInAnswered_; });
         if (!signInOk_) engine::Log::Warning("Failed to autheticate with Google Play.");
+        if (!Saves) Saves = SaveSystem::GetInstance();  // the wired one went away meanwhile
     }
     if (Saves->IsAuthenticated())
         LoadOnline(services->PlayerId());
@@ -96,9 +103,14 @@ void LoadProfilePart::Judge(std::shared_ptr<Profile> profile, bool ok, std::int3
                 if (SaveSeams::VisualParts != nullptr)
                     Saves::Saves::Rebuild(*migrated, *SaveSeams::VisualParts);
                 deleteOfflineProfile = true;
+                // The upload may answer after the start-up scene is gone: the device copy is
+                // still deleted then.
                 engine::Ref<LoadProfilePart> self(this);
-                Saves->SaveProfile(migrated, [self](bool saved) {
-                    if (self) self->Migrated(saved);
+                Saves->SaveProfile(migrated, [self, offline](bool saved) {
+                    if (self)
+                        self->Migrated(saved);
+                    else
+                        FinishMigration(saved, offline.get());
                 });
                 profile = migrated;
             } else {
@@ -111,16 +123,20 @@ void LoadProfilePart::Judge(std::shared_ptr<Profile> profile, bool ok, std::int3
 }
 
 void LoadProfilePart::Migrated(bool ok) {
+    if (ok && !deleteOfflineProfile) return;
+    if (FinishMigration(ok, offlineFile_.get())) deleteOfflineProfile = false;
+}
+
+bool LoadProfilePart::FinishMigration(bool ok, const Profile* offlineFile) {
     if (!ok) {
         engine::Log::Warning("Offline profile was not synced to cloud.");
-        return;
+        return false;
     }
-    if (!deleteOfflineProfile) return;
-    if (offlineFile_ == nullptr || !General::SaveFile::Delete(*offlineFile_)) {
+    if (offlineFile == nullptr || !General::SaveFile::Delete(*offlineFile)) {
         engine::Log::Warning("Offline profile was not deleted after it's migration to cloud.");
-        return;
+        return false;
     }
-    deleteOfflineProfile = false;
+    return true;
 }
 
 void LoadProfilePart::Finish(std::shared_ptr<Profile> profile) {

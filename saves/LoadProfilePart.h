@@ -2,12 +2,17 @@
 // The start-up step that makes a profile current: sign in, read the cloud or the device profile,
 // move an offline profile into the cloud the first time a player signs in, then let the
 // managers load from it. Execute() finishes when ProfileLoaded is set.
+//
+// The scene wires the save system, the analytics and the tire capacity (CheckDependencies lists
+// them); a step created in code falls back to the save system's instance and the process's
+// analytics.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "core/BaseBehaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "platform/IAnalytics.h"
 #include "saves/Profile.h"
@@ -16,13 +21,14 @@ namespace Orrindale::Kestova::Saves {
 
 class SaveSystem;
 
-class LoadProfilePart : public engine::Component {
+class LoadProfilePart : public Orrindale::BaseBehaviour {
     ENGINE_COMPONENT(LoadProfilePart)
 public:
     engine::Routine Execute();
+    void CheckDependencies() override;
 
     platform::IAnalytics* Analytics = nullptr;  // the process's analytics when not set
-    SaveSystem* Saves = nullptr;                // the SaveSystem instance when not set
+    engine::Ref<SaveSystem> Saves;              // the SaveSystem instance when not set
     std::uint8_t Tires = 0;                     // the tire configuration's capacity
     bool ProfileLoaded = false;
     bool deleteOfflineProfile = false;
@@ -36,6 +42,8 @@ private:
     void LoadOnline(const std::string& playerId);
     void Judge(std::shared_ptr<Profile> profile, bool ok, std::int32_t size, const std::string& playerId);
     void Migrated(bool ok);
+    // After the upload: deletes the device copy when it succeeded; false when the copy stays.
+    static bool FinishMigration(bool ok, const Profile* offlineFile);
     void Finish(std::shared_ptr<Profile> profile);
     void LogEvent(const std::string& name);
 

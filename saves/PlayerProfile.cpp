@@ -9,7 +9,7 @@ namespace Orrindale::Kestova::Saves {
 
 std::shared_ptr<Profile> PlayerProfile::current_;
 std::map<std::uint16_t, ProfileRecords> PlayerProfile::trackRecords_;
-CallbackList PlayerProfile::onProfileChange_;
+engine::CallbackList<> PlayerProfile::onProfileChange_;
 engine::SettingsStore* PlayerProfile::settings_ = nullptr;
 
 namespace {

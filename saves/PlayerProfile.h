@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "saves/CallbackList.h"
+#include "engine/core/CallbackList.h"
 #include "saves/Profile.h"
 
 namespace engine {
@@ -21,7 +21,7 @@ public:
     static void SetCurrentProfile(std::shared_ptr<Profile> profile);
     static const std::shared_ptr<Profile>& CurrentProfile() { return current_; }
     static Profile& Current() { return *current_; }
-    static CallbackList& OnProfileChange() { return onProfileChange_; }
+    static engine::CallbackList<>& OnProfileChange() { return onProfileChange_; }
     static std::map<std::uint16_t, ProfileRecords>& TrackRecords() { return trackRecords_; }
 
     // The store that holds the device-wide flags ("Tutorials", "Trackers", "Tracker.PlayTime.Last");
@@ -99,7 +99,7 @@ private:
 
     static std::shared_ptr<Profile> current_;
     static std::map<std::uint16_t, ProfileRecords> trackRecords_;
-    static CallbackList onProfileChange_;
+    static engine::CallbackList<> onProfileChange_;
     static engine::SettingsStore* settings_;
 };
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/framework/CarTuningType.h"
+
 // Car definitions belong to the car framework (global namespace); the profile only refers to them.
 class CarPreset;
 
@@ -16,8 +18,8 @@ using RecordList = std::vector<std::unique_ptr<T>>;
 
 enum class ProfileUnlockType : std::uint8_t { None = 0, Track = 1, TrackCategory = 2 };
 
-// Same values as the car framework's tuning kinds.
-enum class CarTuningType : std::int32_t { Power = 0, TopSpeed = 1, Control = 2, Braking = 3, Durability = 4 };
+// The car framework's tuning kinds (the file stores their values).
+using CarTuningType = ::CarTuningType;
 
 enum class TrackEventTrophy : std::int32_t { None = 0, Bronze = 1, Silver = 2, Gold = 3 };
 enum class TrackEventRewardState : std::uint8_t { None = 0, Earned = 1, Claimed = 2, Doubled = 3 };

@@ -1,9 +1,12 @@
 #include "saves/SaveSystem.h"
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "platform/ICrashReporter.h"
@@ -14,40 +17,28 @@
 
 namespace Orrindale::Kestova::Saves {
 
-namespace {
-engine::Ref<SaveSystem> g_instance;
-constexpr const char* kTypeName = "Orrindale.Kestova.Saves.SaveSystem";
-}  // namespace
-
-SaveSystem* SaveSystem::GetInstance() {
-    if (g_instance) return g_instance.get();
-    engine::Engine* engine = engine::Engine::TryCurrent();
-    if (engine == nullptr) return nullptr;
-    std::vector<SaveSystem*> found = engine->FindObjectsOfType<SaveSystem>();
-    std::erase_if(found, [](SaveSystem* s) { return s->IsBeingDestroyed() || s->IsDuplicate; });
-    if (found.empty()) {
-        engine::GameObject& object = engine::GameObject::Create(kTypeName);
-        g_instance = &object.AddComponent<SaveSystem>();  // Awake finds the instance set
-        found.push_back(g_instance.get());
-    }
-    g_instance = found.front();
-    if (g_instance->gameObject().parentObject() == nullptr)
-        engine::GameObject::DontDestroyOnLoad(g_instance->gameObject());
-    for (std::size_t i = 1; i < found.size(); ++i) engine::GameObject::Destroy(found[i]->gameObject());
-    return g_instance.get();
-}
-
 void SaveSystem::Save() {
+    if (engine::Engine::TryCurrent() == nullptr) return;
     if (SaveSystem* s = GetInstance()) s->SaveProfile(PlayerProfile::CurrentProfile(), nullptr);
 }
 
+Events::VoidGameEvent* SaveSystem::SharedProfileLoadedChannel() {
+    const std::string path = kProfileLoadedPath;
+    std::error_code ec;
+    if (engine::Resources::IsLoaded(path) ||
+        std::filesystem::is_regular_file(engine::Resources::root() / (path + ".json"), ec))
+        return engine::Resources::Load<Events::VoidGameEvent>(path);
+    return engine::Resources::Add(path, std::make_unique<Events::VoidGameEvent>());
+}
+
 void SaveSystem::Awake() {
-    if (!g_instance) g_instance = this;
-    SaveSystem* instance = GetInstance();
-    if (instance != nullptr && instance != this) {
-        IsDuplicate = true;
-        engine::GameObject::Destroy(gameObject());
-    }
+    // The channel first, so that the dependency check sees what the service will use.
+    if (!OnProfileLoaded) OnProfileLoaded = SharedProfileLoadedChannel();
+    Singleton::Awake();
+}
+
+void SaveSystem::CheckDependencies() {
+    IsAssigned(OnProfileLoaded, "OnProfileLoaded");
 }
 
 void SaveSystem::OnEnable() {
@@ -83,7 +74,7 @@ void SaveSystem::ReadProfile(std::shared_ptr<Profile> profile, ReadCallback call
     if (profile->PlayerId.IsEmpty()) profile->PlayerId = Guid::NewGuid();
     if (platform::ICrashReporter* reporter = platform::ICrashReporter::Current())
         reporter->SetUserId(profile->PlayerId.ToString());
-    OnProfileLoaded.Invoke();
+    if (OnProfileLoaded) OnProfileLoaded->Dispatch();
 }
 
 void SaveSystem::Update() {

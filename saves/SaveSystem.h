@@ -1,19 +1,16 @@
 #pragma once
 // Where the current profile lives and how it moves between memory, the device and the cloud. A
 // signed-in player's profile is the cloud saved game; otherwise the device's offline file. One
-// instance per game, kept across scenes. Features call SaveSystem::Save() after every change
-// worth keeping.
-//
-// The instance rule is the base library's one-per-game service rule (first created wins, later
-// copies remove themselves, one is created on demand); it moves to Orrindale::Singleton<T> when
-// that lands in core/.
+// instance per game (the base library's singleton), kept across scenes. Features call
+// SaveSystem::Save() after every change worth keeping.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
-#include "saves/CallbackList.h"
+#include "core/Singleton.h"
+#include "core/events/VoidGameEvent.h"
+#include "engine/core/Ref.h"
 #include "saves/CloudSaves.h"
 #include "saves/ISaveSystem.h"
 #include "saves/OfflineSaves.h"
@@ -21,11 +18,14 @@
 
 namespace Orrindale::Kestova::Saves {
 
-class SaveSystem : public engine::Component, public ISaveSystem {
+class SaveSystem : public Orrindale::Singleton<SaveSystem>, public ISaveSystem {
     ENGINE_COMPONENT(SaveSystem)
 public:
-    static SaveSystem* GetInstance();
-    // Saves the current profile through the instance: the one call features make.
+    // Where the profile-loaded channel asset is found when a scene does not wire one.
+    static constexpr const char* kProfileLoadedPath = "Events/ProfileLoaded";
+
+    // Saves the current profile through the instance: the one call features make. Does nothing
+    // without a running engine (nothing could have changed the profile then).
     static void Save();
 
     bool IsAuthenticated() const;
@@ -44,19 +44,26 @@ public:
     void SwitchToOfflineProfile();
 
     void Awake() override;
+    void CheckDependencies() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
     void FixedUpdate() override;
 
-    bool IsDuplicate = false;
+    // The channel asset at kProfileLoadedPath: read from the resource root when a file is there,
+    // otherwise made once and registered under that path, so listeners that look it up by path
+    // and a save system created on demand meet on the same channel.
+    static Events::VoidGameEvent* SharedProfileLoadedChannel();
+
     OfflineSaves Offline;
     CloudSaves Cloud;
     bool GameStarted = false;
     float TimePlayed = 0.0f;
     bool WasAuthenticated = false;
     Saves Helper;
-    CallbackList OnProfileLoaded;
+    // Raised after every read request. A scene may wire its own channel; when none is wired by the
+    // time the service wakes, the shared one is used.
+    engine::Ref<Events::VoidGameEvent> OnProfileLoaded;
     // Tires a new profile starts with (the tire configuration's capacity); set by profile loading.
     std::uint8_t TireCapacity = 0;
     // Reloads a scene by name; the loading screen sets this to go through it (and an advert).

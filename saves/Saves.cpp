@@ -22,17 +22,20 @@ void Fill(ProfileCarCustomization& c, const ProfileCarCustomizationIds& ids, con
 }  // namespace
 
 void Saves::Enable() {
-    if (handle_ != 0) return;
-    handle_ = PlayerProfile::OnProfileChange().Add([] {
-        const auto& profile = PlayerProfile::CurrentProfile();
-        if (profile && SaveSeams::VisualParts != nullptr) Rebuild(*profile, *SaveSeams::VisualParts);
-    });
+    if (enabled_) return;
+    PlayerProfile::OnProfileChange().AddListener(this, &Saves::OnProfileChange);
+    enabled_ = true;
 }
 
 void Saves::Disable() {
-    if (handle_ == 0) return;
-    PlayerProfile::OnProfileChange().Remove(handle_);
-    handle_ = 0;
+    if (!enabled_) return;
+    PlayerProfile::OnProfileChange().RemoveListener(this, &Saves::OnProfileChange);
+    enabled_ = false;
+}
+
+void Saves::OnProfileChange() {
+    const auto& profile = PlayerProfile::CurrentProfile();
+    if (profile && SaveSeams::VisualParts != nullptr) Rebuild(*profile, *SaveSeams::VisualParts);
 }
 
 void Saves::Rebuild(Profile& profile, const IVisualParts& parts) {

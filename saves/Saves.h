@@ -17,14 +17,16 @@ public:
     // subscribes once.
     void Enable();
     void Disable();
-    bool Enabled() const { return handle_ != 0; }
+    bool Enabled() const { return enabled_; }
 
     // Rebuilds CarCustomizations and CarCustomizationsOnWay from the stored ids. Entries whose car
     // is unknown are left out; an id without a part gives no part (stock).
     static void Rebuild(Profile& profile, const IVisualParts& parts);
 
 private:
-    int handle_ = 0;
+    void OnProfileChange();
+
+    bool enabled_ = false;
 };
 
 }  // namespace Orrindale::Kestova::Saves

@@ -33,7 +33,7 @@ WaypointCircuit* CarController::FindTrack() {
 void CarController::ResetPosition() {
     ResetEngine();
     RouteProgress* progress = PositioningCar();
-    const float distance = progress ? progress->LastCorrectProgressDistance() : 0.0f;
+    const float distance = progress ? progress->LastCorrectDistance() : 0.0f;
     WaypointCircuit* road = FindTrack();
     if (road && road->GetLanePoint(distance, 1, false, trackPosition)) {
         PlaceAt(trackPosition.position, trackPosition.direction);

@@ -329,7 +329,7 @@ void CarController::PlaceAt(const engine::Vector3& position, const engine::Vecto
 void CarController::ResetPosition() {
     ResetEngine();
     if (RouteProgress* progress = PositioningCar()) {
-        const WaypointCircuit::RoutePoint point = progress->LastCorrectPosition();
+        const WaypointCircuit::RoutePoint point = progress->LastCorrectPoint();
         PlaceAt(point.position, point.direction);
     }
 }

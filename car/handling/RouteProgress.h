@@ -7,7 +7,8 @@
 class RouteProgress {
 public:
     virtual ~RouteProgress() = default;
-    virtual float LastCorrectProgressDistance() const = 0;
-    // The route point at LastCorrectProgressDistance.
-    virtual WaypointCircuit::RoutePoint LastCorrectPosition() = 0;
+    // The largest progress distance reached along the route.
+    virtual float LastCorrectDistance() const = 0;
+    // The route point at that distance.
+    virtual WaypointCircuit::RoutePoint LastCorrectPoint() const = 0;
 };

@@ -1,5 +1,7 @@
 #include "engine/audio/SdlAudioDevice.h"
 
+#include <alsa/asoundlib.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,9 +10,14 @@ namespace engine {
 namespace {
 // About a third of a second: room for a long frame without dropping what was mixed.
 constexpr size_t kRingFrames = 16384;
+
+// ALSA prints every step of a failed device lookup to stderr (a machine without a sound card
+// gives eight lines). SDL hands back the reason the device could not open, which we report.
+void QuietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(int sampleRate, std::string& error) {
+    snd_lib_error_set_handler(&QuietAlsaErrors);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

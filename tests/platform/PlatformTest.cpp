@@ -262,4 +262,28 @@ TEST(RecordingAnalyticsTest, EventsAreKeptAndLogged) {
     EXPECT_TRUE(log.Contains(engine::LogType::Info, "Analytics event CarUpgrade Id=3 Name=Power"));
 }
 
+TEST(RecordingAnalyticsTest, WithADataDirectoryEachEventAndPropertyIsAJsonLine) {
+    testing_support::TempDir dir;
+    RecordingAnalytics analytics(dir.Path() / "sub");
+    analytics.LogEvent("CarUpgrade", {{"Name", "Power"}, {"Id", "3"}});
+    analytics.SetUserProperty("Online", "False");
+    analytics.LogEvent("Bare");
+    EXPECT_EQ(analytics.FilePath(), dir.Path() / "sub" / RecordingAnalytics::kFileName);
+    std::ifstream in(analytics.FilePath());
+    std::string line;
+    std::vector<nlohmann::ordered_json> lines;
+    while (std::getline(in, line)) {
+        lines.push_back(nlohmann::ordered_json::parse(line));
+    }
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["event"], "CarUpgrade");
+    EXPECT_EQ(lines[0]["parameters"].dump(), R"({"Name":"Power","Id":"3"})");
+    EXPECT_TRUE(lines[0]["time"].is_number_integer());
+    EXPECT_EQ(lines[1]["userProperty"], "Online");
+    EXPECT_EQ(lines[1]["value"], "False");
+    EXPECT_EQ(lines[2]["parameters"].dump(), "{}");
+    // The in-memory recorder without a directory writes nowhere.
+    EXPECT_TRUE(RecordingAnalytics().FilePath().empty());
+}
+
 }  // namespace

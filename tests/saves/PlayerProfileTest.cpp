@@ -209,9 +209,9 @@ TEST_F(PlayerProfileTest, ClearKeepsTiresUpgradesTicketsAndIdentity) {
 TEST_F(PlayerProfileTest, TutorialFlagsLiveInTheSettingsStore) {
     store.SetInt("Tutorials", 1 | 4);
     int changes = 0;
-    int handle = PlayerProfile::OnProfileChange().Add([&] { ++changes; });
+    PlayerProfile::OnProfileChange().AddListener("count", [&] { ++changes; });
     PlayerProfile::SetCurrentProfile(Profile::OfflineProfile());
-    PlayerProfile::OnProfileChange().Remove(handle);
+    PlayerProfile::OnProfileChange().RemoveListener("count");
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(PlayerProfile::Tutorials().OpenDailyTasks);
     EXPECT_TRUE(PlayerProfile::Tutorials().GatesEvent);

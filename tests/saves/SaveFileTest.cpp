@@ -529,13 +529,13 @@ TEST_F(SaveFileTest, StoredLookIdsBecomePartReferencesOnProfileChange) {
     ASSERT_EQ(p->CarCustomizationsOnWay.size(), 1u);
     EXPECT_EQ(p->CarCustomizationsOnWay[0]->DecalsColor->Id, 2u);
     EXPECT_EQ(p->CarCustomizationsOnWay[0]->Duration, 60);
-    EXPECT_EQ(PlayerProfile::OnProfileChange().Count(), 1u);
+    EXPECT_EQ(PlayerProfile::OnProfileChange().listenerCount(), 1u);
     // Written back from the references: the same ids, the unknown car left out.
     Profile copy;
     ASSERT_TRUE(SaveFile::ReadFromBytes(SaveFile::ToBytes(*p), copy));
     EXPECT_EQ(copy.CarCustomizationsIds, (std::vector<ProfileCarCustomizationIds>{{5, 7, 0, 0, 0, 3, 20}}));
     helper.Disable();
-    EXPECT_EQ(PlayerProfile::OnProfileChange().Count(), 0u);
+    EXPECT_EQ(PlayerProfile::OnProfileChange().listenerCount(), 0u);
     PlayerProfile::SetCurrentProfile(nullptr);
     PlayerProfile::SetSettingsStore(nullptr);
 }

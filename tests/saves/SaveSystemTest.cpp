@@ -126,7 +126,11 @@ const std::vector<std::string> kStartUpOrder = {"goals.generate", "goals.load", 
 TEST_F(SaveSystemTest, FirstStartOfflineMakesABlankProfileWithFullTires) {
     services->Settings().PlayerId.clear();  // no account on the device
     int loaded = 0;
-    saves->OnProfileLoaded.Add([&] { ++loaded; });
+    // The service made on demand raises the shared channel that listeners find by path.
+    ASSERT_EQ(saves->OnProfileLoaded.get(), SaveSystem::SharedProfileLoadedChannel());
+    Orrindale::Kestova::Events::VoidGameEvent wired;
+    saves->OnProfileLoaded = &wired;
+    wired.AddListener("count", [&] { ++loaded; });
     LoadProfile();
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "Failed to autheticate with Google Play."));
     EXPECT_EQ(Current().UserId, engine::DataDirectory::DeviceUniqueIdentifier());
@@ -214,6 +218,19 @@ TEST_F(SaveSystemTest, FirstSignInMovesTheOfflineProfileIntoTheCloud) {
     EXPECT_EQ(analytics.Events().size(), 0u);
 }
 
+TEST_F(SaveSystemTest, TheMigratedOfflineFileIsDeletedEvenWhenTheStartUpSceneIsGone) {
+    WriteOffline(77);
+    LoadProfile();
+    ASSERT_TRUE(deleteFlag);
+    // The start-up scene goes away while the upload is still in flight.
+    engine.LoadScene("Menu");
+    ASSERT_EQ(engine.FindObjectOfType<LoadProfilePart>(), nullptr);
+    Frames(10);
+    ASSERT_TRUE(CloudProfile());
+    EXPECT_EQ(CloudProfile()->Coins, 77u);
+    EXPECT_FALSE(SaveFile::OfflineExists());
+}
+
 TEST_F(SaveSystemTest, AFailedMigrationKeepsTheOfflineFile) {
     WriteOffline(77);
     services->Settings().CommitFails = true;
@@ -266,8 +283,8 @@ TEST_F(SaveSystemTest, AnEmptyCloudIsANewCloudProfile) {
     EXPECT_EQ(CloudProfile()->Coins, 4u);
 }
 
-TEST_F(SaveSystemTest, ACorruptCloudProfileIsClearedAndItsBytesKeptAside) {
-    auto upgrades = Profile::OnlineProfile(kPlayer);
+TEST_F(SaveSystemTest, ACorruptCloudProfileIsClearedItsBytesKeptAsideAndNotOverwritten) {
+    WriteCloud(900);
     services->Settings().Corrupt = true;
     LoadProfile();
     EXPECT_EQ(analytics.Count("GoogleSaveFailedToParse"), 1);
@@ -277,10 +294,15 @@ TEST_F(SaveSystemTest, ACorruptCloudProfileIsClearedAndItsBytesKeptAside) {
     for (const auto& e : std::filesystem::directory_iterator(dir.Path() / kPlayer))
         if (e.path().filename().string().rfind("profile_0.ktvr.bad-", 0) == 0) ++aside;
     EXPECT_EQ(aside, 1);
+    EXPECT_TRUE(saves->Cloud.CommitsBlocked());
     services->Settings().Corrupt = false;
-    SaveSystem::Save();  // the cloud state was seen and kept: saving replaces it
+    Current().Coins = 3;
+    bool ok = true;
+    saves->SaveProfile(PlayerProfile::CurrentProfile(), [&](bool r) { ok = r; });
     Frames(10);
-    EXPECT_TRUE(CloudProfile());
+    EXPECT_FALSE(ok);
+    ASSERT_TRUE(CloudProfile());
+    EXPECT_EQ(CloudProfile()->Coins, 900u);
 }
 
 TEST_F(SaveSystemTest, AFailedCommitReportsFalseAndKeepsTheProfileInMemory) {

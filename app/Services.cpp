@@ -1,0 +1,146 @@
+#include "app/Services.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <system_error>
+
+#include "engine/core/Analytics.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Resources.h"
+#include "engine/math/Random.h"
+#include "engine/storage/DataDirectory.h"
+#include "engine/storage/SettingsStore.h"
+#include "platform/IAnalytics.h"
+#include "platform/ICrashReporter.h"
+#include "platform/JsonLinesCrashReporter.h"
+#include "platform/LocalPlayServices.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/MainThreadQueueSystem.h"
+#include "platform/RecordingAnalytics.h"
+#include "saves/LoadProfilePart.h"
+#include "saves/PlayerProfile.h"
+#include "saves/SaveSystem.h"
+
+namespace kestova {
+
+using Orrindale::Kestova::Saves::LoadProfilePart;
+using Orrindale::Kestova::Saves::PlayerProfile;
+using Orrindale::Kestova::Saves::SaveSystem;
+
+namespace {
+
+unsigned SeedFromClock() {
+    auto ticks = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    return static_cast<unsigned>(ticks ^ (ticks >> 32));
+}
+
+}  // namespace
+
+Services::Services() = default;
+
+Services::~Services() {
+    if (analytics_) engine::Analytics::SetReceiver(nullptr);
+    if (platform::IPlayServices::Current() == playServices_.get())
+        platform::IPlayServices::SetCurrent(nullptr);
+    if (platform::IAnalytics::Current() == analytics_.get()) platform::IAnalytics::SetCurrent(nullptr);
+    if (platform::ICrashReporter::Current() == crashReporter_.get())
+        platform::ICrashReporter::SetCurrent(nullptr);
+}
+
+bool Services::Configure(const Options& options, std::string& error) {
+    if (!ServiceOptions::Check(options.services, error)) return false;
+    const ServiceOptions& s = options.services;
+    if (!s.playServicesFile.empty() &&
+        !platform::PlayServicesSettings::FromJsonFile(s.playServicesFile, playServicesSettings_, error)) {
+        error = "--play-services: " + error;
+        return false;
+    }
+    if (s.signedIn) playServicesSettings_.PlayerId = *s.signedIn;
+    if (s.signedOut) playServicesSettings_.PlayerId.clear();
+
+    dataDirectory_ =
+        options.dataDir.empty() ? engine::DataDirectory::Path() : std::filesystem::path(options.dataDir);
+
+    std::filesystem::path assets = KESTOVA_ASSETS_DIR;
+    if (const char* env = std::getenv("KESTOVA_ASSETS"); env != nullptr && *env != '\0') assets = env;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(assets, ec)) {
+        error = "the game's assets are not at '" + assets.string() +
+                "' (set KESTOVA_ASSETS to the assets folder)";
+        return false;
+    }
+    engine::Resources::SetRoot(assets);
+
+    seed_ = s.seed ? *s.seed : SeedFromClock();
+    engine::Random::InitState(static_cast<int>(seed_));
+    return true;
+}
+
+bool Services::StartUp(engine::Engine& engine, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDirectory_, ec);
+    if (ec || !std::filesystem::is_directory(dataDirectory_, ec)) {
+        error = "cannot use data directory '" + dataDirectory_.string() +
+                "': " + (ec ? ec.message() : std::string("not a directory"));
+        return false;
+    }
+    engine::DataDirectory::SetPath(dataDirectory_);
+    engine::SettingsStore::Default().SetDirectory(dataDirectory_);
+    engine::Log::Info("Random seed " + std::to_string(seed_) + " (repeat with --seed " +
+                      std::to_string(seed_) + ").");
+
+    crashReporter_ = std::make_unique<platform::JsonLinesCrashReporter>(dataDirectory_);
+    platform::ICrashReporter::SetCurrent(crashReporter_.get());
+    analytics_ = std::make_unique<platform::RecordingAnalytics>(dataDirectory_);
+    platform::IAnalytics::SetCurrent(analytics_.get());
+    // The engine's own events (a level completed) are recorded beside the game's.
+    engine::Analytics::SetReceiver(
+        [analytics = analytics_.get()](std::string_view name,
+                                       const engine::Analytics::Parameters& parameters) {
+            analytics->LogEvent(name, parameters);
+        });
+    platform::MainThreadQueue& queue = platform::MainThreadQueue::Main();
+    engine.AddSystem<platform::MainThreadQueueSystem>(queue);
+    playServices_ =
+        std::make_unique<platform::LocalPlayServices>(dataDirectory_, queue, playServicesSettings_);
+    platform::IPlayServices::SetCurrent(playServices_.get());
+
+    if (!engine.HasScene(kStartUpScene)) {
+        platform::IAnalytics* analytics = analytics_.get();
+        engine.RegisterScene(kStartUpScene, [analytics](engine::Scene&) {
+            auto& part = engine::GameObject::Create("LoadProfile").AddComponent<LoadProfilePart>();
+            part.Analytics = analytics;
+            part.Tires = kTireCapacity;
+        });
+    }
+    engine.LoadScene(kStartUpScene);
+    engine::Ref<LoadProfilePart> part(engine.FindObjectOfType<LoadProfilePart>());
+    if (!part) {
+        error = std::string("the scene ") + kStartUpScene + " has no profile-loading step";
+        return false;
+    }
+    part->Saves = SaveSystem::GetInstance();
+    part->StartRoutine(part->Execute());
+    // No time limit, as on the device: the stand-in always answers; a closed window ends the wait.
+    while (part && !part->ProfileLoaded && !engine.quitRequested()) engine.Step();
+    SaveSystem::GetInstance()->GameStarted = true;
+    return true;
+}
+
+void Services::Shutdown() {
+    if (engine::Engine::TryCurrent() == nullptr || !PlayerProfile::CurrentProfile()) return;
+    SaveSystem::Save();
+    SaveSystem* saves = SaveSystem::GetInstance();
+    platform::MainThreadQueue& queue = platform::MainThreadQueue::Main();
+    int frames = 0;
+    while ((saves->Cloud.Busy() || saves->Cloud.HasQueuedSave()) && frames < kShutdownFrames) {
+        queue.Drain();
+        ++frames;
+    }
+    if (saves->Cloud.Busy()) engine::Log::Warning("The cloud did not answer the last save before exit.");
+}
+
+}  // namespace kestova

@@ -1,0 +1,70 @@
+#pragma once
+// What the game needs around the engine before its first scene: the data directory, the settings
+// store, the resource root and the random seed; the outside-service stand-ins (play services,
+// crash reports, analytics) with the main-thread queue that delivers their answers; and the
+// start-up step that makes a profile current. At exit the profile is saved once more.
+//
+// The order of use is Configure (reads and checks, writes nothing), StartUp (before the first scene
+// is loaded), then Shutdown (after the last frame).
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "platform/PlayServicesSettings.h"
+
+namespace engine {
+class Engine;
+}
+namespace platform {
+class JsonLinesCrashReporter;
+class LocalPlayServices;
+class RecordingAnalytics;
+}  // namespace platform
+
+namespace kestova {
+
+class Services {
+public:
+    // The scene in which the start-up steps run.
+    static constexpr const char* kStartUpScene = "StartUp";
+    // Tires a new profile starts with, until the tire configuration supplies its capacity.
+    static constexpr std::uint8_t kTireCapacity = 5;
+    // Frames the exit waits for the cloud to answer the last save.
+    static constexpr int kShutdownFrames = 600;
+
+    Services();
+    ~Services();
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
+    // Checks the service options, reads the play-services file and picks the data directory
+    // (--data-dir, else the XDG data directory); points the resources at KESTOVA_ASSETS or the
+    // build's assets folder and reseeds the random stream. False with one line in `error` on bad
+    // input; nothing is written either way.
+    bool Configure(const Options& options, std::string& error);
+
+    // Creates the data directory and plugs everything in, then runs the profile-loading step in the
+    // start-up scene until a profile is current (or the window is closed). From its return on,
+    // play time counts. False with `error` when the data directory cannot be used.
+    bool StartUp(engine::Engine& engine, std::string& error);
+
+    // Saves the current profile and waits (a bounded number of frames of the service queue) until
+    // the cloud has answered every save in flight.
+    void Shutdown();
+
+    const std::filesystem::path& DataDirectory() const { return dataDirectory_; }
+    const platform::PlayServicesSettings& PlayServicesSettings() const { return playServicesSettings_; }
+    unsigned Seed() const { return seed_; }
+
+private:
+    std::filesystem::path dataDirectory_;
+    platform::PlayServicesSettings playServicesSettings_;
+    unsigned seed_ = 0;
+    std::unique_ptr<platform::JsonLinesCrashReporter> crashReporter_;
+    std::unique_ptr<platform::RecordingAnalytics> analytics_;
+    std::unique_ptr<platform::LocalPlayServices> playServices_;
+};
+
+}  // namespace kestova

@@ -1,0 +1,291 @@
+// The kestova executable run as a player runs it, headless, on a data directory of its own: what
+// it leaves there is read back with kestova-profile and from the service files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int code = -1;
+    std::string output;  // stdout and stderr together
+};
+
+std::string Quote(const std::string& s) {
+    std::string q(1, '\'');
+    for (char c : s) {
+        if (c == '\'')
+            q.append("'\\''");
+        else
+            q.push_back(c);
+    }
+    q.push_back('\'');
+    return q;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+Result RunProgram(const std::string& program, const std::vector<std::string>& args,
+                  const fs::path& outputFile) {
+    std::string command = Quote(program);
+    for (const std::string& a : args) {
+        command.push_back(' ');
+        command.append(Quote(a));
+    }
+    command.append(" >");
+    command.append(Quote(outputFile.string()));
+    command.append(" 2>&1");
+    int status = std::system(command.c_str());
+    Result r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.output = ReadText(outputFile);
+    return r;
+}
+
+class GameRunTest : public ::testing::Test {
+protected:
+    fs::path Data() const { return dir.Path() / "data"; }
+    fs::path Cloud() const { return Data() / "play-services" / "player-g042" / "profile_0.ktvr"; }
+
+    Result Game(std::vector<std::string> args) {
+        std::vector<std::string> all = {"--headless", "--data-dir", Data().string(), "--seed", "7"};
+        all.insert(all.end(), args.begin(), args.end());
+        return RunProgram(KESTOVA_GAME, all, dir.Path() / "game.log");
+    }
+    Result Tool(std::vector<std::string> args) {
+        return RunProgram(KESTOVA_PROFILE_TOOL, args, dir.Path() / "tool.log");
+    }
+
+    // The device's profile files (not the cloud's), wherever their owner directory is.
+    std::vector<fs::path> DeviceProfiles() const {
+        std::vector<fs::path> found;
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(Data(), ec); it != fs::recursive_directory_iterator();
+             ++it)
+            if (it->path().filename() == "profile.ktvr") found.push_back(it->path());
+        return found;
+    }
+    nlohmann::json Dump(const fs::path& file) {
+        Result r = Tool({"dump", file.string()});
+        EXPECT_EQ(r.code, 0) << r.output;
+        return r.code == 0 ? nlohmann::json::parse(r.output) : nlohmann::json::object();
+    }
+    void Encode(nlohmann::json profile, const fs::path& file) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(dir.Path() / "edit.json") << profile.dump(2);
+        Result r = Tool({"encode", (dir.Path() / "edit.json").string(), file.string()});
+        ASSERT_EQ(r.code, 0) << r.output;
+    }
+    // A version 8 profile with these coins, as another session would have saved it.
+    void WriteProfile(const fs::path& file, std::uint64_t coins) {
+        fs::path blank = dir.Path() / "blank.ktvr";
+        fs::remove(blank);
+        ASSERT_EQ(Tool({"new", blank.string()}).code, 0);
+        nlohmann::json p = Dump(blank);
+        p["Coins"] = coins;
+        p["TimePlayed"] = 100;
+        Encode(p, file);
+    }
+    std::vector<nlohmann::json> AnalyticsLines() const {
+        std::vector<nlohmann::json> lines;
+        std::istringstream in(ReadText(Data() / "analytics.jsonl"));
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+    int EventCount(const std::string& name) const {
+        int n = 0;
+        for (const auto& line : AnalyticsLines()) n += line.value("event", "") == name;
+        return n;
+    }
+    std::string UserProperty(const std::string& name) const {
+        std::string value;
+        for (const auto& line : AnalyticsLines())
+            if (line.value("userProperty", "") == name) value = line["value"];
+        return value;
+    }
+    void WritePlayServices(const std::string& json) { std::ofstream(dir.Path() / "ps.json") << json; }
+    std::string PlayServicesFile() const { return (dir.Path() / "ps.json").string(); }
+
+    testing_support::TempDir dir;
+};
+
+TEST_F(GameRunTest, AFreshDataDirectoryGetsAVersion8ProfileThatTheToolReads) {
+    Result run = Game({"--seconds", "1"});
+    ASSERT_EQ(run.code, 0) << run.output;
+    std::vector<fs::path> profiles = DeviceProfiles();
+    ASSERT_EQ(profiles.size(), 1u) << run.output;
+    // The offline owner is the device: its directory is named after the device id.
+    std::string device = ReadText(Data() / "device-id");
+    while (!device.empty() && device.back() == '\n') device.pop_back();
+    EXPECT_EQ(profiles[0].parent_path().filename().string(), device);
+
+    Result check = Tool({"check", profiles[0].string()});
+    EXPECT_EQ(check.code, 0) << check.output;
+    EXPECT_EQ(check.output, profiles[0].string() + ": version 8, reads\n");
+    nlohmann::json p = Dump(profiles[0]);
+    EXPECT_EQ(p["Version"], 8);
+    EXPECT_EQ(p["Coins"], 0);
+    EXPECT_EQ(p["LastCarId"], 65535);
+    EXPECT_EQ(p["Tires"], 5);
+    EXPECT_NE(p["PlayerId"], "00000000-0000-0000-0000-000000000000");
+
+    // The settings-store conversion ran, the new player's trackers were stored, and analytics
+    // learnt the player is offline.
+    nlohmann::json settings = nlohmann::json::parse(ReadText(Data() / "settings.json"));
+    EXPECT_EQ(settings["int"]["Version"], 2);
+    EXPECT_EQ(settings["int"]["Trackers"], 1);
+    EXPECT_EQ(UserProperty("Online"), "False");
+    EXPECT_EQ(UserProperty("Controls"), "Arrows");
+    EXPECT_FALSE(fs::exists(Data() / "play-services" / "player-g042"));
+    EXPECT_NE(run.output.find("Random seed 7 "), std::string::npos) << run.output;
+}
+
+TEST_F(GameRunTest, ASecondRunReadsBackWhatTheFirstSaved) {
+    ASSERT_EQ(Game({"--seconds", "3.5"}).code, 0);
+    ASSERT_EQ(DeviceProfiles().size(), 1u);
+    fs::path file = DeviceProfiles()[0];
+    nlohmann::json first = Dump(file);
+    EXPECT_GE(first["TimePlayed"].get<int>(), 3);
+    EXPECT_LE(first["TimePlayed"].get<int>(), 4);
+    // Between the runs the player earned coins (written with the tool, as a race result would).
+    first["Coins"] = 1234;
+    Encode(first, file);
+
+    Result second = Game({"--seconds", "2.5"});
+    ASSERT_EQ(second.code, 0) << second.output;
+    ASSERT_EQ(DeviceProfiles().size(), 1u);
+    nlohmann::json p = Dump(file);
+    EXPECT_EQ(p["Coins"], 1234);
+    EXPECT_EQ(p["PlayerId"], first["PlayerId"]);
+    EXPECT_EQ(p["Created"], first["Created"]);
+    EXPECT_GE(p["TimePlayed"].get<int>(), first["TimePlayed"].get<int>() + 2);
+    EXPECT_LE(p["TimePlayed"].get<int>(), first["TimePlayed"].get<int>() + 3);
+}
+
+TEST_F(GameRunTest, SignedInTheProfileMovesIntoTheCloudFolder) {
+    Result run = Game({"--signed-in", "g042", "--seconds", "1"});
+    ASSERT_EQ(run.code, 0) << run.output;
+    ASSERT_TRUE(fs::exists(Cloud())) << run.output;
+    Result check = Tool({"check", Cloud().string()});
+    EXPECT_EQ(check.code, 0) << check.output;
+    nlohmann::json meta = nlohmann::json::parse(ReadText(Cloud().string() + ".meta.json"));
+    EXPECT_EQ(meta["description"].get<std::string>().rfind("Saved game at ", 0), 0u);
+    // The first start's device profile was uploaded and then removed from the device.
+    EXPECT_TRUE(DeviceProfiles().empty());
+    EXPECT_EQ(UserProperty("Online"), "True");
+    EXPECT_EQ(EventCount("GoogleSaveFailedToOpen") + EventCount("GoogleSaveFailedToParse"), 0);
+
+    // The next start reads the cloud copy back.
+    nlohmann::json saved = Dump(Cloud());
+    saved["GoldBars"] = 17;
+    Encode(saved, Cloud());
+    ASSERT_EQ(Game({"--signed-in", "g042", "--seconds", "1"}).code, 0);
+    nlohmann::json p = Dump(Cloud());
+    EXPECT_EQ(p["GoldBars"], 17);
+    EXPECT_EQ(p["PlayerId"], saved["PlayerId"]);
+    EXPECT_TRUE(DeviceProfiles().empty());
+}
+
+TEST_F(GameRunTest, ACorruptCloudCopyIsKeptAsideAndNotOverwritten) {
+    const std::string garbage = "not a profile at all";
+    fs::create_directories(Cloud().parent_path());
+    std::ofstream(Cloud(), std::ios::binary) << garbage;
+    Result run = Game({"--signed-in", "g042", "--seconds", "1"});
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(EventCount("GoogleSaveFailedToParse"), 1) << run.output;
+    // The bad bytes are kept on the device, in the player's directory ...
+    int aside = 0;
+    for (const auto& e : fs::directory_iterator(Data() / "g042"))
+        if (e.path().filename().string().rfind("profile_0.ktvr.bad-", 0) == 0) {
+            ++aside;
+            EXPECT_EQ(ReadText(e.path()), garbage);
+        }
+    EXPECT_EQ(aside, 1) << run.output;
+    // ... and nothing was committed in that session, the exit save included.
+    EXPECT_EQ(ReadText(Cloud()), garbage);
+    EXPECT_NE(run.output.find("Cloud save skipped"), std::string::npos) << run.output;
+}
+
+TEST_F(GameRunTest, ACloudThatCannotBeOpenedOrReadIsNeverOverwritten) {
+    for (const char* failure : {"openFails", "readFails"}) {
+        SCOPED_TRACE(failure);
+        fs::remove_all(Data());
+        WriteProfile(Cloud(), 900);
+        const std::string before = ReadText(Cloud());
+        WritePlayServices(std::string("{\"playerId\": \"g042\", \"") + failure + "\": true}");
+        Result run = Game({"--play-services", PlayServicesFile(), "--seconds", "1"});
+        ASSERT_EQ(run.code, 0) << run.output;
+        EXPECT_EQ(EventCount("GoogleSaveFailedToOpen"), 1) << run.output;
+        EXPECT_EQ(ReadText(Cloud()), before);
+        // Nothing was migrated, so the first start's device profile stays.
+        EXPECT_EQ(DeviceProfiles().size(), 1u);
+    }
+}
+
+TEST_F(GameRunTest, ASignOutDuringPlaySavesToTheDeviceFromThenOn) {
+    WritePlayServices(R"({"playerId": "g042", "signOutAfterFrames": 30})");
+    Result run = Game({"--play-services", PlayServicesFile(), "--seconds", "2"});
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("Play services: signed out."), std::string::npos) << run.output;
+    // Signed in at start-up: the first start's profile went to the cloud; signed out at exit: the
+    // exit save wrote a device profile.
+    EXPECT_EQ(Tool({"check", Cloud().string()}).code, 0);
+    ASSERT_EQ(DeviceProfiles().size(), 1u);
+    EXPECT_EQ(Tool({"check", DeviceProfiles()[0].string()}).code, 0);
+}
+
+TEST_F(GameRunTest, AProfileThatCannotBeWrittenIsReportedAndConvertedAgainNextStart) {
+    // A directory where the profile's temporary file must go makes every write fail.
+    const std::string device = "0123456789abcdef0123456789abcdef";
+    fs::create_directories(Data() / device / "profile.ktvr.tmp");
+    std::ofstream(Data() / "device-id") << device << "\n";
+    Result run = Game({"--seconds", "1"});
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_TRUE(DeviceProfiles().empty());
+    std::vector<nlohmann::json> reports;
+    std::istringstream in(ReadText(Data() / "crash-reports.jsonl"));
+    for (std::string line; std::getline(in, line);) reports.push_back(nlohmann::json::parse(line));
+    // The settings-store conversion's write (no player id yet), then the exit save's.
+    ASSERT_EQ(reports.size(), 2u) << run.output;
+    for (const auto& r : reports) {
+        EXPECT_NE(r["message"].get<std::string>().find("profile.ktvr.tmp"), std::string::npos) << r;
+        EXPECT_FALSE(r["stackTrace"].get<std::string>().empty());
+    }
+    EXPECT_EQ(reports[0]["userId"], "");
+    EXPECT_EQ(reports[1]["userId"].get<std::string>().size(), 36u);
+    nlohmann::json settings = nlohmann::json::parse(ReadText(Data() / "settings.json"));
+    EXPECT_EQ(settings["int"]["Version"], 1);
+}
+
+TEST_F(GameRunTest, BadServiceOptionsStopBeforeAnythingIsWritten) {
+    WritePlayServices(R"({"playerId": 42})");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--play-services", PlayServicesFile()}, "\"playerId\" must be a string"},
+        {{"--play-services", (dir.Path() / "missing.json").string()}, "--play-services: "},
+        {{"--signed-in", "g042", "--signed-out"}, "--signed-in and --signed-out cannot be used together"},
+        {{"--seed", "-1"}, "--seed needs a whole number"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(message);
+        Result run = Game(args);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(Data()));
+    }
+}
+
+}  // namespace
