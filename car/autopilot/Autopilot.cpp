@@ -212,9 +212,12 @@ void Autopilot::Follow(float) {
     phase_ = routeDistance_ >= Route->Length ? Phase::Stop : Phase::Follow;
     if (speed < wanted - 0.5f) {
         throttle_ = Clamp((wanted - speed) * 0.5f, 0.3f, 1.0f);
+        // Out of a bend a strong car steps its tail out under full power: ease off while it slides.
+        if (std::fabs(Car->VelocityAngle) > GripSlideAngle * 0.5f) throttle_ = std::min(throttle_, 0.4f);
     } else if (speed > wanted + 1.0f) {
         throttle_ = 0.0f;
-        brake_ = true;
+        // Braking hard in a bend swings the tail out; while the car slides it only lifts.
+        brake_ = std::fabs(Car->VelocityAngle) < GripSlideAngle * 0.5f;
     } else {
         throttle_ = 0.2f;
     }

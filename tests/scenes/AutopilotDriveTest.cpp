@@ -173,8 +173,9 @@ TEST_P(TestTrackRace, RacesFromTheStartToTheFinishWhichFiresOnce) {
     EXPECT_EQ(pilot->phase(), Autopilot::Phase::Stop);
     EXPECT_LT(car->SpeedInHour(), 5.0f);
     EXPECT_GT(maxKmh, 60.0f);
-    // It keeps to the road: the lane's line lies 2 m right of the centre, the road's edge 7 m.
-    EXPECT_LT(worstOffLine, 3.5f);
+    // It keeps to its lane (3.5 m wide, its line 2 m right of the centre), give or take a
+    // bend taken a little wide.
+    EXPECT_LT(worstOffLine, 2.5f);
     EXPECT_EQ(outOfBounds, 0);
 }
 
