@@ -12,6 +12,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -138,4 +140,29 @@ TEST_F(ProvingGroundScene, OnScreenControlsShowOnlyWhenActingAsAPhone) {
         ASSERT_NE(button, nullptr);
         EXPECT_GT(button->ScreenRect.width, 40.0f);
     }
+}
+
+TEST_F(ProvingGroundScene, HoldingTheOnScreenGasButtonDrivesTheCar) {
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    auto& input = engine.AddSystem<engine::InputSystem>();
+    engine::Vector2 finger{-1.0f};
+    bool down = false;
+    input.AddDevice([&] {
+        if (finger.x < 0.0f) return;
+        if (!down) engine::Input::state().BeginTouch(1, finger);
+        else engine::Input::state().MoveTouch(1, finger);
+        down = true;
+    });
+    engine.LoadScene(ProvingGround::kSceneName);
+    ArrowsControlUI* arrows = engine.FindObjectOfType<ArrowsControlUI>();
+    ASSERT_NE(arrows, nullptr);
+    CarController* car = engine.Find(PlayerCar::kObjectName)->GetComponent<CarController>();
+    engine.StepSeconds(1.0f);  // settle on the springs
+    const float before = car->transform().position().z;
+    finger = arrows->AccelerationButton->Center();
+    engine.StepSeconds(2.0f);
+    EXPECT_TRUE(arrows->AccelerationButton->ButtonIsPressed());
+    EXPECT_FLOAT_EQ(car->CurrentAcceleration, 1.0f);
+    EXPECT_GT(car->SpeedInHour(), 20.0f);
+    EXPECT_GT(car->transform().position().z, before + 5.0f);
 }
