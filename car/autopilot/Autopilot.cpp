@@ -13,9 +13,9 @@ namespace {
 
 using engine::Vector3;
 
-constexpr float kWheelBase = 2.5f;  // metres; close enough for every car in the pursuit geometry
+constexpr float kWheelBase = 2.5f;      // metres; close enough for every car in the pursuit geometry
 constexpr float kCurvatureStep = 5.0f;  // metres between the route directions compared ahead
-constexpr float kBeyondEnd = 15.0f;  // metres past the route's end where the car comes to a stop
+constexpr float kBeyondEnd = 15.0f;     // metres past the route's end where the car comes to a stop
 
 float Clamp(float v, float lo, float hi) {
     return std::min(std::max(v, lo), hi);
@@ -138,7 +138,8 @@ void Autopilot::Drift(float dt) {
             break;
         }
         case Phase::Follow:
-        case Phase::Stop: break;
+        case Phase::Stop:
+            break;
     }
 }
 
@@ -153,7 +154,8 @@ WaypointCircuit::RoutePoint Autopilot::RouteAt(float distance) {
 
 Vector3 Autopilot::LinePoint(float distance) {
     const WaypointCircuit::RoutePoint p = RouteAt(distance);
-    const Vector3 right = glm::normalize(glm::cross(Vector3(0.0f, 1.0f, 0.0f), Flat(p.direction) + Vector3(0.0f, 0.0f, 1e-6f)));
+    const Vector3 right =
+        glm::normalize(glm::cross(Vector3(0.0f, 1.0f, 0.0f), Flat(p.direction) + Vector3(0.0f, 0.0f, 1e-6f)));
     return p.position + right * LaneOffset;
 }
 
@@ -197,7 +199,8 @@ void Autopilot::Follow(float) {
     // Pure pursuit alone lets a car that runs wide (the tyres slip, and the steering help turns the
     // wheels out of the slip) settle off the line: the distance across it steers it back.
     const WaypointCircuit::RoutePoint here = RouteAt(routeDistance_);
-    const Vector3 right = glm::normalize(glm::cross(Vector3(0.0f, 1.0f, 0.0f), Flat(here.direction) + Vector3(0.0f, 0.0f, 1e-6f)));
+    const Vector3 right = glm::normalize(
+        glm::cross(Vector3(0.0f, 1.0f, 0.0f), Flat(here.direction) + Vector3(0.0f, 0.0f, 1e-6f)));
     wheel -= CrossTrackGain * glm::dot(Flat(transform().position() - LinePoint(routeDistance_)), right);
     // The steering help turns the wheels out of the tyres' small slip in every bend, which
     // makes the car run wide; while the car grips, that is taken back out. In a real slide it

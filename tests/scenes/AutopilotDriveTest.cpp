@@ -16,12 +16,12 @@
 #include "car/autopilot/Autopilot.h"
 #include "car/definition/DataCarPreset.h"
 #include "car/handling/CarController.h"
+#include "core/RaceHooks.h"
+#include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "race/PositioningCar.h"
-#include "core/RaceHooks.h"
-#include "engine/core/Analytics.h"
 #include "scenes/CarCatalog.h"
 #include "scenes/DirectStart.h"
 #include "scenes/ProvingGround.h"
@@ -91,7 +91,8 @@ struct SlideHold {
 // Read from the files themselves: the table is made before any test sets the resources up.
 std::vector<int> CarIds() {
     std::vector<int> ids;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KESTOVA_ASSETS_DIR) / "cars")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(KESTOVA_ASSETS_DIR) / "cars")) {
         std::ifstream in(entry.path());
         ids.push_back(nlohmann::json::parse(in).at("m_Id").get<int>());
     }
@@ -124,19 +125,22 @@ TEST_P(DriftHold, HoldsTwentyToSixtyDegreesForFiveSecondsAboveFortyKmh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCar, DriftHold, testing::ValuesIn(CarIds()),
-                         [](const testing::TestParamInfo<int>& info) { return fmt::format("car{}", info.param); });
+                         [](const testing::TestParamInfo<int>& info) {
+                             return fmt::format("car{}", info.param);
+                         });
 
 class TestTrackRace : public AutopilotDrive, public testing::WithParamInterface<int> {};
 
 TEST_P(TestTrackRace, RacesFromTheStartToTheFinishWhichFiresOnce) {
     int completions = 0;
     std::string level;
-    engine::Analytics::SetReceiver([&](std::string_view name, const engine::Analytics::Parameters& parameters) {
-        if (name != "LevelComplete") return;
-        ++completions;
-        for (const auto& [key, value] : parameters)
-            if (key == "LevelName") level = value;
-    });
+    engine::Analytics::SetReceiver(
+        [&](std::string_view name, const engine::Analytics::Parameters& parameters) {
+            if (name != "LevelComplete") return;
+            ++completions;
+            for (const auto& [key, value] : parameters)
+                if (key == "LevelName") level = value;
+        });
     int outOfBounds = 0;
     Orrindale::RaceHooks::PlayerOutOfBounds = [&] { ++outOfBounds; };
     CarController* car = Load("test_track", GetParam());
@@ -164,8 +168,10 @@ TEST_P(TestTrackRace, RacesFromTheStartToTheFinishWhichFiresOnce) {
         if (finishedAt >= 0.0f && engine.clock.time > finishedAt + 8.0) break;
     }
     const std::string caption = CarCatalog::Find(std::to_string(GetParam()))->CarCaption();
-    std::printf("%s on test_track: finished after %.1f s, top speed %.0f km/h, at most %.2f m off the lane, stopped at %.1f km/h\n",
-                caption.c_str(), finishedAt, maxKmh, worstOffLine, car->SpeedInHour());
+    std::printf(
+        "%s on test_track: finished after %.1f s, top speed %.0f km/h, at most %.2f m off the lane, stopped "
+        "at %.1f km/h\n",
+        caption.c_str(), finishedAt, maxKmh, worstOffLine, car->SpeedInHour());
     EXPECT_TRUE(progress->IsFinished);
     EXPECT_EQ(wrongWayFrames, 0);
     EXPECT_EQ(completions, 1);
@@ -180,4 +186,6 @@ TEST_P(TestTrackRace, RacesFromTheStartToTheFinishWhichFiresOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCar, TestTrackRace, testing::ValuesIn(CarIds()),
-                         [](const testing::TestParamInfo<int>& info) { return fmt::format("car{}", info.param); });
+                         [](const testing::TestParamInfo<int>& info) {
+                             return fmt::format("car{}", info.param);
+                         });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "car/autopilot/Autopilot.h"
+#include "car/camera/game/CameraController.h"
 #include "car/definition/DataCarPreset.h"
 #include "car/handling/CarController.h"
 #include "car/input/ArrowsControlUI.h"
@@ -18,7 +19,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "scenes/CarCatalog.h"
-#include "car/camera/game/CameraController.h"
 #include "scenes/DirectStart.h"
 #include "scenes/PlayerCar.h"
 #include "scenes/ProvingGround.h"
@@ -60,10 +60,12 @@ TEST_F(ProvingGroundScene, AsphaltIsRoadAndThePatchIsBrakingGround) {
     EXPECT_EQ(GroundLayer(0.0f, 0.0f), TrackBuilder::kRoadLayer);
     EXPECT_EQ(GroundLayer(150.0f, -150.0f), TrackBuilder::kRoadLayer);
     EXPECT_EQ(GroundLayer(ProvingGround::kLooseX, ProvingGround::kLooseZ), TrackBuilder::kBrakingGroundLayer);
-    EXPECT_EQ(GroundLayer(ProvingGround::kLooseX + ProvingGround::kLooseWidth * 0.45f, ProvingGround::kLooseZ),
-              TrackBuilder::kBrakingGroundLayer);
-    EXPECT_EQ(GroundLayer(ProvingGround::kLooseX + ProvingGround::kLooseWidth * 0.55f, ProvingGround::kLooseZ),
-              TrackBuilder::kRoadLayer);
+    EXPECT_EQ(
+        GroundLayer(ProvingGround::kLooseX + ProvingGround::kLooseWidth * 0.45f, ProvingGround::kLooseZ),
+        TrackBuilder::kBrakingGroundLayer);
+    EXPECT_EQ(
+        GroundLayer(ProvingGround::kLooseX + ProvingGround::kLooseWidth * 0.55f, ProvingGround::kLooseZ),
+        TrackBuilder::kRoadLayer);
 }
 
 TEST_F(ProvingGroundScene, ConesBarriersAndTheSignpostCollideWithTheirTags) {
@@ -135,8 +137,9 @@ TEST_F(ProvingGroundScene, OnScreenControlsShowOnlyWhenActingAsAPhone) {
     ArrowsControlUI* arrows = engine.FindObjectOfType<ArrowsControlUI>();
     ASSERT_NE(arrows, nullptr);  // the default scheme
     EXPECT_EQ(UserControl::CurrentUIControl(), arrows);
-    for (auto* button : {arrows->TurnLeftButton.get(), arrows->TurnRigthButton.get(), arrows->AccelerationButton.get(),
-                         arrows->DecelerationButton.get(), arrows->HandbrakeButton.get()}) {
+    for (auto* button :
+         {arrows->TurnLeftButton.get(), arrows->TurnRigthButton.get(), arrows->AccelerationButton.get(),
+          arrows->DecelerationButton.get(), arrows->HandbrakeButton.get()}) {
         ASSERT_NE(button, nullptr);
         EXPECT_GT(button->ScreenRect.width, 40.0f);
     }
@@ -149,8 +152,10 @@ TEST_F(ProvingGroundScene, HoldingTheOnScreenGasButtonDrivesTheCar) {
     bool down = false;
     input.AddDevice([&] {
         if (finger.x < 0.0f) return;
-        if (!down) engine::Input::state().BeginTouch(1, finger);
-        else engine::Input::state().MoveTouch(1, finger);
+        if (!down)
+            engine::Input::state().BeginTouch(1, finger);
+        else
+            engine::Input::state().MoveTouch(1, finger);
         down = true;
     });
     engine.LoadScene(ProvingGround::kSceneName);
