@@ -32,7 +32,7 @@ namespace {
 
 constexpr const char* kDemoTrack = "test_track";
 constexpr const char* kDemoCar = "kite";
-constexpr double kDemoSeconds = 120.0;  // a cap; the demo ends a second after the finish
+constexpr double kDemoSeconds = 300.0;  // a cap; the demo ends a second after the finish
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "kestova: %s\n", message.c_str());
