@@ -1,0 +1,65 @@
+#include "tools/drift/DriftHoldDriver.h"
+
+#include <algorithm>
+
+#include "car/handling/CarController.h"
+
+DriftInputs DriftHoldDriver::Drive(const CarController& car, float dt) {
+    DriftInputs in;
+    if (dt <= 0.0f) return in;
+    const DriftHoldSettings& s = settings_;
+    const float sigma = s.direction >= 0 ? 1.0f : -1.0f;
+    const float angle = sigma * car.VelocityAngle;
+    const float kmh = car.SpeedInHour();
+    // The slide angle moves with the physics steps, not the frames: a light filter on its rate.
+    const float rawRate = (angle - previousAngle_) / dt;
+    previousAngle_ = angle;
+    angleRate_ += (rawRate - angleRate_) * std::clamp(dt * 15.0f, 0.0f, 1.0f);
+    phaseTime_ += dt;
+
+    switch (phase_) {
+        case Phase::Launch:
+            in.vertical = 1.0f;
+            if (kmh >= s.entryKmh) Enter(Phase::Kick);
+            break;
+        case Phase::Kick:
+            in.horizontal = -sigma;  // into the turn
+            if (s.kick == DriftKick::Handbrake) {
+                in.handbrake = true;
+            } else {
+                in.vertical = 1.0f;
+            }
+            if (angle >= s.kickAngle || phaseTime_ > s.kickSeconds) Enter(Phase::Hold);
+            break;
+        case Phase::Hold: {
+            const float error = angle - s.targetAngle;
+            in.horizontal = sigma * std::clamp(s.steerGain * error + s.steerRateGain * angleRate_, -1.0f, 1.0f);
+            float throttle = s.throttleBase - s.throttleGain * error - s.throttleRateGain * angleRate_;
+            if (kmh < s.minKmh) throttle = std::max(throttle, 0.5f + 0.1f * (s.minKmh - kmh));
+            in.vertical = std::clamp(throttle, 0.0f, 1.0f);
+            if (phaseTime_ >= s.holdSeconds) Enter(Phase::Recover);
+            break;
+        }
+        case Phase::Recover:
+            // Counter-steer the slide away and drive on gently.
+            in.horizontal = sigma * std::clamp(s.steerGain * angle + s.steerRateGain * angleRate_, -1.0f, 1.0f);
+            in.vertical = 0.3f;
+            break;
+    }
+    return in;
+}
+
+void DriftHoldDriver::Enter(Phase phase) {
+    phase_ = phase;
+    phaseTime_ = 0.0f;
+}
+
+std::string_view DriftHoldDriver::PhaseName(Phase phase) {
+    switch (phase) {
+        case Phase::Launch: return "launch";
+        case Phase::Kick: return "kick";
+        case Phase::Hold: return "hold";
+        case Phase::Recover: return "recover";
+    }
+    return "?";
+}
