@@ -33,7 +33,9 @@ DriftInputs DriftHoldDriver::Drive(const CarController& car, float dt) {
             break;
         case Phase::Hold: {
             const float error = angle - s.targetAngle;
-            in.horizontal = sigma * std::clamp(s.steerGain * error + s.steerRateGain * angleRate_, -1.0f, 1.0f);
+            steerIntegral_ = std::clamp(steerIntegral_ + s.steerIntegralGain * error * dt, -0.7f, 0.7f);
+            in.horizontal =
+                sigma * std::clamp(s.steerGain * error + s.steerRateGain * angleRate_ + steerIntegral_, -1.0f, 1.0f);
             float throttle = s.throttleBase - s.throttleGain * error - s.throttleRateGain * angleRate_;
             if (kmh < s.minKmh) throttle = std::max(throttle, 0.5f + 0.1f * (s.minKmh - kmh));
             in.vertical = std::clamp(throttle, 0.0f, 1.0f);

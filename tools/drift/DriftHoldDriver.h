@@ -21,10 +21,11 @@ struct DriftHoldSettings {
     DriftKick kick = DriftKick::Handbrake;
     float entryKmh = 75.0f;        // speed at which the kick starts
     float targetAngle = 35.0f;     // slide angle held, degrees
-    float kickAngle = 15.0f;       // the kick ends once the slide is this deep
+    float kickAngle = 5.0f;        // the kick ends once the slide is this deep
     float kickSeconds = 1.5f;      // ... or after this long
     float steerGain = 0.05f;       // steer input per degree of slide-angle error
     float steerRateGain = 0.015f;  // steer input per degree per second of slide-angle change
+    float steerIntegralGain = 0.02f;  // steer input per degree-second of error (trims the hold)
     float throttleBase = 0.6f;
     float throttleGain = 0.03f;      // throttle per degree the slide is short of the target
     float throttleRateGain = 0.01f;  // throttle taken off per degree per second of growth
@@ -56,4 +57,5 @@ private:
     float phaseTime_ = 0.0f;
     float previousAngle_ = 0.0f;
     float angleRate_ = 0.0f;
+    float steerIntegral_ = 0.0f;
 };
