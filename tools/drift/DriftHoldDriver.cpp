@@ -24,11 +24,10 @@ DriftInputs DriftHoldDriver::Drive(const CarController& car, float dt) {
             break;
         case Phase::Kick:
             in.horizontal = -sigma;  // into the turn
-            if (s.kick == DriftKick::Handbrake) {
+            if (s.kick == DriftKick::Handbrake)
                 in.handbrake = true;
-            } else {
+            else if (s.kick == DriftKick::PowerOver)
                 in.vertical = 1.0f;
-            }
             if (angle >= s.kickAngle || phaseTime_ > s.kickSeconds) Enter(Phase::Hold);
             break;
         case Phase::Hold: {

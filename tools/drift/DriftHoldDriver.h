@@ -14,7 +14,7 @@ struct DriftInputs {
     bool handbrake = false;
 };
 
-enum class DriftKick { Handbrake, PowerOver };
+enum class DriftKick { Handbrake, PowerOver, Lift };  // Lift: full steer off the throttle
 
 struct DriftHoldSettings {
     int direction = 1;             // +1: a left-hand slide (the velocity to the right of the nose)

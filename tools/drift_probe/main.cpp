@@ -1,6 +1,6 @@
 // kestova-drift-probe: drives the real cars headless on a flat plane with the scripted drifter
 // (tools/drift) and reports how long each holds a slide, or logs one run frame by frame.
-//   kestova-drift-probe [--car ID]... [--trace] [--kick handbrake|power] [--dir 1|-1]
+//   kestova-drift-probe [--car ID]... [--trace] [--kick handbrake|power|lift] [--dir 1|-1]
 //                       [--set NAME=VALUE]... [--regime NAME=VALUE]... [--seconds S]
 // --set changes the drifter (target, steer, steerRate, throttle, throttleGain, throttleRate,
 // entry, minKmh, hold, kickAngle); --regime changes a field of the drift regime (HelpSteerPower,
@@ -43,6 +43,7 @@ public:
 struct Result {
     float held = 0.0f;       // longest run inside the window, seconds
     float meanAngle = 0.0f;  // over that run
+    float wobble = 0.0f;     // standard deviation of the angle over that run
     float maxAngle = 0.0f;
     float minKmh = 1e9f;     // over that run
     bool spun = false;
@@ -54,6 +55,7 @@ bool SetField(DriftHoldSettings& s, const std::string& name, float v) {
     if (name == "target") s.targetAngle = v;
     else if (name == "steer") s.steerGain = v;
     else if (name == "steerRate") s.steerRateGain = v;
+    else if (name == "steerI") s.steerIntegralGain = v;
     else if (name == "throttle") s.throttleBase = v;
     else if (name == "throttleGain") s.throttleGain = v;
     else if (name == "throttleRate") s.throttleRateGain = v;
@@ -107,7 +109,7 @@ Result RunCar(int id, const DriftHoldSettings& settings, float seconds, bool tra
             "t,phase,angle,yaw,kmh,steerIn,wheelSteer,throttle,hb,gear,rpm,"
             "fl_sx,fl_sy,fr_sx,fr_sy,rl_sx,rl_sy,rr_sx,rr_sy,fl_load,fr_load,rl_load,rr_load");
     Result r;
-    float run = 0.0f, sum = 0.0f, runMin = 1e9f;
+    float run = 0.0f, sum = 0.0f, sumSq = 0.0f, runMin = 1e9f;
     const int frames = static_cast<int>(seconds * 60.0f);
     for (int i = 0; i < frames; ++i) {
         engine.Step();
@@ -123,14 +125,16 @@ Result RunCar(int id, const DriftHoldSettings& settings, float seconds, bool tra
         if (holding && angle >= 20.0f && angle <= 60.0f && kmh > 40.0f) {
             run += 1.0f / 60.0f;
             sum += angle / 60.0f;
+            sumSq += angle * angle / 60.0f;
             runMin = std::min(runMin, kmh);
             if (run > r.held) {
                 r.held = run;
                 r.meanAngle = sum / run;
+                r.wobble = std::sqrt(std::max(sumSq / run - r.meanAngle * r.meanAngle, 0.0f));
                 r.minKmh = runMin;
             }
         } else {
-            run = sum = 0.0f;
+            run = sum = sumSq = 0.0f;
             runMin = 1e9f;
         }
         if (trace) {
@@ -179,7 +183,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--trace") {
             trace = true;
         } else if (arg == "--kick") {
-            settings.kick = next() == "power" ? DriftKick::PowerOver : DriftKick::Handbrake;
+            const std::string kick = next();
+            settings.kick = kick == "power" ? DriftKick::PowerOver : kick == "lift" ? DriftKick::Lift : DriftKick::Handbrake;
         } else if (arg == "--dir") {
             settings.direction = std::atoi(next().c_str());
         } else if (arg == "--seconds") {
@@ -219,9 +224,9 @@ int main(int argc, char** argv) {
     for (int id : cars) {
         const Result r = RunCar(id, settings, seconds, trace);
         if (!trace)
-            std::printf("car %d: held %.2f s at %.1f deg (min %.0f km/h), max %.1f deg%s, end %.1f deg %.0f km/h\n", id,
-                        r.held, r.meanAngle, r.held > 0.0f ? r.minKmh : 0.0f, r.maxAngle, r.spun ? " SPUN" : "",
-                        r.endAngle, r.endKmh);
+            std::printf("car %d: held %.2f s at %.1f deg (sd %.1f, min %.0f km/h), max %.1f deg%s, end %.1f deg %.0f km/h\n",
+                        id, r.held, r.meanAngle, r.wobble, r.held > 0.0f ? r.minKmh : 0.0f, r.maxAngle,
+                        r.spun ? " SPUN" : "", r.endAngle, r.endKmh);
     }
     return 0;
 }
