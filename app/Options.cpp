@@ -19,7 +19,12 @@ const char* Options::Usage() {
            "  --help               show this text\n"
            "  --headless           no window and no sound; simulated clock, as fast as the machine goes\n"
            "  --demo               a short demonstration run (what ./run.sh does without a display)\n"
+           "  --list               print the ids and names of the cars, scenes and tracks, then exit\n"
            "  --scene NAME         open a scene by name instead of the start-up scene\n"
+           "  --car ID             the player's car in a scene opened with --scene (id or name, see --list)\n"
+           "  --autopilot          the player's car drives itself: drifts on ProvingGround, races a track\n"
+           "  --telemetry FILE     write the player's car as CSV, one row per physics step\n"
+           "  --touch              act as a phone: the on-screen control schemes show and take the mouse\n"
            "  --frames N           stop after N frames\n"
            "  --seconds S          stop after S seconds of game time\n"
            "  --screenshot FILE    write the last frame as PNG before exit\n"
@@ -44,6 +49,12 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
             o.headless = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--list") {
+            o.list = true;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
+        } else if (a == "--touch") {
+            o.touch = true;
         } else if (a == "--frames") {
             const char* v = value("a number of frames");
             long n = 0;
@@ -62,8 +73,12 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
                 return std::nullopt;
             }
             o.seconds = s;
-        } else if (a == "--screenshot" || a == "--input-script" || a == "--data-dir" || a == "--scene") {
-            const char* v = value(a == "--data-dir" ? "a directory" : a == "--scene" ? "a scene name" : "a file");
+        } else if (a == "--screenshot" || a == "--input-script" || a == "--data-dir" || a == "--scene" ||
+                   a == "--car" || a == "--telemetry") {
+            const char* v = value(a == "--data-dir" ? "a directory"
+                                  : a == "--scene" ? "a scene name"
+                                  : a == "--car"   ? "a car id"
+                                                   : "a file");
             if (!v) return std::nullopt;
             if (*v == '\0') {
                 error = std::string(a) + " needs a non-empty value";
@@ -72,6 +87,8 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
             std::string& dst = a == "--screenshot"     ? o.screenshot
                                : a == "--input-script" ? o.inputScript
                                : a == "--data-dir"     ? o.dataDir
+                               : a == "--car"          ? o.car
+                               : a == "--telemetry"    ? o.telemetry
                                                        : o.scene;
             dst = v;
         } else if (int taken = ServiceOptions::TryParse(argc, argv, i, o.services, error); taken != 0) {
@@ -80,6 +97,10 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
             error = "unknown option '" + std::string(a) + "' (see --help)";
             return std::nullopt;
         }
+    }
+    if (!o.car.empty() && o.scene.empty()) {
+        error = "--car needs --scene: the car is placed in a scene opened directly";
+        return std::nullopt;
     }
     return o;
 }

@@ -11,6 +11,9 @@ struct Options {
     bool help = false;
     bool headless = false;
     bool demo = false;
+    bool list = false;       // print the cars, scenes and tracks and exit
+    bool autopilot = false;  // the player's car drives itself
+    bool touch = false;      // act as a mobile device: the on-screen control schemes show
     std::optional<long> frames;
     std::optional<double> seconds;
     std::string screenshot;
@@ -18,8 +21,11 @@ struct Options {
     ServiceOptions services;  // sign-in, play services, seed
     std::string dataDir;
     std::string scene;
+    std::string car;        // the player's car of a scene opened directly: its id or file name
+    std::string telemetry;  // CSV file written once per physics step
 
-    // Parses argv; on a bad argument returns nothing and sets `error` to one line.
+    // Parses argv; on a bad argument returns nothing and sets `error` to one line. Checks what can
+    // be checked without the game's data (that a scene or car exists is the caller's to check).
     static std::optional<Options> Parse(int argc, const char* const* argv, std::string& error);
     static const char* Usage();
 };

@@ -1,14 +1,23 @@
 #include "scenes/SceneRegistry.h"
 
 #include "engine/core/Engine.h"
+#include "road/Track.h"
+#include "scenes/PlayerCar.h"
+#include "scenes/ProvingGround.h"
 #include "scenes/TestScene.h"
+#include "scenes/track/TrackBuilder.h"
 #include "scenes/track/TrackScenes.h"
 
 namespace kestova::scenes {
 
 void RegisterAll(engine::Engine& engine) {
     engine.RegisterScene("TestScene", BuildTestScene);
+    engine.RegisterScene(ProvingGround::kSceneName, ProvingGround::Build);
     RegisterTrackScenes(engine);
+    // A track scene opened on its own gets the chosen car at its start, racing forward lane 1.
+    TrackBuilder::SetPlayerCarSpawner([](const TrackStart& start) {
+        return PlayerCar::Place(start.position, start.rotation, PlayerCar::Route{engine::Ref<WaypointCircuit>(start.track), start.laneOffset});
+    });
 }
 
 }  // namespace kestova::scenes

@@ -1,0 +1,201 @@
+#include "car/autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "car/handling/CarController.h"
+#include "car/input/UserControl.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace {
+
+using engine::Vector3;
+
+constexpr float kWheelBase = 2.5f;  // metres; close enough for every car in the pursuit geometry
+constexpr float kCurvatureStep = 5.0f;  // metres between the route directions compared ahead
+constexpr float kBeyondEnd = 15.0f;  // metres past the route's end where the car comes to a stop
+
+float Clamp(float v, float lo, float hi) {
+    return std::min(std::max(v, lo), hi);
+}
+
+Vector3 Flat(Vector3 v) {
+    v.y = 0.0f;
+    return v;
+}
+
+// Angle in radians between two directions in the ground plane.
+float TurnBetween(const Vector3& a, const Vector3& b) {
+    const Vector3 fa = Flat(a), fb = Flat(b);
+    const float la = glm::length(fa), lb = glm::length(fb);
+    if (la < 1e-5f || lb < 1e-5f) return 0.0f;
+    return std::acos(Clamp(glm::dot(fa, fb) / (la * lb), -1.0f, 1.0f));
+}
+
+}  // namespace
+
+void Autopilot::Awake() {
+    if (!Car) Car = gameObject().GetComponent<CarController>();
+}
+
+void Autopilot::OnEnable() {
+    // The player's input would overwrite the inputs every frame.
+    for (UserControl* control : gameObject().GetComponents<UserControl>()) control->SetEnabled(false);
+}
+
+void Autopilot::Start() {
+    if (!Route) return;
+    phase_ = Phase::Follow;
+    // The nearest point of the route, sampled every two metres, is where tracking starts.
+    const Vector3 at = transform().position();
+    float best = 1e30f;
+    for (float d = 0.0f; d <= Route->Length; d += 2.0f) {
+        const float gap = glm::length(Flat(Route->GetRoutePoint(d).position - at));
+        if (gap < best) {
+            best = gap;
+            routeDistance_ = d;
+        }
+    }
+}
+
+void Autopilot::Update() {
+    if (!Car) return;
+    const float dt = engine::Time::deltaTime();
+    if (dt <= 0.0f) return;
+    phaseTime_ += dt;
+    brake_ = false;
+    handbrake_ = false;
+    if (Route)
+        Follow(dt);
+    else
+        Drift(dt);
+    Car->UpdateControls(steer_, throttle_, brake_, handbrake_);
+}
+
+bool Autopilot::FrontDriven() const {
+    return Car->CarConfig.DriveType == DriveType::FWD;
+}
+
+float Autopilot::LaunchSpeed() const {
+    // A slide fed by the handbrake bleeds speed, so it starts faster.
+    return FrontDriven() ? LaunchSpeedKmh + FrontDriveExtraLaunchKmh : LaunchSpeedKmh;
+}
+
+float Autopilot::TargetAngle() const {
+    // ... and is held at a shallower angle, which scrubs less of it off.
+    return FrontDriven() ? TargetSlideAngle - FrontDriveShallowerDegrees : TargetSlideAngle;
+}
+
+void Autopilot::Drift(float dt) {
+    const float sigma = SlideDirection >= 0 ? 1.0f : -1.0f;
+    const float angle = sigma * Car->VelocityAngle;
+    const float kmh = Car->SpeedInHour();
+    const float rawRate = (angle - previousAngle_) / dt;
+    previousAngle_ = angle;
+    // A light filter: the slide angle moves in steps with the physics, not with the frames.
+    angleRate_ += (rawRate - angleRate_) * Clamp(dt * 12.0f, 0.0f, 1.0f);
+
+    auto enter = [this](Phase p) {
+        phase_ = p;
+        phaseTime_ = 0.0f;
+    };
+    switch (phase_) {
+        case Phase::Launch:
+            steer_ = 0.0f;
+            throttle_ = 1.0f;
+            if (kmh >= LaunchSpeed()) enter(Phase::Kick);
+            break;
+        case Phase::Kick:
+            // Into the turn with the rear wheels locked: the tail steps out.
+            steer_ = -sigma;
+            throttle_ = 0.7f;
+            handbrake_ = true;
+            if (angle >= TargetAngle() * 0.5f || phaseTime_ > 1.5f) {
+                steerIntegral_ = 0.0f;
+                enter(Phase::Hold);
+            }
+            break;
+        case Phase::Hold: {
+            const float error = angle - TargetAngle();
+            steerIntegral_ = Clamp(steerIntegral_ + SteerIntegralGain * error * dt, -1.0f, 1.0f);
+            const float counter = SteerGain * error + SteerRateGain * angleRate_ + steerIntegral_;
+            steer_ = sigma * Clamp(counter, -1.0f, 1.0f);
+            float throttle = 0.6f - ThrottleGain * error - ThrottleRateGain * angleRate_;
+            throttle += SpeedGain * std::max(0.0f, MinHoldSpeedKmh - kmh);
+            throttle -= SpeedGain * 0.5f * std::max(0.0f, kmh - 2.0f * MinHoldSpeedKmh);
+            throttle_ = Clamp(throttle, 0.0f, 1.0f);
+            // Driven front wheels pull the car straight: the slide is fed with the handbrake
+            // instead, pulled whenever the angle falls short, the engine keeping the speed up.
+            if (FrontDriven()) {
+                handbrake_ = error < -FrontDriveHandbrakeMargin;
+                throttle_ = 1.0f;
+            }
+            // A slide that died (the car gripped up or stopped) is thrown again.
+            if (phaseTime_ > 1.0f && (angle < 5.0f || kmh < 25.0f))
+                enter(kmh >= LaunchSpeed() ? Phase::Kick : Phase::Launch);
+            break;
+        }
+        case Phase::Follow:
+        case Phase::Stop: break;
+    }
+}
+
+Vector3 Autopilot::LinePoint(float distance) {
+    const WaypointCircuit::RoutePoint p = Route->GetRoutePoint(distance);
+    const Vector3 right = glm::normalize(glm::cross(Vector3(0.0f, 1.0f, 0.0f), Flat(p.direction) + Vector3(0.0f, 0.0f, 1e-6f)));
+    return p.position + right * LaneOffset;
+}
+
+void Autopilot::TrackRoute() {
+    const Vector3 at = transform().position();
+    for (int i = 0; i < 400; ++i) {
+        const WaypointCircuit::RoutePoint p = Route->GetRoutePoint(routeDistance_);
+        if (glm::dot(Flat(at - p.position), Flat(p.direction)) <= 0.0f) break;
+        routeDistance_ += 0.5f;
+    }
+}
+
+float Autopilot::TargetSpeed(float speed) {
+    const float length = Route->Length;
+    float target = CruiseSpeedKmh / 3.6f;
+    const float horizon = speed * speed / (2.0f * Deceleration) + 30.0f;
+    for (float ahead = 0.0f; ahead <= horizon; ahead += kCurvatureStep) {
+        const float d = routeDistance_ + ahead;
+        if (d >= length + kBeyondEnd) {
+            // Stop just past the end of the route.
+            target = std::min(target, std::sqrt(2.0f * Deceleration * std::max(0.0f, ahead - 1.0f)));
+            break;
+        }
+        const float turn = TurnBetween(Route->GetRoutePoint(d).direction, Route->GetRoutePoint(d + kCurvatureStep).direction);
+        const float curvature = turn / kCurvatureStep;
+        if (curvature < 1e-4f) continue;
+        const float corner = std::sqrt(LateralGrip / curvature);
+        target = std::min(target, std::sqrt(corner * corner + 2.0f * Deceleration * ahead));
+    }
+    return target;
+}
+
+void Autopilot::Follow(float) {
+    TrackRoute();
+    const float speed = Car->CurrentSpeed;
+    const float lookAhead = Clamp(0.6f * speed + 6.0f, 8.0f, 40.0f);
+    const Vector3 target = LinePoint(routeDistance_ + lookAhead);
+    const Vector3 local = glm::inverse(transform().rotation()) * (target - transform().position());
+    const float alpha = std::atan2(local.x, std::max(local.z, 0.1f));
+    const float wheel = std::atan(2.0f * kWheelBase * std::sin(alpha) / lookAhead) * 57.29578f;
+    const float lock = std::max(1.0f, Car->MaxSteerAngle());
+    steer_ = Clamp(wheel / lock, -1.0f, 1.0f);
+
+    const float wanted = TargetSpeed(speed);
+    phase_ = routeDistance_ >= Route->Length ? Phase::Stop : Phase::Follow;
+    if (speed < wanted - 0.5f) {
+        throttle_ = Clamp((wanted - speed) * 0.5f, 0.3f, 1.0f);
+    } else if (speed > wanted + 1.0f) {
+        throttle_ = 0.0f;
+        brake_ = true;
+    } else {
+        throttle_ = 0.2f;
+    }
+}

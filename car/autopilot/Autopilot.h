@@ -1,0 +1,86 @@
+#pragma once
+// A driver for the player's car that replaces the player's input: for demonstrations, for looking
+// at the handling and for the tests that measure it. It feeds the car's four driver inputs once
+// per frame, as the input component would, and switches that component off while it drives.
+//
+// Without a route it drifts: it accelerates straight ahead, throws the car into a slide with the
+// handbrake and the steering, then holds the slide at TargetSlideAngle, counter-steering on the
+// slide angle and its rate and working the throttle on the slide angle and the speed. A lost
+// slide is thrown again.
+//
+// With a route it races along it: it steers for a point ahead on a line LaneOffset metres right of
+// the route (pure pursuit, the look-ahead growing with speed), takes the speed from the curvature
+// ahead (what the tyres can hold round each bend, and what the brakes can shed before it), and
+// stops once past the route's end.
+#include "car/WaypointCircuit.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class CarController;
+
+class Autopilot : public engine::Component {
+    ENGINE_COMPONENT(Autopilot)
+public:
+    enum class Phase { Launch, Kick, Hold, Follow, Stop };
+
+    // The car driven; found on the same object when created.
+    engine::Ref<CarController> Car;
+    // The route to race along; none for drifting.
+    engine::Ref<WaypointCircuit> Route;
+    float LaneOffset = 0.0f;  // metres right of the route's line
+
+    // ---- Drifting ----
+    float TargetSlideAngle = 35.0f;  // degrees
+    float LaunchSpeedKmh = 70.0f;  // speed at which the slide is thrown
+    float MinHoldSpeedKmh = 42.0f;  // below it the throttle opens whatever the angle
+    int SlideDirection = 1;  // 1: the car turns left, sliding with its velocity to its right
+    float SteerGain = 0.045f;  // counter-steer per degree of slide angle error
+    float SteerRateGain = 0.012f;  // counter-steer per degree per second of slide angle change
+    float SteerIntegralGain = 0.02f;  // counter-steer per degree second of error held
+    float ThrottleGain = 0.04f;  // throttle per degree of slide angle error
+    float ThrottleRateGain = 0.008f;
+    float SpeedGain = 0.08f;  // throttle per km/h below MinHoldSpeedKmh
+    float FrontDriveHandbrakeMargin = 6.0f;  // degrees short of the target that pull the handbrake (FWD)
+    float FrontDriveExtraLaunchKmh = 25.0f;
+    float FrontDriveShallowerDegrees = 6.0f;
+
+    // ---- Racing ----
+    float CruiseSpeedKmh = 150.0f;
+    float LateralGrip = 7.0f;  // m/s² the autopilot asks of the tyres in a bend
+    float Deceleration = 6.0f;  // m/s² it counts on when braking for a bend
+
+    Phase phase() const { return phase_; }
+    float routeDistance() const { return routeDistance_; }
+    // The inputs of the last frame.
+    float steer() const { return steer_; }
+    float throttle() const { return throttle_; }
+    bool brake() const { return brake_; }
+    bool handbrake() const { return handbrake_; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void Drift(float dt);
+    void Follow(float dt);
+    // Moves routeDistance_ forward to the point beside the car.
+    void TrackRoute();
+    engine::Vector3 LinePoint(float distance);
+    float TargetSpeed(float speed);
+    bool FrontDriven() const;
+    float LaunchSpeed() const;
+    float TargetAngle() const;
+
+    Phase phase_ = Phase::Launch;
+    float routeDistance_ = 0.0f;
+    float previousAngle_ = 0.0f;
+    float angleRate_ = 0.0f;  // degrees per second, smoothed
+    float steerIntegral_ = 0.0f;
+    float phaseTime_ = 0.0f;
+    float steer_ = 0.0f;
+    float throttle_ = 0.0f;
+    bool brake_ = false;
+    bool handbrake_ = false;
+};

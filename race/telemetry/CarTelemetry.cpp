@@ -1,0 +1,39 @@
+#include "race/telemetry/CarTelemetry.h"
+
+#include "car/handling/CarController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "race/PositioningCar.h"
+
+void CarTelemetry::Awake() {
+    if (!Car) Car = gameObject().GetComponent<CarController>();
+}
+
+TelemetryLog::Row CarTelemetry::Sample() const {
+    TelemetryLog::Row row;
+    row.t = engine::Time::fixedTime();
+    row.position = transform().position();
+    if (!Car) return row;
+    const CarController& car = *Car;
+    row.speedKmh = car.SpeedInHour();
+    row.velocityAngle = car.VelocityAngle;
+    row.gear = car.CurrentGear;
+    row.rpm = car.EngineRPM;
+    row.steer = car.CurrentSteerAngle;
+    row.throttle = car.CurrentAcceleration;
+    row.brake = car.CurrentBrake;
+    row.handbrake = car.CurrentHandbrake;
+    row.maxSlip = car.CurrentMaxSlip;
+    if (const PositioningCar* progress = gameObject().GetComponent<PositioningCar>()) {
+        row.hasProgress = true;
+        row.progress = progress->RaceProgress();
+        row.progressDistance = progress->ProgressDistance;
+        row.wrongDirection = progress->IsWrongDirection;
+    }
+    return row;
+}
+
+void CarTelemetry::FixedUpdate() {
+    if (Log) Log->Write(Sample());
+}

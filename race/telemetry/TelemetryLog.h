@@ -1,0 +1,62 @@
+#pragma once
+// A CSV log of one car, one row per physics step, for measuring the handling from outside:
+//
+//   t,x,y,z,speed_kmh,velocity_angle,gear,rpm,steer,throttle,brake,handbrake,max_slip
+//
+// plus progress,progress_distance,wrong_direction when the car has route progress. t is game
+// seconds, x y z metres, velocity_angle and steer degrees (positive right), throttle −1 to 1,
+// brake and handbrake the torques the driver asks for (newton metres), max_slip the largest wheel
+// slip. Rows go through a buffered stream; the file is opened (and so checked) before the game
+// starts, and the header is written with the first row, once the columns are known.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Types.h"
+
+class TelemetryLog {
+public:
+    struct Row {
+        double t = 0.0;
+        engine::Vector3 position{0.0f};
+        float speedKmh = 0.0f;
+        float velocityAngle = 0.0f;
+        int gear = 0;
+        float rpm = 0.0f;
+        float steer = 0.0f;
+        float throttle = 0.0f;
+        float brake = 0.0f;
+        float handbrake = 0.0f;
+        float maxSlip = 0.0f;
+        bool hasProgress = false;
+        float progress = 0.0f;  // 0 to 1 of the race
+        float progressDistance = 0.0f;  // metres along the route
+        bool wrongDirection = false;
+    };
+
+    ~TelemetryLog();
+    TelemetryLog(const TelemetryLog&) = delete;
+    TelemetryLog& operator=(const TelemetryLog&) = delete;
+
+    // Creates (truncates) the file; on failure returns null and sets `error` to one line.
+    static std::unique_ptr<TelemetryLog> Open(const std::string& path, std::string& error);
+
+    static std::string Header(bool withProgress);
+    // The first row fixes the columns: later rows are written with the same ones.
+    void Write(const Row& row);
+    int rows() const { return rows_; }
+    const std::string& path() const { return path_; }
+    // Flushes and closes; false (with `error`) when anything could not be written.
+    bool Close(std::string& error);
+
+private:
+    TelemetryLog(std::FILE* file, std::string path);
+
+    std::FILE* file_ = nullptr;
+    std::string path_;
+    std::vector<char> buffer_;
+    bool withProgress_ = false;
+    bool failed_ = false;
+    int rows_ = 0;
+};

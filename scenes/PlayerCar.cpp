@@ -1,0 +1,66 @@
+#include "scenes/PlayerCar.h"
+
+#include <fmt/format.h>
+
+#include "car/autopilot/Autopilot.h"
+#include "car/builder/CarBuilder.h"
+#include "car/definition/DataCarPreset.h"
+#include "car/handling/CarController.h"
+#include "car/input/PlayerControl.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "scenes/CarCatalog.h"
+#include "scenes/ChaseCamera.h"
+#include "scenes/DirectStart.h"
+#include "scenes/TouchControls.h"
+
+namespace kestova::scenes {
+
+namespace {
+
+CarCatalog::Preset* ChosenCar() {
+    if (DirectStart::carId == 0) return CarCatalog::Default();
+    return CarCatalog::Find(std::to_string(DirectStart::carId));
+}
+
+engine::GameObject* BuildCar(const CarCatalog::Preset& preset, const engine::Vector3& position,
+                             const engine::Quaternion& rotation) {
+    CarPose pose;
+    pose.position = position;
+    pose.rotation = rotation;
+    engine::GameObject& car = CarBuilder::BuildCar(preset, pose);
+    car.SetName(PlayerCar::kObjectName);
+    return &car;
+}
+
+}  // namespace
+
+engine::GameObject* PlayerCar::Place(const engine::Vector3& position, const engine::Quaternion& rotation,
+                                     const Route& route) {
+    CarCatalog::Preset* preset = ChosenCar();
+    if (preset == nullptr) {
+        engine::Log::Error(fmt::format("No car with id {} to place", DirectStart::carId));
+        return nullptr;
+    }
+    CarController::SetRaceCarId(preset->Id());
+    engine::GameObject* car = BuildCar(*preset, position, rotation);
+    if (car == nullptr) return nullptr;
+    car->AddComponent<PlayerControl>();
+    if (DirectStart::autopilot) {
+        auto& pilot = car->AddComponent<Autopilot>();
+        pilot.Route = route.circuit;
+        pilot.LaneOffset = route.laneOffset;
+    }
+    TouchControls::Build();
+
+    engine::GameObject& camera = engine::GameObject::Create("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.AddComponent<engine::Camera>().farClipPlane = 1500.0f;
+    auto& chase = camera.AddComponent<ChaseCamera>();
+    chase.Target = car;
+    chase.Snap();
+    return car;
+}
+
+}  // namespace kestova::scenes

@@ -1,0 +1,164 @@
+// The autopilot drives the real scenes headless, as `kestova --autopilot` does: on the proving
+// ground every car is thrown into a slide and held there; on the test track the car races from
+// the start to the finish, which fires once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "car/autopilot/Autopilot.h"
+#include "car/definition/DataCarPreset.h"
+#include "car/handling/CarController.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "race/PositioningCar.h"
+#include "core/RaceHooks.h"
+#include "engine/core/Analytics.h"
+#include "scenes/CarCatalog.h"
+#include "scenes/DirectStart.h"
+#include "scenes/ProvingGround.h"
+#include "scenes/SceneRegistry.h"
+
+using namespace kestova::scenes;
+
+namespace {
+
+// A headless game with every scene registered and the player's car driving itself.
+class AutopilotDrive : public testing::Test {
+protected:
+    void SetUp() override {
+        engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
+        Orrindale::RaceHooks::Reset();
+        RegisterAll(engine);
+        DirectStart::autopilot = true;
+    }
+    void TearDown() override {
+        DirectStart::autopilot = false;
+        DirectStart::carId = 0;
+        Orrindale::RaceHooks::Reset();
+        engine::Analytics::SetReceiver(nullptr);
+    }
+
+    CarController* Load(const std::string& scene, int carId) {
+        DirectStart::carId = carId;
+        engine.LoadScene(scene);
+        Autopilot* pilot = engine.FindObjectOfType<Autopilot>();
+        if (pilot == nullptr) return nullptr;
+        return pilot->gameObject().GetComponent<CarController>();
+    }
+
+    engine::Engine engine;
+};
+
+// The longest unbroken time the slide angle stayed within [low, high] degrees above minKmh.
+struct SlideHold {
+    float best = 0.0f;
+    float current = 0.0f;
+    float speedAtBest = 0.0f;
+    std::vector<float> angles;  // over the best stretch
+    std::vector<float> run;
+    void Add(const CarController& car, float dt, float low, float high, float minKmh) {
+        const float angle = std::fabs(car.VelocityAngle);
+        if (angle >= low && angle <= high && car.SpeedInHour() > minKmh) {
+            current += dt;
+            run.push_back(angle);
+            if (current > best) {
+                best = current;
+                speedAtBest = car.SpeedInHour();
+                angles = run;
+            }
+        } else {
+            current = 0.0f;
+            run.clear();
+        }
+    }
+    float MeanAngle() const {
+        if (angles.empty()) return 0.0f;
+        float sum = 0.0f;
+        for (float a : angles) sum += a;
+        return sum / static_cast<float>(angles.size());
+    }
+};
+
+// Read from the files themselves: the table is made before any test sets the resources up.
+std::vector<int> CarIds() {
+    std::vector<int> ids;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KESTOVA_ASSETS_DIR) / "cars")) {
+        std::ifstream in(entry.path());
+        ids.push_back(nlohmann::json::parse(in).at("m_Id").get<int>());
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+class DriftHold : public AutopilotDrive, public testing::WithParamInterface<int> {};
+
+}  // namespace
+
+TEST_P(DriftHold, HoldsTwentyToSixtyDegreesForFiveSecondsAboveFortyKmh) {
+    CarController* car = Load(ProvingGround::kSceneName, GetParam());
+    ASSERT_NE(car, nullptr);
+    SlideHold hold;
+    const float dt = engine.config().simulatedFrameDelta;
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        engine.Step();
+        hold.Add(*car, dt, 20.0f, 60.0f, 40.0f);
+    }
+    const std::string caption = CarCatalog::Find(std::to_string(GetParam()))->CarCaption();
+    RecordProperty("held_seconds", fmt::format("{:.2f}", hold.best));
+    RecordProperty("mean_angle", fmt::format("{:.1f}", hold.MeanAngle()));
+    std::printf("%s: held %.2f s, mean slide angle %.1f deg, %.0f km/h\n", caption.c_str(), hold.best,
+                hold.MeanAngle(), hold.speedAtBest);
+    EXPECT_GE(hold.best, 5.0f) << caption;
+    // The car is still on the pad: the slide circles instead of running off.
+    const engine::Vector3 at = car->transform().position();
+    EXPECT_LT(std::max(std::fabs(at.x), std::fabs(at.z)), ProvingGround::kPadSize * 0.5f) << caption;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCar, DriftHold, testing::ValuesIn(CarIds()),
+                         [](const testing::TestParamInfo<int>& info) { return fmt::format("car{}", info.param); });
+
+TEST_F(AutopilotDrive, RacesTheTestTrackToTheFinishWhichFiresOnce) {
+    int completions = 0;
+    std::string level;
+    engine::Analytics::SetReceiver([&](std::string_view name, const engine::Analytics::Parameters& parameters) {
+        if (name != "LevelComplete") return;
+        ++completions;
+        for (const auto& [key, value] : parameters)
+            if (key == "LevelName") level = value;
+    });
+    CarController* car = Load("test_track", 0);
+    ASSERT_NE(car, nullptr);
+    PositioningCar* progress = car->gameObject().GetComponent<PositioningCar>();
+    ASSERT_NE(progress, nullptr);
+    Autopilot* pilot = car->gameObject().GetComponent<Autopilot>();
+
+    float maxKmh = 0.0f;
+    float finishedAt = -1.0f;
+    int wrongWayFrames = 0;
+    for (int frame = 0; frame < 60 * 240; ++frame) {
+        engine.Step();
+        maxKmh = std::max(maxKmh, car->SpeedInHour());
+        wrongWayFrames += progress->IsWrongDirection ? 1 : 0;
+        if (progress->IsFinished && finishedAt < 0.0f) finishedAt = static_cast<float>(engine.clock.time);
+        // Keep going a while past the finish: the car stops, and nothing fires again.
+        if (finishedAt >= 0.0f && engine.clock.time > finishedAt + 8.0) break;
+    }
+    std::printf("test_track: finished after %.1f s, top speed %.0f km/h, stopped at %.1f km/h\n", finishedAt,
+                maxKmh, car->SpeedInHour());
+    EXPECT_TRUE(progress->IsFinished);
+    EXPECT_EQ(wrongWayFrames, 0);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(level, "test_track");
+    EXPECT_EQ(pilot->phase(), Autopilot::Phase::Stop);
+    EXPECT_LT(car->SpeedInHour(), 5.0f);
+    EXPECT_GT(maxKmh, 60.0f);
+}
