@@ -1,7 +1,8 @@
 // kestova-drift-probe: drives the real cars headless on a flat plane with the scripted drifter
 // (tools/drift) and reports how long each holds a slide, or logs one run frame by frame.
-//   kestova-drift-probe [--car ID]... [--trace] [--kick handbrake|power|lift] [--dir 1|-1]
+//   kestova-drift-probe [--car ID]... [--trace] [--autopilot] [--kick handbrake|power|lift] [--dir 1|-1]
 //                       [--set NAME=VALUE]... [--regime NAME=VALUE]... [--seconds S]
+// --autopilot drives with the game's Autopilot (its drift mode) instead of the drifter.
 // --set changes the drifter (target, steer, steerRate, throttle, throttleGain, throttleRate,
 // entry, minKmh, hold, kickAngle); --regime changes a field of the drift regime (HelpSteerPower,
 // AngularVelocityHelpPower, MaxAngularVelocityHelpAngle, InMax, InMin, SteerSpeed).
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "car/autopilot/Autopilot.h"
 #include "car/builder/CarBuilder.h"
 #include "car/handling/CarController.h"
 #include "core/balance/B.h"
@@ -80,7 +82,7 @@ bool SetRegime(GameBalance::RegimeSettings& r, const std::string& name, float v)
     return true;
 }
 
-Result RunCar(int id, const DriftHoldSettings& settings, float seconds, bool trace) {
+Result RunCar(int id, const DriftHoldSettings& settings, float seconds, bool trace, bool autopilot) {
     engine::Engine engine;
     auto& ground = engine::GameObject::Create("Road");
     ground.SetLayer(8);
@@ -96,10 +98,16 @@ Result RunCar(int id, const DriftHoldSettings& settings, float seconds, bool tra
     }
     auto* car = object->GetComponent<CarController>();
     DriftHoldDriver driver(settings);
-    auto& probe = object->AddComponent<ProbeDriver>();
-    probe.SetExecutionOrder(-10);
-    probe.driver = &driver;
-    probe.car = car;
+    Autopilot* pilot = nullptr;
+    if (autopilot) {
+        pilot = &object->AddComponent<Autopilot>();
+        pilot->SlideDirection = settings.direction;
+    } else {
+        auto& probe = object->AddComponent<ProbeDriver>();
+        probe.SetExecutionOrder(-10);
+        probe.driver = &driver;
+        probe.car = car;
+    }
     auto* body = car->rigidbody();
 
     for (int i = 0; i < 60; ++i) engine.Step();  // settle on the springs
@@ -116,8 +124,9 @@ Result RunCar(int id, const DriftHoldSettings& settings, float seconds, bool tra
         const float t = static_cast<float>(i + 1) / 60.0f;
         const float angle = std::fabs(car->VelocityAngle);
         const float kmh = car->SpeedInHour();
-        const bool holding = driver.phase() == DriftHoldDriver::Phase::Hold ||
-                             driver.phase() == DriftHoldDriver::Phase::Kick;
+        const bool holding = pilot ? pilot->phase() == Autopilot::Phase::Hold || pilot->phase() == Autopilot::Phase::Kick
+                                   : driver.phase() == DriftHoldDriver::Phase::Hold ||
+                                         driver.phase() == DriftHoldDriver::Phase::Kick;
         if (holding) {
             r.maxAngle = std::max(r.maxAngle, angle);
             if (angle > 100.0f) r.spun = true;
@@ -167,7 +176,7 @@ int main(int argc, char** argv) {
     std::vector<int> cars;
     DriftHoldSettings settings;
     std::vector<std::pair<std::string, float>> regime;
-    bool trace = false;
+    bool trace = false, autopilot = false;
     float seconds = 0.0f;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -182,6 +191,8 @@ int main(int argc, char** argv) {
             cars.push_back(std::atoi(next().c_str()));
         } else if (arg == "--trace") {
             trace = true;
+        } else if (arg == "--autopilot") {
+            autopilot = true;
         } else if (arg == "--kick") {
             const std::string kick = next();
             settings.kick = kick == "power" ? DriftKick::PowerOver : kick == "lift" ? DriftKick::Lift : DriftKick::Handbrake;
@@ -222,7 +233,7 @@ int main(int argc, char** argv) {
     if (cars.empty()) cars = {1, 2, 3, 4, 5, 6};
     if (seconds <= 0.0f) seconds = 8.0f + settings.holdSeconds + 4.0f;
     for (int id : cars) {
-        const Result r = RunCar(id, settings, seconds, trace);
+        const Result r = RunCar(id, settings, seconds, trace, autopilot);
         if (!trace)
             std::printf("car %d: held %.2f s at %.1f deg (sd %.1f, min %.0f km/h), max %.1f deg%s, end %.1f deg %.0f km/h\n",
                         id, r.held, r.meanAngle, r.wobble, r.held > 0.0f ? r.minKmh : 0.0f, r.maxAngle,
