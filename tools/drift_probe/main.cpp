@@ -1,7 +1,8 @@
 // kestova-drift-probe: drives the real cars headless on a flat plane with the scripted drifter
 // (tools/drift) and reports how long each holds a slide, or logs one run frame by frame.
-//   kestova-drift-probe [--car ID]... [--trace] [--autopilot] [--kick handbrake|power|lift] [--dir 1|-1]
+//   kestova-drift-probe [--car ID]... [--trace] [--autopilot] [--plane M] [--kick handbrake|power|lift] [--dir 1|-1]
 //                       [--set NAME=VALUE]... [--regime NAME=VALUE]... [--seconds S]
+// --plane sets the side of the square box the cars drive on (6000 m).
 // --autopilot drives with the game's Autopilot (its drift mode) instead of the drifter.
 // --set changes the drifter (target, steer, steerRate, throttle, throttleGain, throttleRate,
 // entry, minKmh, hold, kickAngle); --regime changes a field of the drift regime (HelpSteerPower,
@@ -82,15 +83,15 @@ bool SetRegime(GameBalance::RegimeSettings& r, const std::string& name, float v)
     return true;
 }
 
-Result RunCar(int id, const DriftHoldSettings& settings, float seconds, bool trace, bool autopilot) {
+Result RunCar(int id, const DriftHoldSettings& settings, float seconds, bool trace, bool autopilot, float plane) {
     engine::Engine engine;
     auto& ground = engine::GameObject::Create("Road");
     ground.SetLayer(8);
     ground.transform().SetPosition(engine::Vector3(0.0f, -0.5f, 0.0f));
-    ground.AddComponent<engine::BoxCollider>().SetSize(engine::Vector3(6000.0f, 1.0f, 6000.0f));
+    ground.AddComponent<engine::BoxCollider>().SetSize(engine::Vector3(plane, 1.0f, plane));
 
     CarPose pose;
-    pose.position = engine::Vector3(0.0f, 0.0f, -2500.0f);
+    pose.position = engine::Vector3(0.0f, 0.0f, -0.4f * plane);
     engine::GameObject* object = CarBuilder::BuildCar(id, pose);
     if (!object) {
         std::fprintf(stderr, "kestova-drift-probe: no car %d\n", id);
@@ -177,7 +178,7 @@ int main(int argc, char** argv) {
     DriftHoldSettings settings;
     std::vector<std::pair<std::string, float>> regime;
     bool trace = false, autopilot = false;
-    float seconds = 0.0f;
+    float seconds = 0.0f, plane = 6000.0f;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto next = [&]() -> std::string {
@@ -191,6 +192,8 @@ int main(int argc, char** argv) {
             cars.push_back(std::atoi(next().c_str()));
         } else if (arg == "--trace") {
             trace = true;
+        } else if (arg == "--plane") {
+            plane = std::max(static_cast<float>(std::atof(next().c_str())), 200.0f);
         } else if (arg == "--autopilot") {
             autopilot = true;
         } else if (arg == "--kick") {
@@ -233,7 +236,7 @@ int main(int argc, char** argv) {
     if (cars.empty()) cars = {1, 2, 3, 4, 5, 6};
     if (seconds <= 0.0f) seconds = 8.0f + settings.holdSeconds + 4.0f;
     for (int id : cars) {
-        const Result r = RunCar(id, settings, seconds, trace, autopilot);
+        const Result r = RunCar(id, settings, seconds, trace, autopilot, plane);
         if (!trace)
             std::printf("car %d: held %.2f s at %.1f deg (sd %.1f, min %.0f km/h), max %.1f deg%s, end %.1f deg %.0f km/h\n",
                         id, r.held, r.meanAngle, r.wobble, r.held > 0.0f ? r.minKmh : 0.0f, r.maxAngle,
