@@ -38,6 +38,11 @@ DriftInputs DriftHoldDriver::Drive(const CarController& car, float dt) {
             float throttle = s.throttleBase - s.throttleGain * error - s.throttleRateGain * angleRate_;
             if (kmh < s.minKmh) throttle = std::max(throttle, 0.5f + 0.1f * (s.minKmh - kmh));
             in.vertical = std::clamp(throttle, 0.0f, 1.0f);
+            if (s.keyboard) {
+                // A key is down or not: steering is full or none, the throttle too.
+                in.horizontal = in.horizontal > 0.33f ? 1.0f : (in.horizontal < -0.33f ? -1.0f : 0.0f);
+                in.vertical = in.vertical > 0.5f ? 1.0f : 0.0f;
+            }
             if (phaseTime_ >= s.holdSeconds) Enter(Phase::Recover);
             break;
         }

@@ -31,6 +31,7 @@ struct DriftHoldSettings {
     float throttleRateGain = 0.01f;  // throttle taken off per degree per second of growth
     float minKmh = 45.0f;            // below this the throttle goes in whatever the angle
     float holdSeconds = 12.0f;       // then the driver straightens up (recover)
+    bool keyboard = false;           // inputs only full, half-way or off, as from keys
 };
 
 class DriftHoldDriver {

@@ -67,6 +67,7 @@ bool SetField(DriftHoldSettings& s, const std::string& name, float v) {
     else if (name == "hold") s.holdSeconds = v;
     else if (name == "kickAngle") s.kickAngle = v;
     else if (name == "kickSeconds") s.kickSeconds = v;
+    else if (name == "keyboard") s.keyboard = v != 0.0f;
     else return false;
     return true;
 }
