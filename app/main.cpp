@@ -4,9 +4,12 @@
 #include <string>
 
 #include "app/Options.h"
-#include "app/Services.h"
 #include "car/definition/DataCarPreset.h"
+#include "car/input/GameOptions.h"
 #include "car/input/UserControl.h"
+#include "car/sound/GameMixer.h"
+#include "app/QuitSignal.h"
+#include "app/Services.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Resources.h"
@@ -110,6 +113,9 @@ int main(int argc, char** argv) {
     render.ConnectInput(input);
     // Headless keeps the silent output, so sounds still end and loop on time.
     engine.AddSystem<engine::AudioSystem>(!headless);
+    // The player options switch the game mixer's snapshots after every scene load.
+    GameMixer::Install();
+    GameOptions::Install(engine);
     kestova::scenes::RegisterAll(engine);
 
     const std::string scene = options->scene.empty() ? "TestScene" : options->scene;
@@ -130,7 +136,8 @@ int main(int argc, char** argv) {
     // The limits count from the scene's first frame; the start-up frames come before it.
     const auto startFrame = engine.clock.frameCount;
     const double startTime = engine.clock.unscaledTime;
-    while (!engine.quitRequested()) {
+    kestova::app::InstallQuitSignal();
+    while (!engine.quitRequested() && !kestova::app::QuitSignalled()) {
         if (limitFrames > 0 && engine.clock.frameCount - startFrame >= limitFrames) break;
         if (limitSeconds > 0.0 && engine.clock.unscaledTime - startTime >= limitSeconds - 1e-9) break;
         engine.Step();

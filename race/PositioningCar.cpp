@@ -72,7 +72,8 @@ void PositioningCar::Update() {
         if (ProgressDistance > LastCorrectProgressDistance) LastCorrectProgressDistance = ProgressDistance;
         IsWrongDirection = false;
         if (ProgressDistance > circuit->Length * static_cast<float>(CurrentLap)) CrossFinishLine();
-    } else if (ProgressDistance > 0.0f && ahead > 0.0f && gap > DistanceToProgressPoint + kWrongDirectionSlack) {
+    } else if (ProgressDistance > 0.0f && ahead > 0.0f &&
+               gap > DistanceToProgressPoint + kWrongDirectionSlack) {
         // Still behind its point but well further from it than before: going backwards.
         ProgressDistance -= gap * 0.5f;
         ProgressPoint = circuit->GetRoutePoint(ProgressDistance);

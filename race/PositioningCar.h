@@ -19,19 +19,19 @@ public:
     // still behind its point is going the wrong way.
     static constexpr float kWrongDirectionSlack = 10.0f;
 
-    engine::CallbackList<> OnStartAction;  // not raised here
+    engine::CallbackList<> OnStartAction;         // not raised here
     engine::CallbackList<int> OnFinishLapAction;  // with the lap number
     engine::CallbackList<> OnFinishRaceAction;
     bool IsFinished = false;
     int CurrentLap = 1;
     float BestLapTime = 0.0f;  // not written here
-    float TotalTime = 0.0f;  // not written here
+    float TotalTime = 0.0f;    // not written here
     bool IsWrongDirection = false;
     WaypointCircuit::RoutePoint ProgressPoint;
-    float ProgressDistance = 0.0f;  // over all laps
-    float LastCorrectProgressDistance = 0.0f;  // never decreases
+    float ProgressDistance = 0.0f;               // over all laps
+    float LastCorrectProgressDistance = 0.0f;    // never decreases
     engine::Ref<::CarController> CarController;  // found when created
-    float DistanceToProgressPoint = 0.0f;  // from the car, when the point last moved
+    float DistanceToProgressPoint = 0.0f;        // from the car, when the point last moved
 
     bool LastPointIsCorrect() const { return ProgressDistance >= LastCorrectProgressDistance; }
     WaypointCircuit::RoutePoint LastCorrectPosition() const;

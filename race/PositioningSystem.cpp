@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "car/handling/CarController.h"
+#include "core/RaceHooks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "race/PositioningCar.h"
-#include "core/RaceHooks.h"
 
 WaypointCircuit* PositioningSystem::PositioningPath() {
     return Instance ? Instance->m_PositioningPath.get() : nullptr;
@@ -24,12 +25,16 @@ int PositioningSystem::GetCarPos(const engine::GameObject& car) {
 void PositioningSystem::Awake() {
     Instance = this;
     LapsCount = Orrindale::RaceHooks::LapsCount;
+    // A car that asks for its tracker and has none gets one measuring along this route.
+    CarController::SetRouteProgressFactory(
+        [](engine::GameObject& car) -> RouteProgress* { return &car.AddComponent<PositioningCar>(); });
 }
 
 void PositioningSystem::Start() {
     // Every car of the race, in the order the race set them up.
     OrderedCars.clear();
-    for (PositioningCar* car : engine::Engine::Current().FindObjectsOfType<PositioningCar>()) OrderedCars.emplace_back(car);
+    for (PositioningCar* car : engine::Engine::Current().FindObjectsOfType<PositioningCar>())
+        OrderedCars.emplace_back(car);
 }
 
 void PositioningSystem::Update() {
@@ -45,5 +50,6 @@ void PositioningSystem::OnDestroy() {
     if (Instance.get() == this) {
         Instance = nullptr;
         OrderedCars.clear();
+        CarController::SetRouteProgressFactory(nullptr);
     }
 }

@@ -6,12 +6,15 @@
 #include "car/builder/CarBuilder.h"
 #include "car/definition/DataCarPreset.h"
 #include "car/handling/CarController.h"
+#include "car/effects/FXController.h"
+#include "engine/core/Engine.h"
 #include "car/input/PlayerControl.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
 #include "scenes/CarCatalog.h"
-#include "scenes/ChaseCamera.h"
+#include "scenes/CarEffectsBuilder.h"
+#include "scenes/DirectRace.h"
+#include "scenes/RaceCameraBuilder.h"
 #include "scenes/DirectStart.h"
 #include "scenes/TouchControls.h"
 
@@ -31,6 +34,9 @@ engine::GameObject* BuildCar(const CarCatalog::Preset& preset, const engine::Vec
     pose.rotation = rotation;
     engine::GameObject& car = CarBuilder::BuildCar(preset, pose);
     car.SetName(PlayerCar::kObjectName);
+    auto* controller = car.GetComponent<CarController>();
+    engine::GameObject* body = controller && controller->BaseView ? &controller->BaseView->gameObject() : nullptr;
+    CarEffectsBuilder::AddCarEffects(car, body);
     return &car;
 }
 
@@ -53,13 +59,13 @@ engine::GameObject* PlayerCar::Place(const engine::Vector3& position, const engi
         pilot.LaneOffset = route.laneOffset;
     }
     TouchControls::Build();
+    // Smoke, skid trails and collision sounds, unless the scene brought its own.
+    if (engine::Engine::Current().FindObjectOfType<FXController>() == nullptr) CarEffectsBuilder::BuildFXController();
 
-    engine::GameObject& camera = engine::GameObject::Create("Main Camera");
-    camera.SetTag("MainCamera");
-    camera.AddComponent<engine::Camera>().farClipPlane = 1500.0f;
-    auto& chase = camera.AddComponent<ChaseCamera>();
-    chase.Target = car;
-    chase.Snap();
+    // The game's race camera, following the car through a stand-in for the race controller.
+    engine::GameObject& race = engine::GameObject::Create("Direct Race");
+    race.AddComponent<DirectRace>().Car = car;
+    RaceCameraBuilder::Build(*car);
     return car;
 }
 

@@ -4,6 +4,7 @@
 #include "road/Track.h"
 #include "scenes/PlayerCar.h"
 #include "scenes/ProvingGround.h"
+#include "scenes/ShowroomScene.h"
 #include "scenes/TestScene.h"
 #include "scenes/track/TrackBuilder.h"
 #include "scenes/track/TrackScenes.h"
@@ -18,6 +19,7 @@ void RegisterAll(engine::Engine& engine) {
     TrackBuilder::SetPlayerCarSpawner([](const TrackStart& start) {
         return PlayerCar::Place(start.position, start.rotation, PlayerCar::Route{engine::Ref<WaypointCircuit>(start.track), start.laneOffset});
     });
+    RegisterShowroomScenes(engine);
 }
 
 }  // namespace kestova::scenes

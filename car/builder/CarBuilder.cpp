@@ -3,9 +3,9 @@
 #include <array>
 #include <utility>
 
-#include "car/builder/PlainCarLook.h"
 #include "car/controller/CarController.h"
 #include "car/definition/DataCarPreset.h"
+#include "car/visual/CarVisual.h"
 #include "core/balance/C.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -85,7 +85,7 @@ GameObject& CarBuilder::BuildCar(const CarPreset& preset, const CarPose& pose) {
         AddBox(car, "CabinCollider", Vector3(0.0f, b.BeltHeight + cabinHeight * 0.5f, b.CabinOffset),
                Vector3(b.Width * b.RoofWidthFactor, cabinHeight, b.CabinLength));
 
-    const CarLook look = Look() ? Look()(car, preset) : PlainCarLook::Build(car, preset);
+    const CarLook look = Look() ? Look()(car, preset) : CarVisual::BuildLook(car, preset);
 
     auto& controller = car.AddComponent<Orrindale::Kestova::Controller::CarController>();
     controller.CarConfig = data.Config;
@@ -94,6 +94,9 @@ GameObject& CarBuilder::BuildCar(const CarPreset& preset, const CarPose& pose) {
     controller.RearLights = look.RearLights;
     for (auto* renderer : look.PaintedRenderers) controller.SetColorMeshes.emplace_back(renderer);
     for (auto* filter : look.WheelMeshes) controller.WheelsMeshes.emplace_back(filter);
+    controller.WingRenderer = look.WingRenderer;
+    controller.WingFilter = look.WingFilter;
+    controller.WingColor = look.WingColor;
     controller.BaseBounds = engine::Bounds(Vector3(0.0f, b.Height * 0.5f, 0.0f), Vector3(b.Width, b.Height, b.Length));
     controller.StartPosition = pose;
     controller.PlayerName = preset.CarCaption();

@@ -8,6 +8,7 @@
 namespace engine {
 class GameObject;
 class MeshFilter;
+class MeshRenderer;
 class Renderer;
 }  // namespace engine
 
@@ -17,4 +18,8 @@ struct CarLook {
     std::array<engine::GameObject*, 4> WheelViews{};
     std::vector<engine::Renderer*> PaintedRenderers;
     std::vector<engine::MeshFilter*> WheelMeshes;
+    // The rear wing's slot (no mesh while none is fitted) and its renderer while it is painted.
+    engine::MeshRenderer* WingRenderer = nullptr;
+    engine::MeshFilter* WingFilter = nullptr;
+    engine::Renderer* WingColor = nullptr;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // A car's look made of plain shapes: a box body with a narrower cabin box in the first paint
-// colour, red rear lights and dark cylinder wheels, all from the car's body numbers. The car
-// builder uses it until a proper low-poly look is installed (CarBuilder::SetLookBuilder).
+// colour, red rear lights and dark cylinder wheels, all from the car's body numbers. A stand-in
+// look for tests and debugging (CarBuilder::SetLookBuilder); the game uses CarVisual.
 #include "car/builder/CarLook.h"
 
 class CarPreset;

@@ -23,6 +23,9 @@ void ReadBody(AssetFields& f, CarBodyShape& b) {
     f.Read("TrackRear", b.TrackRear);
     f.Read("WheelRadius", b.WheelRadius);
     f.Read("WheelWidth", b.WheelWidth);
+    f.Read("WindscreenRake", b.WindscreenRake);
+    f.Read("RearScreenRake", b.RearScreenRake);
+    f.Read("SideWindows", b.SideWindows);
 }
 
 void ReadFriction(AssetFields& f, TyreFriction& t) {

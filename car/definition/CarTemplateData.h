@@ -27,6 +27,13 @@ struct CarBodyShape {
     float TrackRear = 1.5f;
     float WheelRadius = 0.31f;
     float WheelWidth = 0.22f;
+    // Share of CabinLength the windscreen and the rear glass run over, seen from the side: a fast
+    // windscreen near 0.4, an upright estate tailgate near 0.05, a fastback's rear glass near 0.5.
+    float WindscreenRake = 0.35f;
+    float RearScreenRake = 0.25f;
+    // Windows along each side: 1 for a coupé's single long window, 2 with a B-pillar between
+    // them, 3 adding an estate's rear quarter window.
+    int SideWindows = 2;
 
     friend bool operator==(const CarBodyShape&, const CarBodyShape&) = default;
 };

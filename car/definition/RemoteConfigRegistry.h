@@ -12,7 +12,8 @@
 
 class RemoteConfigRegistry {
 public:
-    using Value = std::variant<float, std::uint16_t>;
+    // New alternatives go at the end: a key's type is the index of its default's alternative.
+    using Value = std::variant<float, std::uint16_t, std::uint8_t, bool>;
 
     struct Entry {
         std::string Key;
@@ -26,6 +27,8 @@ public:
     // A key registers once; a second registration is logged and ignored.
     void AddFloat(std::string key, float defaultValue, std::function<void(float)> set);
     void AddUShort(std::string key, std::uint16_t defaultValue, std::function<void(std::uint16_t)> set);
+    void AddByte(std::string key, std::uint8_t defaultValue, std::function<void(std::uint8_t)> set);
+    void AddBool(std::string key, bool defaultValue, std::function<void(bool)> set);
 
     const std::vector<Entry>& Entries() const { return entries_; }
     const Entry* Find(std::string_view key) const;

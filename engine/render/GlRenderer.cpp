@@ -58,6 +58,37 @@ constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
+// Post effects: a full-screen triangle with uv, a four-tap blur pass and the composite.
+constexpr const char* kPostVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kBlurFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uTex;
+uniform vec2 uTexel;
+uniform float uOffset;
+void main() {
+    vec2 o = uTexel * uOffset;
+    fragColor = 0.25 * (texture(uTex, vUv + vec2(o.x, o.y)) + texture(uTex, vUv + vec2(-o.x, o.y)) +
+                        texture(uTex, vUv + vec2(o.x, -o.y)) + texture(uTex, vUv + vec2(-o.x, -o.y)));
+}
+)";
+
+constexpr const char* kCompositeFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uTex;
+uniform float uDim;
+void main() { fragColor = vec4(texture(uTex, vUv).rgb * (1.0 - uDim), 1.0); }
+)";
+
 void Uniform(int location, const Vector3& v) {
     if (location >= 0) glUniform3f(location, v.x, v.y, v.z);
 }
@@ -91,6 +122,40 @@ struct GlRenderer::Impl {
     int shadowResolution = 0;
     std::vector<uint8_t> visible;
     std::vector<Entry> entries;
+    unsigned blurProgram = 0, compositeProgram = 0;
+    unsigned frameTex = 0;  // copy of the frame
+    unsigned halfTex[2] = {0, 0}, halfFbo[2] = {0, 0};
+    Vector2Int postSize{0, 0};
+
+    static void SetupTexture(unsigned tex, int w, int h) {
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+
+    bool EnsurePostTargets(const Vector2Int& size) {
+        if (size == postSize && frameTex) return true;
+        if (!frameTex) glGenTextures(1, &frameTex);
+        SetupTexture(frameTex, size.x, size.y);
+        for (int i = 0; i < 2; ++i) {
+            if (!halfTex[i]) glGenTextures(1, &halfTex[i]);
+            SetupTexture(halfTex[i], std::max(1, size.x / 2), std::max(1, size.y / 2));
+            if (!halfFbo[i]) glGenFramebuffers(1, &halfFbo[i]);
+            glBindFramebuffer(GL_FRAMEBUFFER, halfFbo[i]);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, halfTex[i], 0);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                Log::Error("Blur framebuffer is incomplete; the blur is off");
+                return false;
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        postSize = size;
+        return true;
+    }
 
     bool EnsureShadowMap(int resolution) {
         if (shadowResolution == resolution && shadowFbo) return true;
@@ -166,6 +231,8 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
     impl_->skyProgram = GlResources::BuildProgram("Sky", kSkyVertex, kSkyFragment);
     impl_->depthProgram = GlResources::BuildProgram("ShadowDepth", kDepthVertex, kDepthFragment);
     if (impl_->depthProgram) impl_->depthMvp = glGetUniformLocation(impl_->depthProgram, "uMVP");
+    impl_->blurProgram = GlResources::BuildProgram("Blur", kPostVertex, kBlurFragment);
+    impl_->compositeProgram = GlResources::BuildProgram("BlurComposite", kPostVertex, kCompositeFragment);
 }
 
 GlRenderer::~GlRenderer() {
@@ -175,6 +242,58 @@ GlRenderer::~GlRenderer() {
     if (impl_->depthProgram) glDeleteProgram(impl_->depthProgram);
     if (impl_->shadowFbo) glDeleteFramebuffers(1, &impl_->shadowFbo);
     if (impl_->shadowTex) glDeleteTextures(1, &impl_->shadowTex);
+    if (impl_->blurProgram) glDeleteProgram(impl_->blurProgram);
+    if (impl_->compositeProgram) glDeleteProgram(impl_->compositeProgram);
+    if (impl_->frameTex) glDeleteTextures(1, &impl_->frameTex);
+    glDeleteTextures(2, impl_->halfTex);
+    glDeleteFramebuffers(2, impl_->halfFbo);
+}
+
+void GlRenderer::PostBlur(const Vector2Int& size, const BlurPass& pass) {
+    Impl& im = *impl_;
+    if (!GlContext::IsAlive(im.generation) || size.x <= 0 || size.y <= 0) return;
+    if (!im.blurProgram || !im.compositeProgram || !im.EnsurePostTargets(size)) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(im.emptyVao);
+    glActiveTexture(GL_TEXTURE0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, im.frameTex);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, size.x, size.y);
+
+    unsigned source = im.frameTex;
+    if (pass.iterations > 0) {
+        // Kawase passes: each step samples four diagonal neighbours a little further out, so a few
+        // passes at half resolution give a wide, smooth blur.
+        glUseProgram(im.blurProgram);
+        glUniform1i(glGetUniformLocation(im.blurProgram, "uTex"), 0);
+        int texel = glGetUniformLocation(im.blurProgram, "uTexel");
+        int offset = glGetUniformLocation(im.blurProgram, "uOffset");
+        Vector2Int half(std::max(1, size.x / 2), std::max(1, size.y / 2));
+        glViewport(0, 0, half.x, half.y);
+        for (int i = 0; i < pass.iterations; ++i) {
+            int target = i % 2;
+            glBindFramebuffer(GL_FRAMEBUFFER, im.halfFbo[target]);
+            glBindTexture(GL_TEXTURE_2D, source);
+            Vector2 sourceSize = i == 0 ? Vector2(size) : Vector2(half);
+            glUniform2f(texel, 1.0f / sourceSize.x, 1.0f / sourceSize.y);
+            glUniform1f(offset, (static_cast<float>(i) + 0.5f) * pass.spread * (i == 0 ? 2.0f : 1.0f));
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            source = im.halfTex[target];
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, size.x, size.y);
+    glUseProgram(im.compositeProgram);
+    glUniform1i(glGetUniformLocation(im.compositeProgram, "uTex"), 0);
+    glUniform1f(glGetUniformLocation(im.compositeProgram, "uDim"), std::clamp(pass.dim, 0.0f, 1.0f));
+    glBindTexture(GL_TEXTURE_2D, source);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::Clear(const Color& color) {

@@ -22,6 +22,7 @@ public:
     RenderStats Render(const CameraView& camera, const RenderEnvironment& environment,
                        std::span<const DrawItem> items, std::vector<uint8_t>* visible = nullptr) override;
     void Clear(const Color& color) override;
+    void PostBlur(const Vector2Int& pixelSize, const BlurPass& pass) override;
 
     const RenderStats& lastStats() const { return lastStats_; }
 

@@ -86,15 +86,33 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(int count) {
+    const size_t before = particles_.size();
     Vector3 at = transform().position();
     for (int i = 0; i < count; ++i) Spawn(nullptr, &at);
-    UpdateBounds();
+    GrowBounds(before);
 }
 
 void ParticleSystem::Emit(const EmitParams& params, int count) {
+    const size_t before = particles_.size();
     Vector3 at = transform().position();
     for (int i = 0; i < count; ++i) Spawn(&params, &at);
-    UpdateBounds();
+    GrowBounds(before);
+}
+
+// Emitters call Emit one particle at a time (every smoking wheel, every frame), so the box only
+// takes in the new particles here; Update and PrepareDraw fit it to all of them again.
+void ParticleSystem::GrowBounds(size_t firstNew) {
+    if (firstNew == 0) {
+        UpdateBounds();
+        return;
+    }
+    Bounds b = mesh_->bounds();
+    for (size_t i = firstNew; i < particles_.size(); ++i) {
+        const Particle& p = particles_[i];
+        Vector3 pad(std::abs(CurrentSize(p)) * 0.5f * 1.4143f);
+        b.Encapsulate(Bounds(p.position, pad * 2.0f));
+    }
+    mesh_->SetBounds(b);
 }
 
 void ParticleSystem::Update() {

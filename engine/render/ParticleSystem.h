@@ -162,6 +162,7 @@ private:
     void Spawn(const EmitParams* params, const Vector3* at);
     void StartDirection(Vector3& offset, Vector3& direction);
     void UpdateBounds();
+    void GrowBounds(size_t firstNew);
     void BuildQuads(const CameraView& camera);
 
     std::vector<Particle> particles_;

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/render/BlurEffect.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/RenderTypes.h"
 
@@ -23,6 +24,9 @@ public:
     // Fills the render target with the camera's clear (sky or colour); Render does this itself,
     // this is for frames with no camera at all.
     virtual void Clear(const Color& color) = 0;
+
+    // Blurs and/or dims what is in the render target now (a camera's BlurEffect). Headless: nothing.
+    virtual void PostBlur(const Vector2Int& /*pixelSize*/, const BlurPass& /*pass*/) {}
 };
 
 // The culling both renderers share: an item is visible when it has a mesh and a material, its

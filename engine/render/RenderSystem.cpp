@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/ImGuiLayer.h"
@@ -81,7 +83,11 @@ void RenderSystem::DrawCameras(bool markVisibility) {
     camerasRendered_ = static_cast<int>(cameras.size());
     if (cameras.empty()) backend_->Clear(Color::Black());
     for (Camera* cam : cameras) {
-        RenderStats s = backend_->Render(cam->View(), env, items_, &visible_);
+        CameraView view = cam->View();
+        RenderStats s = backend_->Render(view, env, items_, &visible_);
+        BlurPass blur;
+        if (auto* effect = cam->gameObject().GetComponent<BlurEffect>(); effect && effect->Pass(blur))
+            backend_->PostBlur(view.pixelSize, blur);
         lastStats_.visible += s.visible;
         lastStats_.culled += s.culled;
         lastStats_.drawCalls += s.drawCalls;

@@ -4,18 +4,18 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/math/Quat.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/math/Quat.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "road/Block.h"
 #include "race/PositioningCar.h"
 #include "race/PositioningSystem.h"
+#include "road/Block.h"
 #include "road/Lane.h"
 #include "road/OutOfBounds.h"
 #include "road/Track.h"
@@ -91,7 +91,8 @@ K::Track* BuildRoad(const TrackDefinition& definition, const std::filesystem::pa
 
 const std::shared_ptr<engine::Material>& VertexColoured(bool lit) {
     static const std::shared_ptr<engine::Material> litMaterial = engine::Material::Create("Lit", "Track lit");
-    static const std::shared_ptr<engine::Material> unlitMaterial = engine::Material::Create("Unlit", "Track glow");
+    static const std::shared_ptr<engine::Material> unlitMaterial =
+        engine::Material::Create("Unlit", "Track glow");
     return lit ? litMaterial : unlitMaterial;
 }
 
@@ -101,12 +102,21 @@ engine::GameObject& Place(const MeshPiece& piece, engine::Transform& parent) {
     engine::GameObject& object = engine::GameObject::Create(piece.name, &parent);
     object.transform().SetPositionAndRotation(piece.position, piece.rotation);
     switch (piece.role) {
-        case PieceRole::Road: object.SetLayer(TrackBuilder::kRoadLayer); break;
-        case PieceRole::BrakingGround: object.SetLayer(TrackBuilder::kBrakingGroundLayer); break;
-        case PieceRole::Obstacle: object.SetTag(TrackBuilder::kObstacleTag); break;
-        case PieceRole::Signpost: object.SetTag(TrackBuilder::kSignpostTag); break;
+        case PieceRole::Road:
+            object.SetLayer(TrackBuilder::kRoadLayer);
+            break;
+        case PieceRole::BrakingGround:
+            object.SetLayer(TrackBuilder::kBrakingGroundLayer);
+            break;
+        case PieceRole::Obstacle:
+            object.SetTag(TrackBuilder::kObstacleTag);
+            break;
+        case PieceRole::Signpost:
+            object.SetTag(TrackBuilder::kSignpostTag);
+            break;
         case PieceRole::Visual:
-        case PieceRole::Glow: break;
+        case PieceRole::Glow:
+            break;
     }
     switch (piece.role) {
         case PieceRole::Road:
@@ -122,9 +132,11 @@ engine::GameObject& Place(const MeshPiece& piece, engine::Transform& parent) {
             }
             break;
         case PieceRole::Visual:
-        case PieceRole::Glow: break;
+        case PieceRole::Glow:
+            break;
     }
-    auto& renderer = engine::MeshRenderer::Attach(object, piece.mesh, VertexColoured(piece.role != PieceRole::Glow));
+    auto& renderer =
+        engine::MeshRenderer::Attach(object, piece.mesh, VertexColoured(piece.role != PieceRole::Glow));
     // Flat ground and painted lines gain nothing from casting shadows.
     if (piece.role == PieceRole::Road || piece.role == PieceRole::BrakingGround ||
         piece.name.rfind("Terrain", 0) == 0 || piece.name.find("markings") != std::string::npos)
@@ -153,11 +165,15 @@ void Environment(const ThemeStyle& style) {
 float LandEdge(const RoadProfile& profile, const Scenery& scenery, const SideScenery& side) {
     const float edge = RoadGeometry::EdgeOffset(profile, scenery);
     switch (side.edge) {
-        case Edge::Kerb: return edge + 3.5f;
-        case Edge::Cliff: return edge + 12.0f;
+        case Edge::Kerb:
+            return edge + 3.5f;
+        case Edge::Cliff:
+            return edge + 12.0f;
         case Edge::Guardrail:
-        case Edge::Wall: return edge + 0.6f;
-        case Edge::None: return edge;
+        case Edge::Wall:
+            return edge + 0.6f;
+        case Edge::None:
+            return edge;
     }
     return edge;
 }
@@ -165,8 +181,9 @@ float LandEdge(const RoadProfile& profile, const Scenery& scenery, const SideSce
 struct BlockLayout {
     std::vector<RoadFrame> frames;
     RoadProfile profile;
-    float start = 0.0f;  // along the track
+    float start = 0.0f;            // along the track
     float edge[2] = {0.0f, 0.0f};  // where the land begins, left and right of the centre line
+    float drivable = 0.0f;         // centre line to the outer side of the shoulders
 };
 
 engine::GameObject& BoundsVolume(const char* name, engine::Transform* parent) {
@@ -193,23 +210,27 @@ void BuildBounds(const TrackDefinition& definition, K::Track& track, const std::
     constexpr float kZoneLength = 20.0f;
     constexpr float kBelow = 3.0f;  // the zone's top under the lowest road point of its stretch
     constexpr float kDepth = 12.0f;
-    constexpr float kReach = 40.0f;  // beyond the edges
-    constexpr float kClear = 3.0f;  // kept from any other road, and above it for a car's height
+    constexpr float kReach = 40.0f;  // beyond the shoulders
+    constexpr float kClear = 3.0f;
+    constexpr float kOverlap = 6.0f;  // kept from any other road, and above it for a car's height
     struct Point {
         Vector3 position;
+        Vector3 right;
         float distance;
         float halfWidth;
     };
     std::vector<Point> road;
     for (const BlockLayout& b : layout)
         for (const RoadFrame& f : b.frames)
-            road.push_back({f.position, b.start + f.distance, std::max(b.edge[0], b.edge[1])});
+            road.push_back({f.position, f.right, b.start + f.distance, b.drivable + 1.0f});
 
     for (std::size_t i = 0; i < road.size();) {
         std::size_t j = i;
         while (j + 1 < road.size() && road[j + 1].distance - road[i].distance < kZoneLength) ++j;
         const Point& a = road[i];
         const Point& c = road[j];
+        float lowest = a.position.y;
+        for (std::size_t k = i; k <= j; ++k) lowest = std::min(lowest, road[k].position.y);
         i = j + 1;
         if (glm::distance(a.position, c.position) < 1.0f) continue;
         Vector3 forward = c.position - a.position;
@@ -218,23 +239,39 @@ void BuildBounds(const TrackDefinition& definition, K::Track& track, const std::
         forward = glm::normalize(forward);
         const Vector3 right(forward.z, 0.0f, -forward.x);
         const Vector3 middle = (a.position + c.position) * 0.5f;
-        const float halfLength = glm::distance(Vector3(a.position.x, 0, a.position.z), Vector3(c.position.x, 0, c.position.z)) * 0.5f + 1.0f;
-        const float top = std::min(a.position.y, c.position.y) - kBelow;
+        // Zones overlap their neighbours, so that the outside of a bend has no gaps between them.
+        const float halfLength =
+            glm::distance(Vector3(a.position.x, 0, a.position.z), Vector3(c.position.x, 0, c.position.z)) *
+                0.5f +
+            kOverlap;
+        const float top = lowest - kBelow;
         const float bottom = top - kDepth;
-        float halfWidth = a.halfWidth + kReach;
+        // How far the zone reaches to the left and to the right of the road's line.
+        const float own = std::max(a.halfWidth, c.halfWidth);
+        float reach[2] = {own + kReach, own + kReach};
         for (const Point& other : road) {
-            if (other.distance > a.distance - kZoneLength && other.distance < c.distance + kZoneLength) continue;
+            if (other.distance > a.distance - kZoneLength && other.distance < c.distance + kZoneLength)
+                continue;
             if (other.position.y < bottom - kClear || other.position.y > top + kClear) continue;
+            // The other road's cross-section, as it lies along and across this zone.
             const Vector3 d = other.position - middle;
-            if (std::abs(glm::dot(d, forward)) > halfLength + other.halfWidth + kClear) continue;
-            halfWidth = std::min(halfWidth, std::abs(glm::dot(d, right)) - other.halfWidth - kClear);
+            const float across = other.halfWidth * std::abs(glm::dot(other.right, right));
+            const float along = other.halfWidth * std::abs(glm::dot(other.right, forward));
+            if (std::abs(glm::dot(d, forward)) > halfLength + along + kClear) continue;
+            const float lateral = glm::dot(d, right);
+            float& side = reach[lateral < 0.0f ? 0 : 1];
+            side = std::min(side, std::abs(lateral) - across - kClear);
         }
-        if (halfWidth < a.halfWidth + kClear) continue;
+        // A side that cannot reach past the road's own shoulders is left to the volume below all.
+        if (reach[0] < own + kClear) reach[0] = -own;
+        if (reach[1] < own + kClear) reach[1] = -own;
+        if (reach[0] + reach[1] < 1.0f) continue;
+        const Vector3 centre = middle + right * ((reach[1] - reach[0]) * 0.5f);
         engine::GameObject& object = BoundsVolume("Fall zone", &root.transform());
-        object.transform().SetPositionAndRotation(Vector3(middle.x, (top + bottom) * 0.5f, middle.z),
+        object.transform().SetPositionAndRotation(Vector3(centre.x, (top + bottom) * 0.5f, centre.z),
                                                   engine::Quat::LookRotation(forward));
         auto* trigger = object.GetComponent<engine::BoxCollider>();
-        trigger->SetSize(Vector3(halfWidth * 2.0f, kDepth, halfLength * 2.0f));
+        trigger->SetSize(Vector3(reach[0] + reach[1], kDepth, halfLength * 2.0f));
     }
 }
 
@@ -254,6 +291,7 @@ void BuildVisuals(const TrackDefinition& definition, K::Track& track) {
         layout[b].start = start;
         layout[b].edge[0] = LandEdge(layout[b].profile, scenery, scenery.left);
         layout[b].edge[1] = LandEdge(layout[b].profile, scenery, scenery.right);
+        layout[b].drivable = RoadGeometry::EdgeOffset(layout[b].profile, scenery);
         start += block.Length();
         for (std::size_t i = 0; i < layout[b].frames.size(); i += 2) {
             const RoadFrame& f = layout[b].frames[i];
@@ -274,17 +312,30 @@ void BuildVisuals(const TrackDefinition& definition, K::Track& track) {
     const K::Block& last = *track.blocks.back();
     const Vector3 startDirection = glm::normalize(first.GetStartDirection(0, false));
     const Vector3 endDirection = glm::normalize(last.GetEndDirection(0, false));
-    const std::vector<RoadFrame> before =
-        RoadGeometry::Straight(first.GetStartPoint(0, false) - startDirection * 30.0f, startDirection, 30.0f, kStep);
-    const std::vector<RoadFrame> after = RoadGeometry::Straight(last.GetEndPoint(0, false), endDirection, 60.0f, kStep);
+    const std::vector<RoadFrame> before = RoadGeometry::Straight(
+        first.GetStartPoint(0, false) - startDirection * 30.0f, startDirection, 30.0f, kStep);
+    const std::vector<RoadFrame> after =
+        RoadGeometry::Straight(last.GetEndPoint(0, false), endDirection, 60.0f, kStep);
     for (const auto* apron : {&before, &after}) {
         for (const RoadFrame& f : *apron) {
             RoadSampler::Sample sample;
             sample.position = f.position;
             sample.right = f.right;
-            sample.edge[0] = sample.edge[1] = RoadGeometry::EdgeOffset(layout.front().profile, definition.blocks.front().scenery);
+            sample.edge[0] = sample.edge[1] =
+                RoadGeometry::EdgeOffset(layout.front().profile, definition.blocks.front().scenery);
             sampler.Add(sample);
         }
+    }
+
+    // Where two blocks meet at a slight angle, both end on the same cross-section (the mean of
+    // theirs), so that no sliver opens on the outside of the bend.
+    for (std::size_t b = 1; b < layout.size(); ++b) {
+        RoadFrame& end = layout[b - 1].frames.back();
+        RoadFrame& begin = layout[b].frames.front();
+        const Vector3 right = glm::normalize(end.right + begin.right);
+        const Vector3 forward = glm::normalize(end.forward + begin.forward);
+        end.right = begin.right = right;
+        end.forward = begin.forward = forward;
     }
 
     Terrain terrain(sampler, style, definition.theme);
@@ -292,8 +343,8 @@ void BuildVisuals(const TrackDefinition& definition, K::Track& track) {
     for (std::size_t b = 0; b < definition.blocks.size(); ++b) {
         K::Block& block = *track.blocks[b];
         const TrackDefinition::Block& def = definition.blocks[b];
-        std::vector<MeshPiece> pieces = RoadGeometry::Block(layout[b].frames, layout[b].profile, def.scenery, style,
-                                                            layout[b].start, def.name);
+        std::vector<MeshPiece> pieces = RoadGeometry::Block(layout[b].frames, layout[b].profile, def.scenery,
+                                                            style, layout[b].start, def.name);
         std::vector<MeshPiece> dressing =
             scenery.Block(layout[b].frames, layout[b].profile, def.scenery, static_cast<int>(b), def.name);
         for (MeshPiece& piece : dressing) pieces.push_back(std::move(piece));
@@ -307,10 +358,10 @@ void BuildVisuals(const TrackDefinition& definition, K::Track& track) {
         f.forward = -f.forward;
         f.right = -f.right;
     }
-    std::vector<MeshPiece> pieces = RoadGeometry::Apron(backwards, layout.front().profile, definition.blocks.front().scenery, style,
-                                 "Start run-off");
-    for (MeshPiece& piece : RoadGeometry::Apron(after, layout.back().profile, definition.blocks.back().scenery, style,
-                                                "Finish run-off"))
+    std::vector<MeshPiece> pieces = RoadGeometry::Apron(
+        backwards, layout.front().profile, definition.blocks.front().scenery, style, "Start run-off");
+    for (MeshPiece& piece : RoadGeometry::Apron(after, layout.back().profile,
+                                                definition.blocks.back().scenery, style, "Finish run-off"))
         pieces.push_back(std::move(piece));
     for (MeshPiece& piece : RoadGeometry::StartFinish(layout.front().frames[3], layout.front().profile,
                                                       definition.blocks.front().scenery, style, false))
@@ -327,8 +378,10 @@ void BuildVisuals(const TrackDefinition& definition, K::Track& track) {
         water = water || b.scenery.left.fill == Fill::Water || b.scenery.right.fill == Fill::Water;
     if (water) {
         const Vector3 size = track.max - track.min + Vector3(800.0f);
-        MeshPiece sea{"Water", engine::MeshBuilder::Plane(size.x, size.z, 4, 4, style.water), PieceRole::Visual};
-        sea.position = Vector3((track.min.x + track.max.x) * 0.5f, Terrain::kWaterLevel, (track.min.z + track.max.z) * 0.5f);
+        MeshPiece sea{"Water", engine::MeshBuilder::Plane(size.x, size.z, 4, 4, style.water),
+                      PieceRole::Visual};
+        sea.position = Vector3((track.min.x + track.max.x) * 0.5f, Terrain::kWaterLevel,
+                               (track.min.z + track.max.z) * 0.5f);
         Place(sea, land.transform());
     }
     BuildBounds(definition, track, layout);
@@ -377,14 +430,15 @@ TrackStart TrackBuilder::StartOf(K::Track& track) {
     TrackStart start;
     start.track = &track;
     K::TrackPosition lane, centre;
-    if (!track.GetLanePosition(kStartDistance, lane, 1, false)) track.GetPosition(kStartDistance, lane, 0, false);
+    if (!track.GetLanePosition(kStartDistance, lane, 1, false))
+        track.GetPosition(kStartDistance, lane, 0, false);
     start.position = lane.coords;
     Vector3 forward = lane.direction;
     forward.y = 0.0f;
     if (glm::length(forward) > 1e-4f) start.rotation = engine::Quat::LookRotation(glm::normalize(forward));
     track.GetPosition(kStartDistance, centre, 0, false);
-    start.laneOffset = glm::dot(lane.coords - centre.coords, Vector3(forward.z, 0.0f, -forward.x) /
-                                                               std::max(glm::length(forward), 1e-4f));
+    start.laneOffset = glm::dot(lane.coords - centre.coords,
+                                Vector3(forward.z, 0.0f, -forward.x) / std::max(glm::length(forward), 1e-4f));
     return start;
 }
 

@@ -20,9 +20,9 @@ class Track;
 namespace kestova::scenes {
 
 struct TrackBuildOptions {
-    bool road = true;  // blocks and lanes; everything else needs them
+    bool road = true;     // blocks and lanes; everything else needs them
     bool visuals = true;  // meshes, colliders, scenery and the out-of-bounds volumes
-    bool race = true;  // positioning system and the player's car
+    bool race = true;     // positioning system and the player's car
     // A look at the road: a camera at chase height above the road this far along it, looking
     // ahead, in front of every other camera.
     std::optional<float> cameraAt = std::nullopt;
@@ -33,7 +33,7 @@ struct TrackStart {
     engine::Vector3 position{0.0f};  // on the road surface
     engine::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Orrindale::Kestova::Track* track = nullptr;  // the race route
-    float laneOffset = 0.0f;  // metres from the centre line to lane 1, to the right
+    float laneOffset = 0.0f;                     // metres from the centre line to lane 1, to the right
 };
 
 // Makes the player's car of a scene opened on its own and returns its object (null: none made).
@@ -44,7 +44,8 @@ class TrackBuilder {
 public:
     // Builds into the active scene. Returns the track, or null (with the reason logged) when a
     // curve of the definition cannot be read.
-    static Orrindale::Kestova::Track* Build(const TrackDefinition& definition, const std::filesystem::path& assetsRoot,
+    static Orrindale::Kestova::Track* Build(const TrackDefinition& definition,
+                                            const std::filesystem::path& assetsRoot,
                                             const TrackBuildOptions& options = {});
 
     // Puts the chosen car into every track scene built from now on, in place of the placeholder

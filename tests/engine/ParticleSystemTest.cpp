@@ -323,5 +323,22 @@ TEST_F(ParticleSystemTest, DrawDataHeadlessIsBoundsOnlyAndQuadsFaceTheCamera) {
     EXPECT_TRUE(mesh.IsValid(&error)) << error;
 }
 
+// Emitting one particle at a time in different places (smoking wheels) keeps every particle and
+// its quad inside the box the culling uses, before any frame refits it.
+TEST_F(ParticleSystemTest, BoundsTakeInEachEmittedParticle) {
+    ParticleSystem& ps = System();
+    ps.startSpeed = 0.0f;
+    ps.startSize = 2.0f;
+    ParticleSystem::EmitParams at;
+    for (Vector3 p : {Vector3(0, 0, 0), Vector3(10, 0, 0), Vector3(-4, 3, 20)}) {
+        at.position = p;
+        ps.Emit(at, 1);
+        EXPECT_TRUE(ps.renderMesh()->bounds().Contains(p + Vector3(0.99f, 0.99f, 0.0f))) << p.x;
+    }
+    EXPECT_TRUE(ps.renderMesh()->bounds().Contains({0, 0, 0}));
+    EXPECT_TRUE(ps.renderMesh()->bounds().Contains({10, 0, 0}));
+    EXPECT_FALSE(ps.renderMesh()->bounds().Contains({30, 0, 0}));
+}
+
 }  // namespace
 }  // namespace engine

@@ -171,6 +171,21 @@ TEST_F(Positioning, WithoutARaceControllerTheCarDrivenByThePlayerIsThePlayers) {
     EXPECT_EQ(ends, 1);
 }
 
+TEST_F(Positioning, ACarAskingForItsTrackerGetsOneOnThisRoute) {
+    engine::GameObject& late = engine::GameObject::Create("LateCar");
+    late.transform().SetPosition(Vector3(0.0f, 0.0f, 20.0f));
+    auto& controller = late.AddComponent<CarController>();
+    RouteProgress* progress = controller.PositioningCar();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(late.GetComponent<PositioningCar>(), progress);
+    EXPECT_EQ(controller.PositioningCar(), progress);  // the same one on every later ask
+    engine.StepFrames(30);
+    // What the car reads to be put back on the road after a crash.
+    EXPECT_NEAR(progress->LastCorrectDistance(), 20.0f, 0.01f);
+    EXPECT_NEAR(progress->LastCorrectPoint().position.z, 20.0f, 0.01f);
+    EXPECT_EQ(progress->LastCorrectPoint().direction, Vector3(0.0f, 0.0f, 1.0f));
+}
+
 TEST_F(Positioning, ATrafficCarFinishingDoesNotEndTheRace) {
     int ends = 0;
     RaceHooks::IsPlayerCar = [](const engine::GameObject&) { return false; };

@@ -74,7 +74,7 @@ TEST_F(OutOfBoundsVolume, CoversTheTrackAndHangsBelowTheMiddleOfItsHeights) {
     EXPECT_EQ(trigger->center(), Vector3(1.0f, -15.0f, 127.0f));
     EXPECT_FLOAT_EQ(trigger->center().y + trigger->size().y * 0.5f, -1.0f);
     EXPECT_TRUE(volume->Contains(Vector3(25.0f, -1.5f, -20.0f)));
-    EXPECT_FALSE(volume->Contains(Vector3(0.0f, -0.5f, 100.0f)));  // above the top face
+    EXPECT_FALSE(volume->Contains(Vector3(0.0f, -0.5f, 100.0f)));   // above the top face
     EXPECT_FALSE(volume->Contains(Vector3(40.0f, -5.0f, 100.0f)));  // beyond the side
 }
 

@@ -16,7 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "scenes/CarCatalog.h"
-#include "scenes/ChaseCamera.h"
+#include "car/camera/game/CameraController.h"
 #include "scenes/DirectStart.h"
 #include "scenes/PlayerCar.h"
 #include "scenes/ProvingGround.h"
@@ -80,7 +80,7 @@ TEST_F(ProvingGroundScene, ConesBarriersAndTheSignpostCollideWithTheirTags) {
     EXPECT_NE(signposts[0]->GetComponent<engine::Collider>(), nullptr);
 }
 
-TEST_F(ProvingGroundScene, TheChosenCarStartsWithThePlayersInputAndAChaseCamera) {
+TEST_F(ProvingGroundScene, TheChosenCarStartsWithThePlayersInputAndTheRaceCamera) {
     CarCatalog::Preset* kite = CarCatalog::Find("kite");
     ASSERT_NE(kite, nullptr);
     DirectStart::carId = kite->Id();
@@ -97,12 +97,15 @@ TEST_F(ProvingGroundScene, TheChosenCarStartsWithThePlayersInputAndAChaseCamera)
     EXPECT_EQ(car->GetComponent<Autopilot>(), nullptr);
     EXPECT_NEAR(car->transform().position().z, ProvingGround::kStartZ, 0.5f);
 
+    // The game's race camera on its first rig, once it has found the car: behind the car (it faces
+    // +z) and above it.
+    auto* rigs = engine.FindObjectOfType<Orrindale::Kestova::Controller::CameraController>();
+    ASSERT_NE(rigs, nullptr);
+    EXPECT_EQ(rigs->ActivePresetIndex, 0);
+    engine.StepFrames(2);
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
-    ChaseCamera* chase = camera->gameObject().GetComponent<ChaseCamera>();
-    ASSERT_NE(chase, nullptr);
-    EXPECT_EQ(chase->Target.get(), car);
-    // Behind the car (it faces +z) and above it.
+    EXPECT_EQ(&camera->transform().parent()->gameObject(), rigs->CamerasPreset[0].CameraHolder.get());
     EXPECT_LT(camera->transform().position().z, car->transform().position().z - 3.0f);
     EXPECT_GT(camera->transform().position().y, 1.5f);
 }

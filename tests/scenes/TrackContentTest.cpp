@@ -95,7 +95,8 @@ TEST_P(TrackContent, LanesRunInTheirTrafficsDirectionOnTheirOwnSide) {
         for (bool opposite : {false, true}) {
             float previousOffset = 0.0f;
             for (std::uint8_t lane : {1, 2}) {
-                const std::string what = fmt::format("block {} {} lane {}", b, opposite ? "opposite" : "forward", lane);
+                const std::string what =
+                    fmt::format("block {} {} lane {}", b, opposite ? "opposite" : "forward", lane);
                 const K::Lane* l = block.GetLane(lane, opposite);
                 ASSERT_NE(l, nullptr) << what;
                 ASSERT_GT(l->Count(), 0) << what;
@@ -104,10 +105,31 @@ TEST_P(TrackContent, LanesRunInTheirTrafficsDirectionOnTheirOwnSide) {
                 // Forward traffic keeps right of the centre line, opposite traffic left of it.
                 EXPECT_GT(opposite ? -offset : offset, previousOffset) << what;
                 previousOffset = opposite ? -offset : offset;
-                const float along = glm::dot(glm::normalize(l->Line()[0].direction),
-                                             glm::normalize(opposite ? -centre[centre.Count() - 1].direction
-                                                                     : centre[0].direction));
+                const float along = glm::dot(
+                    glm::normalize(l->Line()[0].direction),
+                    glm::normalize(opposite ? -centre[centre.Count() - 1].direction : centre[0].direction));
                 EXPECT_GT(along, 0.95f) << what << " runs against its traffic";
+
+                // All the way along, not only where it begins: each segment heads the way the
+                // centre line does beside it (reversed for opposite traffic), and the lane leaves
+                // the block where its traffic does.
+                const auto& segments = l->Line();
+                for (int i = 0; i < segments.Count(); ++i) {
+                    const float fraction =
+                        (static_cast<float>(i) + 0.5f) / static_cast<float>(segments.Count());
+                    const int c =
+                        std::min(centre.Count() - 1,
+                                 static_cast<int>((opposite ? 1.0f - fraction : fraction) * centre.Count()));
+                    const float heading =
+                        glm::dot(glm::normalize(segments[i].direction), glm::normalize(centre[c].direction));
+                    if (opposite ? heading > -0.5f : heading < 0.5f) {
+                        ADD_FAILURE() << what << " turns away from its traffic at segment " << i;
+                        break;
+                    }
+                }
+                const Vector3 exit = opposite ? start : block.GetEndPoint(0, false);
+                EXPECT_LT(glm::distance(l->GetEndPoint(), exit), 12.0f)
+                    << what << " does not leave where its traffic does";
             }
         }
     }
@@ -155,7 +177,8 @@ TEST_P(TrackContent, ListsTheCurvesItsRoadDescriptionBaked) {
     ASSERT_TRUE(file) << manifestPath;
     const nlohmann::json manifest = nlohmann::json::parse(file);
     const auto& blocks = manifest.at("blocks");
-    ASSERT_EQ(blocks.size(), definition->blocks.size()) << "the definition's blocks are out of date with " << manifestPath;
+    ASSERT_EQ(blocks.size(), definition->blocks.size())
+        << "the definition's blocks are out of date with " << manifestPath;
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         const auto& def = definition->blocks[b];
         EXPECT_EQ(def.name, blocks[b].at("name"));

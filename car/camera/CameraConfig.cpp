@@ -1,0 +1,27 @@
+#include "car/camera/CameraConfig.h"
+
+#include "car/definition/RemoteConfigRegistry.h"
+#include "engine/core/JsonFields.h"
+
+namespace Orrindale::Kestova::Data {
+
+void CameraConfig::FromJson(const nlohmann::json& json) {
+    engine::ReadField(json, "DefaultType", DefaultType);
+    engine::ReadField(json, "ForcedType", ForcedType);
+    engine::ReadField(json, "AllowChange", AllowChange);
+}
+
+void CameraConfig::RegisterRemoteKeys(RemoteConfigRegistry& registry) {
+    engine::Ref<CameraConfig> self(*this);
+    registry.AddByte(kDefaultTypeKey, DefaultType, [self](std::uint8_t v) {
+        if (self) self->DefaultType = v;
+    });
+    registry.AddByte(kForcedTypeKey, ForcedType, [self](std::uint8_t v) {
+        if (self) self->ForcedType = v;
+    });
+    registry.AddBool(kAllowChangeKey, AllowChange, [self](bool v) {
+        if (self) self->AllowChange = v;
+    });
+}
+
+}  // namespace Orrindale::Kestova::Data

@@ -1,0 +1,104 @@
+#include "car/camera/CameraController.h"
+
+#include "car/camera/CameraSettings.h"
+#include "car/camera/RaceLink.h"
+#include "core/MathExtentions.h"
+#include "core/balance/C.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/math/Quat.h"
+
+using engine::Vector3;
+
+CameraController::CameraPreset* CameraController::ActivePreset() {
+    if (ActivePresetIndex < 0 || ActivePresetIndex >= static_cast<int>(CamerasPreset.size())) return nullptr;
+    return &CamerasPreset[static_cast<size_t>(ActivePresetIndex)];
+}
+
+int CameraController::InitialCameraIndex() {
+    return CameraSettings::Store().GetInt(C::CameraIndexPrefName, DefaultCamera());
+}
+
+void CameraController::AwakeSingleton() {
+    for (CameraPreset& preset : CamerasPreset)
+        if (preset.CameraHolder) preset.CameraHolder->SetActive(false);
+    if (!CamerasPreset.empty()) {
+        // Wrapped from below too: a negative stored index must not pick a rig before the first.
+        ActivePresetIndex = Orrindale::MathExtentions::LoopClamp(InitialCameraIndex(), 0,
+                                                                 static_cast<int>(CamerasPreset.size()));
+    }
+    UpdateActiveCamera();
+}
+
+void CameraController::Start() {
+    StartRoutine(WaitForRace());
+}
+
+engine::Routine CameraController::WaitForRace() {
+    while (RaceLink::Current() == nullptr) co_await engine::NextFrame();
+    transform().SetPosition(TargetPoint());
+}
+
+Vector3 CameraController::TargetPoint() const {
+    RaceLink* race = RaceLink::Current();
+    std::optional<CarMotion> car = race ? race->PlayerCarMotion() : std::nullopt;
+    if (!car) return transform().position();
+    const CameraPreset* preset = const_cast<CameraController*>(this)->ActivePreset();
+    float lead = preset ? preset->VelocityMultiplier : 0.0f;
+    Vector3 target = car->position + car->velocity * lead;
+    target.y = 0.0f;
+    return target;
+}
+
+void CameraController::UpdateActiveCamera() {
+    if (shownRig_) shownRig_->SetActive(false);
+    shownRig_ = nullptr;
+    CameraPreset* preset = ActivePreset();
+    if (!preset) return;
+    if (preset->CameraHolder) {
+        preset->CameraHolder->SetActive(true);
+        shownRig_ = preset->CameraHolder;
+    }
+    SqrMinDistance = 2.0f * preset->MinDistanceForRotation;
+    if (preset->EnableRotation && preset->CameraHolder) {
+        Vector3 target = TargetPoint();
+        Vector3 toTarget = target - transform().position();
+        if (glm::dot(toTarget, toTarget) >= SqrMinDistance) preset->CameraHolder->transform().LookAt(target);
+    }
+}
+
+void CameraController::Update() {
+    CameraPreset* preset = ActivePreset();
+    if (preset) {
+        float dt = engine::Time::deltaTime();
+        Vector3 target = TargetPoint();
+        Vector3 position = transform().position();
+        Vector3 toTarget = target - position;
+        if (preset->EnableRotation && preset->CameraHolder &&
+            glm::dot(toTarget, toTarget) >= SqrMinDistance) {
+            engine::Transform& rig = preset->CameraHolder->transform();
+            engine::Quaternion look = engine::Quat::LookRotation(target - rig.position());
+            rig.SetRotation(engine::Quat::Slerp(rig.rotation(), look, dt * preset->SetRotationSpeed));
+        }
+        transform().SetPosition(position + toTarget * (dt * preset->SetPositionSpeed));
+    }
+    if (engine::Input::GetKeyDown(SetCameraKey)) SetNextCamera();
+}
+
+void CameraController::SetNextCamera() {
+    if (!AllowChange() || CamerasPreset.empty()) return;
+    ActivePresetIndex = Orrindale::MathExtentions::LoopClamp(ActivePresetIndex + 1, 0,
+                                                             static_cast<int>(CamerasPreset.size()));
+    CameraSettings::Store().SetInt(C::CameraIndexPrefName, ActivePresetIndex);
+    CameraSettings::Store().Save();
+    UpdateActiveCamera();
+}
+
+void CameraController::ResetPosition() {
+    RaceLink* race = RaceLink::Current();
+    std::optional<CarMotion> car = race ? race->PlayerCarMotion() : std::nullopt;
+    if (!car) return;
+    transform().SetPosition({car->position.x, 0.0f, car->position.z});
+    if (CameraPreset* preset = ActivePreset(); preset && preset->CameraHolder)
+        preset->CameraHolder->transform().SetRotation(engine::Quat::LookRotation(car->forward));
+}

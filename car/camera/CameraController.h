@@ -1,0 +1,66 @@
+#pragma once
+// The race camera of the car framework: it follows the player's car with one of several rigs
+// (chase views at different distances, each a scene object holding the actual camera) and lets
+// the player step through them with a key or the pause menu's button. The choice is kept in the
+// settings store under "CameraIndex".
+//
+// The object carrying this component is the rig's pivot: each frame it moves a share of the way
+// towards the target point (the car's position led by its velocity, on the ground), and a rotating
+// rig turns to look from the pivot at that point, so the camera sits behind the car along its
+// direction of travel.
+#include <vector>
+
+#include "core/framework/Singleton.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/input/KeyCode.h"
+#include "engine/math/Types.h"
+
+class CameraController : public Singleton<CameraController> {
+    ENGINE_COMPONENT(CameraController)
+public:
+    struct CameraPreset {
+        engine::Ref<engine::GameObject> CameraHolder;
+        float SetPositionSpeed = 1.0f;
+        // Seconds of the car's velocity the rig aims ahead.
+        float VelocityMultiplier = 0.0f;
+        bool EnableRotation = false;
+        float MinDistanceForRotation = 0.1f;
+        float SetRotationSpeed = 1.0f;
+    };
+
+    engine::KeyCode SetCameraKey = engine::KeyCode::C;
+    std::vector<CameraPreset> CamerasPreset;
+    int ActivePresetIndex = -1;
+    float SqrMinDistance = 0.0f;
+
+    // The rig at ActivePresetIndex, or null while none is active.
+    CameraPreset* ActivePreset();
+
+    // ---- Virtual operations ----
+    virtual bool AllowChange() const { return true; }
+    virtual int DefaultCamera() const { return 0; }
+    // The stored "CameraIndex", DefaultCamera() when nothing is stored.
+    virtual int InitialCameraIndex();
+
+    // Steps to the next rig and remembers it, when changing is allowed.
+    void SetNextCamera();
+    // Shows the rig at ActivePresetIndex (hiding the one shown before) and aims it.
+    void UpdateActiveCamera();
+    // Snaps behind the player's car (after a revive).
+    void ResetPosition();
+
+protected:
+    void AwakeSingleton() override;
+    void Start() override;
+    void Update() override;
+
+    // The point the rig follows: the player's car led by its velocity, at height 0; the pivot's
+    // own position while there is no race or no player car.
+    engine::Vector3 TargetPoint() const;
+
+private:
+    engine::Routine WaitForRace();
+
+    engine::Ref<engine::GameObject> shownRig_;
+};
