@@ -22,7 +22,9 @@ struct DriftCase {
 };
 
 std::string Name(const DriftCase& c) {
-    const char* kick = c.kick == DriftKick::Handbrake ? "handbrake" : c.kick == DriftKick::PowerOver ? "power" : "lift";
+    const char* kick = c.kick == DriftKick::Handbrake   ? "handbrake"
+                       : c.kick == DriftKick::PowerOver ? "power"
+                                                        : "lift";
     return "car " + std::to_string(c.carId) + ", " + kick + (c.direction > 0 ? ", left" : ", right") + ", " +
            std::to_string(static_cast<int>(c.targetAngle)) + " deg";
 }
@@ -69,7 +71,8 @@ TEST_F(DrivingFixture, EveryCarHoldsADriftForFiveSecondsAndStraightensAfter) {
                 continue;
             }
             if (phase == DriftHoldDriver::Phase::Hold) started = true;
-            const float angle = static_cast<float>(c.direction) * car.VelocityAngle;  // > 0: the slide asked for
+            const float angle =
+                static_cast<float>(c.direction) * car.VelocityAngle;  // > 0: the slide asked for
             if (started && angle < -10.0f) wrongSide += 1.0f / 60.0f;
             if (started && angle >= 20.0f && angle <= 60.0f && car.SpeedInHour() > 40.0f) {
                 run += 1.0f / 60.0f;

@@ -34,7 +34,8 @@ DriftInputs DriftHoldDriver::Drive(const CarController& car, float dt) {
             const float error = angle - s.targetAngle;
             steerIntegral_ = std::clamp(steerIntegral_ + s.steerIntegralGain * error * dt, -0.7f, 0.7f);
             in.horizontal =
-                sigma * std::clamp(s.steerGain * error + s.steerRateGain * angleRate_ + steerIntegral_, -1.0f, 1.0f);
+                sigma *
+                std::clamp(s.steerGain * error + s.steerRateGain * angleRate_ + steerIntegral_, -1.0f, 1.0f);
             float throttle = s.throttleBase - s.throttleGain * error - s.throttleRateGain * angleRate_;
             if (kmh < s.minKmh) throttle = std::max(throttle, 0.5f + 0.1f * (s.minKmh - kmh));
             in.vertical = std::clamp(throttle, 0.0f, 1.0f);
@@ -48,7 +49,8 @@ DriftInputs DriftHoldDriver::Drive(const CarController& car, float dt) {
         }
         case Phase::Recover:
             // Counter-steer the slide away and drive on gently.
-            in.horizontal = sigma * std::clamp(s.steerGain * angle + s.steerRateGain * angleRate_, -1.0f, 1.0f);
+            in.horizontal =
+                sigma * std::clamp(s.steerGain * angle + s.steerRateGain * angleRate_, -1.0f, 1.0f);
             in.vertical = 0.3f;
             break;
     }
@@ -62,10 +64,14 @@ void DriftHoldDriver::Enter(Phase phase) {
 
 std::string_view DriftHoldDriver::PhaseName(Phase phase) {
     switch (phase) {
-        case Phase::Launch: return "launch";
-        case Phase::Kick: return "kick";
-        case Phase::Hold: return "hold";
-        case Phase::Recover: return "recover";
+        case Phase::Launch:
+            return "launch";
+        case Phase::Kick:
+            return "kick";
+        case Phase::Hold:
+            return "hold";
+        case Phase::Recover:
+            return "recover";
     }
     return "?";
 }

@@ -17,14 +17,14 @@ struct DriftInputs {
 enum class DriftKick { Handbrake, PowerOver, Lift };  // Lift: full steer off the throttle
 
 struct DriftHoldSettings {
-    int direction = 1;             // +1: a left-hand slide (the velocity to the right of the nose)
+    int direction = 1;  // +1: a left-hand slide (the velocity to the right of the nose)
     DriftKick kick = DriftKick::Handbrake;
-    float entryKmh = 75.0f;        // speed at which the kick starts
-    float targetAngle = 35.0f;     // slide angle held, degrees
-    float kickAngle = 5.0f;        // the kick ends once the slide is this deep
-    float kickSeconds = 1.5f;      // ... or after this long
-    float steerGain = 0.05f;       // steer input per degree of slide-angle error
-    float steerRateGain = 0.015f;  // steer input per degree per second of slide-angle change
+    float entryKmh = 75.0f;           // speed at which the kick starts
+    float targetAngle = 35.0f;        // slide angle held, degrees
+    float kickAngle = 5.0f;           // the kick ends once the slide is this deep
+    float kickSeconds = 1.5f;         // ... or after this long
+    float steerGain = 0.05f;          // steer input per degree of slide-angle error
+    float steerRateGain = 0.015f;     // steer input per degree per second of slide-angle change
     float steerIntegralGain = 0.02f;  // steer input per degree-second of error (trims the hold)
     float throttleBase = 0.6f;
     float throttleGain = 0.03f;      // throttle per degree the slide is short of the target

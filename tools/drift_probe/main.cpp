@@ -1,6 +1,7 @@
 // kestova-drift-probe: drives the real cars headless on a flat plane with the scripted drifter
 // (tools/drift) and reports how long each holds a slide, or logs one run frame by frame.
-//   kestova-drift-probe [--car ID]... [--trace] [--autopilot] [--plane M] [--kick handbrake|power|lift] [--dir 1|-1]
+//   kestova-drift-probe [--car ID]... [--trace] [--autopilot] [--plane M] [--kick handbrake|power|lift]
+//   [--dir 1|-1]
 //                       [--set NAME=VALUE]... [--regime NAME=VALUE]... [--seconds S]
 // --plane sets the side of the square box the cars drive on (6000 m).
 // --autopilot drives with the game's Autopilot (its drift mode) instead of the drifter.
@@ -48,43 +49,66 @@ struct Result {
     float meanAngle = 0.0f;  // over that run
     float wobble = 0.0f;     // standard deviation of the angle over that run
     float maxAngle = 0.0f;
-    float minKmh = 1e9f;     // over that run
+    float minKmh = 1e9f;  // over that run
     bool spun = false;
     float endAngle = 0.0f;
     float endKmh = 0.0f;
 };
 
 bool SetField(DriftHoldSettings& s, const std::string& name, float v) {
-    if (name == "target") s.targetAngle = v;
-    else if (name == "steer") s.steerGain = v;
-    else if (name == "steerRate") s.steerRateGain = v;
-    else if (name == "steerI") s.steerIntegralGain = v;
-    else if (name == "throttle") s.throttleBase = v;
-    else if (name == "throttleGain") s.throttleGain = v;
-    else if (name == "throttleRate") s.throttleRateGain = v;
-    else if (name == "entry") s.entryKmh = v;
-    else if (name == "minKmh") s.minKmh = v;
-    else if (name == "hold") s.holdSeconds = v;
-    else if (name == "kickAngle") s.kickAngle = v;
-    else if (name == "kickSeconds") s.kickSeconds = v;
-    else if (name == "keyboard") s.keyboard = v != 0.0f;
-    else return false;
+    if (name == "target")
+        s.targetAngle = v;
+    else if (name == "steer")
+        s.steerGain = v;
+    else if (name == "steerRate")
+        s.steerRateGain = v;
+    else if (name == "steerI")
+        s.steerIntegralGain = v;
+    else if (name == "throttle")
+        s.throttleBase = v;
+    else if (name == "throttleGain")
+        s.throttleGain = v;
+    else if (name == "throttleRate")
+        s.throttleRateGain = v;
+    else if (name == "entry")
+        s.entryKmh = v;
+    else if (name == "minKmh")
+        s.minKmh = v;
+    else if (name == "hold")
+        s.holdSeconds = v;
+    else if (name == "kickAngle")
+        s.kickAngle = v;
+    else if (name == "kickSeconds")
+        s.kickSeconds = v;
+    else if (name == "keyboard")
+        s.keyboard = v != 0.0f;
+    else
+        return false;
     return true;
 }
 
 bool SetRegime(GameBalance::RegimeSettings& r, const std::string& name, float v) {
-    if (name == "HelpSteerPower") r.m_HelpSteerPower = v;
-    else if (name == "AngularVelocityHelpPower") r.m_AngularVelocityHelpPower = v;
-    else if (name == "MaxAngularVelocityHelpAngle") r.m_MaxAngularVelocityHelpAngle = v;
-    else if (name == "InMax") r.m_AngularVelucityInMaxAngle = v;
-    else if (name == "InMin") r.m_AngularVelucityInMinAngle = v;
-    else if (name == "SteerSpeed") r.m_SteerAngleChangeSpeed = v;
-    else if (name == "MinSpeed") r.m_MinSpeedForSteerHelp = v;
-    else return false;
+    if (name == "HelpSteerPower")
+        r.m_HelpSteerPower = v;
+    else if (name == "AngularVelocityHelpPower")
+        r.m_AngularVelocityHelpPower = v;
+    else if (name == "MaxAngularVelocityHelpAngle")
+        r.m_MaxAngularVelocityHelpAngle = v;
+    else if (name == "InMax")
+        r.m_AngularVelucityInMaxAngle = v;
+    else if (name == "InMin")
+        r.m_AngularVelucityInMinAngle = v;
+    else if (name == "SteerSpeed")
+        r.m_SteerAngleChangeSpeed = v;
+    else if (name == "MinSpeed")
+        r.m_MinSpeedForSteerHelp = v;
+    else
+        return false;
     return true;
 }
 
-Result RunCar(int id, const DriftHoldSettings& settings, float seconds, bool trace, bool autopilot, float plane) {
+Result RunCar(int id, const DriftHoldSettings& settings, float seconds, bool trace, bool autopilot,
+              float plane) {
     engine::Engine engine;
     auto& ground = engine::GameObject::Create("Road");
     ground.SetLayer(8);
@@ -126,9 +150,10 @@ Result RunCar(int id, const DriftHoldSettings& settings, float seconds, bool tra
         const float t = static_cast<float>(i + 1) / 60.0f;
         const float angle = std::fabs(car->VelocityAngle);
         const float kmh = car->SpeedInHour();
-        const bool holding = pilot ? pilot->phase() == Autopilot::Phase::Hold || pilot->phase() == Autopilot::Phase::Kick
-                                   : driver.phase() == DriftHoldDriver::Phase::Hold ||
-                                         driver.phase() == DriftHoldDriver::Phase::Kick;
+        const bool holding =
+            pilot ? pilot->phase() == Autopilot::Phase::Hold || pilot->phase() == Autopilot::Phase::Kick
+                  : driver.phase() == DriftHoldDriver::Phase::Hold ||
+                        driver.phase() == DriftHoldDriver::Phase::Kick;
         if (holding) {
             r.maxAngle = std::max(r.maxAngle, angle);
             if (angle > 100.0f) r.spun = true;
@@ -149,11 +174,12 @@ Result RunCar(int id, const DriftHoldSettings& settings, float seconds, bool tra
             runMin = 1e9f;
         }
         if (trace) {
-            std::string line = fmt::format("{:.3f},{},{:.2f},{:.3f},{:.1f},{:.2f},{:.1f},{:.2f},{},{},{:.0f}", t,
-                                           DriftHoldDriver::PhaseName(driver.phase()), car->VelocityAngle,
-                                           body->angularVelocity().y, kmh, car->CurrentSteerAngle / car->MaxSteerAngle(),
-                                           car->Wheels[0].WheelCollider->steerAngle, car->CurrentAcceleration,
-                                           car->CurrentHandbrake > 0.0f ? 1 : 0, car->CurrentGear, car->EngineRPM);
+            std::string line =
+                fmt::format("{:.3f},{},{:.2f},{:.3f},{:.1f},{:.2f},{:.1f},{:.2f},{},{},{:.0f}", t,
+                            DriftHoldDriver::PhaseName(driver.phase()), car->VelocityAngle,
+                            body->angularVelocity().y, kmh, car->CurrentSteerAngle / car->MaxSteerAngle(),
+                            car->Wheels[0].WheelCollider->steerAngle, car->CurrentAcceleration,
+                            car->CurrentHandbrake > 0.0f ? 1 : 0, car->CurrentGear, car->EngineRPM);
             for (const Wheel& w : car->Wheels) {
                 engine::WheelHit hit;
                 w.WheelCollider->GetGroundHit(hit);
@@ -199,7 +225,9 @@ int main(int argc, char** argv) {
             autopilot = true;
         } else if (arg == "--kick") {
             const std::string kick = next();
-            settings.kick = kick == "power" ? DriftKick::PowerOver : kick == "lift" ? DriftKick::Lift : DriftKick::Handbrake;
+            settings.kick = kick == "power"  ? DriftKick::PowerOver
+                            : kick == "lift" ? DriftKick::Lift
+                                             : DriftKick::Handbrake;
         } else if (arg == "--dir") {
             settings.direction = std::atoi(next().c_str());
         } else if (arg == "--seconds") {
@@ -239,9 +267,11 @@ int main(int argc, char** argv) {
     for (int id : cars) {
         const Result r = RunCar(id, settings, seconds, trace, autopilot, plane);
         if (!trace)
-            std::printf("car %d: held %.2f s at %.1f deg (sd %.1f, min %.0f km/h), max %.1f deg%s, end %.1f deg %.0f km/h\n",
-                        id, r.held, r.meanAngle, r.wobble, r.held > 0.0f ? r.minKmh : 0.0f, r.maxAngle,
-                        r.spun ? " SPUN" : "", r.endAngle, r.endKmh);
+            std::printf(
+                "car %d: held %.2f s at %.1f deg (sd %.1f, min %.0f km/h), max %.1f deg%s, end %.1f deg %.0f "
+                "km/h\n",
+                id, r.held, r.meanAngle, r.wobble, r.held > 0.0f ? r.minKmh : 0.0f, r.maxAngle,
+                r.spun ? " SPUN" : "", r.endAngle, r.endKmh);
     }
     return 0;
 }
