@@ -76,9 +76,9 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
         } else if (a == "--screenshot" || a == "--input-script" || a == "--data-dir" || a == "--scene" ||
                    a == "--car" || a == "--telemetry") {
             const char* v = value(a == "--data-dir" ? "a directory"
-                                  : a == "--scene" ? "a scene name"
-                                  : a == "--car"   ? "a car id"
-                                                   : "a file");
+                                  : a == "--scene"  ? "a scene name"
+                                  : a == "--car"    ? "a car id"
+                                                    : "a file");
             if (!v) return std::nullopt;
             if (*v == '\0') {
                 error = std::string(a) + " needs a non-empty value";
