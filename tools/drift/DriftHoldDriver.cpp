@@ -36,7 +36,10 @@ DriftInputs DriftHoldDriver::Drive(const CarController& car, float dt) {
             in.horizontal =
                 sigma *
                 std::clamp(s.steerGain * error + s.steerRateGain * angleRate_ + steerIntegral_, -1.0f, 1.0f);
-            float throttle = s.throttleBase - s.throttleGain * error - s.throttleRateGain * angleRate_;
+            // Throttle on a rear-driven wheel swings the tail out; on driven front wheels it pulls
+            // the nose straight, so a front-driven slide is fed by lifting off instead.
+            const float feeds = car.CarConfig.DriveType == DriveType::FWD ? -1.0f : 1.0f;
+            float throttle = s.throttleBase - feeds * (s.throttleGain * error + s.throttleRateGain * angleRate_);
             if (kmh < s.minKmh) throttle = std::max(throttle, 0.5f + 0.1f * (s.minKmh - kmh));
             in.vertical = std::clamp(throttle, 0.0f, 1.0f);
             if (s.keyboard) {
