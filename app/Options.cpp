@@ -98,8 +98,8 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
             return std::nullopt;
         }
     }
-    if (!o.car.empty() && o.scene.empty()) {
-        error = "--car needs --scene: the car is placed in a scene opened directly";
+    if (!o.car.empty() && o.scene.empty() && !o.demo) {
+        error = "--car needs --scene or --demo: the car is placed in a scene opened directly";
         return std::nullopt;
     }
     return o;
