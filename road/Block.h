@@ -51,6 +51,8 @@ public:
 
     int Count() const { return line_.Count(); }
     float Length() const { return line_.Length(); }
+    // The centre line's segment number at logical segment i, counted in the driving direction.
+    int GetSegmentNumber(int i) const { return line_[i].number; }
     int GetLanesCount() const { return static_cast<int>(lanes.size()); }
     // Index into lanes of lane 1 or 2 on a side; lane 2 on a one-lane side is lane 1, and a side
     // without lanes gives the block's first lane.

@@ -337,7 +337,13 @@ TEST(TrackReverse, ReversedBlocksMatchTheirForwardTwins) {
             }
         }
     }
-    EXPECT_EQ(reversed.track->blocks[0]->Line()[0].number, 1);
+    // Segment numbers count in the driving direction whichever way the curves were drawn.
+    for (RoadFixture* road : {&forward, &reversed}) {
+        const Block& block = *road->track->blocks[0];
+        for (const Lane* line : {block.lanes[0].get(), block.lanes[2].get()})
+            for (int i = 0; i < line->Count(); ++i) EXPECT_EQ(line->GetSegmentNumber(i), i + 1);
+        for (int i = 0; i < block.Count(); ++i) EXPECT_EQ(block.GetSegmentNumber(i), i + 1);
+    }
 }
 
 TEST(ChunkedDistanceTable, ZeroLengthRowsAndEmptyTablesAreHarmless) {
