@@ -76,9 +76,9 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
         } else if (a == "--screenshot" || a == "--input-script" || a == "--data-dir" || a == "--scene" ||
                    a == "--car" || a == "--telemetry") {
             const char* v = value(a == "--data-dir" ? "a directory"
-                                  : a == "--scene" ? "a scene name"
-                                  : a == "--car"   ? "a car id"
-                                                   : "a file");
+                                  : a == "--scene"  ? "a scene name"
+                                  : a == "--car"    ? "a car id"
+                                                    : "a file");
             if (!v) return std::nullopt;
             if (*v == '\0') {
                 error = std::string(a) + " needs a non-empty value";
@@ -98,8 +98,8 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
             return std::nullopt;
         }
     }
-    if (!o.car.empty() && o.scene.empty()) {
-        error = "--car needs --scene: the car is placed in a scene opened directly";
+    if (!o.car.empty() && o.scene.empty() && !o.demo) {
+        error = "--car needs --scene or --demo: the car is placed in a scene opened directly";
         return std::nullopt;
     }
     return o;

@@ -15,12 +15,14 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/window/Window.h"
 #include "race/telemetry/CarTelemetry.h"
 #include "race/telemetry/TelemetryLog.h"
 #include "scenes/CarCatalog.h"
+#include "scenes/DemoRaceReport.h"
 #include "scenes/DirectStart.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/track/TrackDefinition.h"
@@ -28,9 +30,22 @@
 
 namespace {
 
+constexpr const char* kDemoTrack = "test_track";
+constexpr const char* kDemoCar = "kite";
+constexpr double kDemoSeconds = 300.0;  // a cap; the demo ends a second after the finish
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "kestova: %s\n", message.c_str());
     return 2;
+}
+
+// The track's display name for a track scene, else the scene's name.
+std::string TrackName(const std::string& scene) {
+    const auto file = kestova::scenes::AssetsRoot() / "tracks" / (scene + ".json");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return scene;
+    const auto definition = kestova::scenes::TrackDefinition::Load(file);
+    return definition ? definition->name : scene;
 }
 
 // --list: what --car and --scene accept.
@@ -62,7 +77,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
+    // Outlives the engine: the scene's components may still talk to the services as they go.
+    // Configuring writes nothing; it also points the resources at the game's assets.
+    kestova::Services services;
+    if (!services.Configure(*options, error)) return Fail(error);
     if (options->list) {
         engine::Engine lister(engine::EngineConfig{.headless = true});
         kestova::scenes::RegisterAll(lister);
@@ -70,6 +88,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->touch) engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    // The demo is a race on the test track driven by the autopilot, unless told otherwise.
+    if (options->demo) {
+        if (options->scene.empty()) options->scene = kDemoTrack;
+        if (options->car.empty()) options->car = kDemoCar;
+        options->autopilot = true;
+    }
     if (!options->car.empty()) {
         const auto* car = kestova::scenes::CarCatalog::Find(options->car);
         if (car == nullptr) return Fail("unknown car '" + options->car + "' (see --list)");
@@ -87,10 +111,6 @@ int main(int argc, char** argv) {
         script = engine::InputScript::Load(options->inputScript, error);
         if (!script) return Fail(error);
     }
-    // Outlives the engine: the scene's components may still talk to the services as they go.
-    kestova::Services services;
-    if (!services.Configure(*options, error)) return Fail(error);
-
     bool headless = options->headless;
     if (headless && !options->screenshot.empty())
         return Fail("--screenshot needs a window; it cannot be used with --headless");
@@ -130,7 +150,12 @@ int main(int argc, char** argv) {
                         (options->autopilot ? "--autopilot" : "--telemetry"));
         if (telemetry) player->gameObject().AddComponent<CarTelemetry>().Log = telemetry;
     }
-    double limitSeconds = options->seconds.value_or(options->demo ? 5.0 : 0.0);
+    kestova::scenes::DemoRaceReport* demo = nullptr;
+    if (options->demo) {
+        if (auto* player = engine.FindObjectOfType<UserControl>())
+            demo = &player->gameObject().AddComponent<kestova::scenes::DemoRaceReport>();
+    }
+    double limitSeconds = options->seconds.value_or(options->demo ? kDemoSeconds : 0.0);
     long limitFrames = options->frames.value_or(0);
     if (headless && limitSeconds == 0.0 && limitFrames == 0) limitSeconds = 5.0;
     // The limits count from the scene's first frame; the start-up frames come before it.
@@ -141,11 +166,17 @@ int main(int argc, char** argv) {
         if (limitFrames > 0 && engine.clock.frameCount - startFrame >= limitFrames) break;
         if (limitSeconds > 0.0 && engine.clock.unscaledTime - startTime >= limitSeconds - 1e-9) break;
         engine.Step();
+        // A second after the finish line the demo has shown what it came to show.
+        if (demo != nullptr && demo->Finished() && engine::Time::time() - demo->FinishTime() > 1.0f) break;
     }
     services.Shutdown();
     if (!options->screenshot.empty() && !render.SaveScreenshot(options->screenshot, &error))
         return Fail("cannot write screenshot '" + options->screenshot + "': " + error);
     if (telemetry && !telemetry->Close(error)) return Fail(error);
+    if (demo != nullptr) {
+        const auto* car = kestova::scenes::CarCatalog::Find(options->car);
+        std::printf("%s\n", demo->Summary(TrackName(scene), car ? car->CarCaption() : options->car).c_str());
+    }
     std::printf("Ran scene %s: %lld frames, %.2f s of game time, %zu objects.\n", scene.c_str(),
                 static_cast<long long>(engine.clock.frameCount), engine.clock.time,
                 engine.activeScene()->rootObjects().size());

@@ -10,7 +10,8 @@ namespace kestova::scenes {
 
 std::vector<CarCatalog::Preset*> CarCatalog::All() {
     std::vector<Preset*> cars = engine::Resources::LoadAll<Preset>("cars");
-    std::stable_sort(cars.begin(), cars.end(), [](const Preset* a, const Preset* b) { return a->Id() < b->Id(); });
+    std::stable_sort(cars.begin(), cars.end(),
+                     [](const Preset* a, const Preset* b) { return a->Id() < b->Id(); });
     return cars;
 }
 

@@ -5,17 +5,17 @@
 #include "car/autopilot/Autopilot.h"
 #include "car/builder/CarBuilder.h"
 #include "car/definition/DataCarPreset.h"
-#include "car/handling/CarController.h"
 #include "car/effects/FXController.h"
-#include "engine/core/Engine.h"
+#include "car/handling/CarController.h"
 #include "car/input/PlayerControl.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "scenes/CarCatalog.h"
 #include "scenes/CarEffectsBuilder.h"
 #include "scenes/DirectRace.h"
-#include "scenes/RaceCameraBuilder.h"
 #include "scenes/DirectStart.h"
+#include "scenes/RaceCameraBuilder.h"
 #include "scenes/TouchControls.h"
 
 namespace kestova::scenes {
@@ -35,7 +35,8 @@ engine::GameObject* BuildCar(const CarCatalog::Preset& preset, const engine::Vec
     engine::GameObject& car = CarBuilder::BuildCar(preset, pose);
     car.SetName(PlayerCar::kObjectName);
     auto* controller = car.GetComponent<CarController>();
-    engine::GameObject* body = controller && controller->BaseView ? &controller->BaseView->gameObject() : nullptr;
+    engine::GameObject* body =
+        controller && controller->BaseView ? &controller->BaseView->gameObject() : nullptr;
     CarEffectsBuilder::AddCarEffects(car, body);
     return &car;
 }
@@ -60,7 +61,8 @@ engine::GameObject* PlayerCar::Place(const engine::Vector3& position, const engi
     }
     TouchControls::Build();
     // Smoke, skid trails and collision sounds, unless the scene brought its own.
-    if (engine::Engine::Current().FindObjectOfType<FXController>() == nullptr) CarEffectsBuilder::BuildFXController();
+    if (engine::Engine::Current().FindObjectOfType<FXController>() == nullptr)
+        CarEffectsBuilder::BuildFXController();
 
     // The game's race camera, following the car through a stand-in for the race controller.
     engine::GameObject& race = engine::GameObject::Create("Direct Race");

@@ -39,8 +39,8 @@ const std::shared_ptr<engine::Material>& Painted() {
 }
 
 // A flat surface with its own static collider: the wheels read the layer under them.
-GameObject& Surface(const std::string& name, float width, float depth, const Vector3& centre, const Color& color,
-                    int layer, float cell) {
+GameObject& Surface(const std::string& name, float width, float depth, const Vector3& centre,
+                    const Color& color, int layer, float cell) {
     GameObject& object = GameObject::Create(name);
     object.transform().SetPosition(centre);
     object.SetLayer(layer);
@@ -78,8 +78,8 @@ void Cone(const Vector3& at, int index) {
     cone.SetTag(TrackBuilder::kObstacleTag);
     cone.transform().SetPosition(at + Vector3(0.0f, 0.36f, 0.0f));
     MeshBuilder shape;
-    shape.SetColor({0.95f, 0.42f, 0.08f, 1.0f});
-    shape.AddMesh(*MeshBuilder::Cone(0.2f, 0.66f, 16), glm::translate(glm::mat4(1.0f), Vector3(0, 0.03f, 0)));
+    shape.AddMesh(*MeshBuilder::Cone(0.2f, 0.66f, 16), glm::translate(glm::mat4(1.0f), Vector3(0, 0.03f, 0)),
+                  Color{0.95f, 0.42f, 0.08f, 1.0f});
     shape.SetColor({0.12f, 0.12f, 0.12f, 1.0f});
     shape.AddBox({0.0f, -0.33f, 0.0f}, {0.46f, 0.05f, 0.46f});
     engine::MeshRenderer::Attach(cone, shape.Build("Cone"), Painted());
@@ -100,7 +100,8 @@ void Barrier(const std::string& name, const Vector3& centre, float length, float
     const float piece = length / static_cast<float>(pieces);
     for (int i = 0; i < pieces; ++i) {
         shape.SetColor(i % 2 == 0 ? Color{0.78f, 0.12f, 0.10f, 1.0f} : Color{0.92f, 0.92f, 0.90f, 1.0f});
-        shape.AddBox({0.0f, 0.0f, -length * 0.5f + piece * (static_cast<float>(i) + 0.5f)}, {0.6f, 0.9f, piece});
+        shape.AddBox({0.0f, 0.0f, -length * 0.5f + piece * (static_cast<float>(i) + 0.5f)},
+                     {0.6f, 0.9f, piece});
     }
     engine::MeshRenderer::Attach(barrier, shape.Build(name), Painted());
     barrier.AddComponent<engine::BoxCollider>().SetSize({0.6f, 0.9f, length});
@@ -144,15 +145,16 @@ void Environment() {
 void ProvingGround::Build(engine::Scene&) {
     Environment();
     const float half = kPadSize * 0.5f;
-    Surface("Asphalt", kPadSize, kPadSize, Vector3(0.0f), {0.24f, 0.25f, 0.27f, 1.0f}, TrackBuilder::kRoadLayer, 10.0f);
+    Surface("Asphalt", kPadSize, kPadSize, Vector3(0.0f), {0.24f, 0.25f, 0.27f, 1.0f},
+            TrackBuilder::kRoadLayer, 10.0f);
     // The loose ground sits a little proud of the asphalt, so the wheels find it first.
-    Surface("Loose ground", kLooseWidth, kLooseDepth, Vector3(kLooseX, 0.03f, kLooseZ), {0.62f, 0.50f, 0.32f, 1.0f},
-            TrackBuilder::kBrakingGroundLayer, 5.0f);
+    Surface("Loose ground", kLooseWidth, kLooseDepth, Vector3(kLooseX, 0.03f, kLooseZ),
+            {0.62f, 0.50f, 0.32f, 1.0f}, TrackBuilder::kBrakingGroundLayer, 5.0f);
     // Grass around the pad, for the eye only.
     GameObject& grass = GameObject::Create("Grass");
     grass.transform().SetPosition({0.0f, -0.05f, 0.0f});
-    engine::MeshRenderer::Attach(grass, MeshBuilder::Plane(2000.0f, 2000.0f, 4, 4, {0.36f, 0.48f, 0.30f, 1.0f}),
-                                 Painted())
+    engine::MeshRenderer::Attach(
+        grass, MeshBuilder::Plane(2000.0f, 2000.0f, 4, 4, {0.36f, 0.48f, 0.30f, 1.0f}), Painted())
         .castShadows = false;
     Markings();
 
@@ -165,7 +167,8 @@ void ProvingGround::Build(engine::Scene&) {
 
     // A slalom of cones to the east of the start, and a gate of cones ahead of it.
     int cone = 0;
-    for (int i = 0; i < 10; ++i) Cone({40.0f + (i % 2 == 0 ? -1.5f : 1.5f), 0.0f, -130.0f + 14.0f * static_cast<float>(i)}, ++cone);
+    for (int i = 0; i < 10; ++i)
+        Cone({40.0f + (i % 2 == 0 ? -1.5f : 1.5f), 0.0f, -130.0f + 14.0f * static_cast<float>(i)}, ++cone);
     for (int i = 0; i < 4; ++i) {
         Cone({-6.0f, 0.0f, -60.0f + 3.0f * static_cast<float>(i)}, ++cone);
         Cone({6.0f, 0.0f, -60.0f + 3.0f * static_cast<float>(i)}, ++cone);

@@ -17,7 +17,9 @@ void RegisterAll(engine::Engine& engine) {
     RegisterTrackScenes(engine);
     // A track scene opened on its own gets the chosen car at its start, racing forward lane 1.
     TrackBuilder::SetPlayerCarSpawner([](const TrackStart& start) {
-        return PlayerCar::Place(start.position, start.rotation, PlayerCar::Route{engine::Ref<WaypointCircuit>(start.track), start.laneOffset});
+        return PlayerCar::Place(
+            start.position, start.rotation,
+            PlayerCar::Route{engine::Ref<WaypointCircuit>(start.track), start.laneOffset});
     });
     RegisterShowroomScenes(engine);
 }

@@ -30,7 +30,8 @@ struct Pedals {
 };
 
 Pedals PedalLayout(float w, float u) {
-    return {Rect(w - 1.6f * u, 0.35f * u, 1.3f * u, 1.6f * u), Rect(w - 3.1f * u, 0.35f * u, 1.3f * u, 1.1f * u),
+    return {Rect(w - 1.6f * u, 0.35f * u, 1.3f * u, 1.6f * u),
+            Rect(w - 3.1f * u, 0.35f * u, 1.3f * u, 1.1f * u),
             Rect(w - 3.1f * u, 1.65f * u, 1.3f * u, 0.9f * u)};
 }
 

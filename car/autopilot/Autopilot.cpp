@@ -13,9 +13,9 @@ namespace {
 
 using engine::Vector3;
 
-constexpr float kWheelBase = 2.5f;  // metres; close enough for every car in the pursuit geometry
+constexpr float kWheelBase = 2.5f;      // metres; close enough for every car in the pursuit geometry
 constexpr float kCurvatureStep = 5.0f;  // metres between the route directions compared ahead
-constexpr float kBeyondEnd = 15.0f;  // metres past the route's end where the car comes to a stop
+constexpr float kBeyondEnd = 15.0f;     // metres past the route's end where the car comes to a stop
 
 float Clamp(float v, float lo, float hi) {
     return std::min(std::max(v, lo), hi);
@@ -138,20 +138,31 @@ void Autopilot::Drift(float dt) {
             break;
         }
         case Phase::Follow:
-        case Phase::Stop: break;
+        case Phase::Stop:
+            break;
     }
 }
 
+WaypointCircuit::RoutePoint Autopilot::RouteAt(float distance) {
+    // Past the end the route runs straight on, as the road's run-off does; the route itself
+    // would wrap round to its start.
+    const float end = std::max(0.0f, Route->Length - 0.2f);
+    WaypointCircuit::RoutePoint p = Route->GetRoutePoint(std::min(distance, end));
+    if (distance > end) p.position += Flat(p.direction) * (distance - end);
+    return p;
+}
+
 Vector3 Autopilot::LinePoint(float distance) {
-    const WaypointCircuit::RoutePoint p = Route->GetRoutePoint(distance);
-    const Vector3 right = glm::normalize(glm::cross(Vector3(0.0f, 1.0f, 0.0f), Flat(p.direction) + Vector3(0.0f, 0.0f, 1e-6f)));
+    const WaypointCircuit::RoutePoint p = RouteAt(distance);
+    const Vector3 right =
+        glm::normalize(glm::cross(Vector3(0.0f, 1.0f, 0.0f), Flat(p.direction) + Vector3(0.0f, 0.0f, 1e-6f)));
     return p.position + right * LaneOffset;
 }
 
 void Autopilot::TrackRoute() {
     const Vector3 at = transform().position();
     for (int i = 0; i < 400; ++i) {
-        const WaypointCircuit::RoutePoint p = Route->GetRoutePoint(routeDistance_);
+        const WaypointCircuit::RoutePoint p = RouteAt(routeDistance_);
         if (glm::dot(Flat(at - p.position), Flat(p.direction)) <= 0.0f) break;
         routeDistance_ += 0.5f;
     }
@@ -168,7 +179,7 @@ float Autopilot::TargetSpeed(float speed) {
             target = std::min(target, std::sqrt(2.0f * Deceleration * std::max(0.0f, ahead - 1.0f)));
             break;
         }
-        const float turn = TurnBetween(Route->GetRoutePoint(d).direction, Route->GetRoutePoint(d + kCurvatureStep).direction);
+        const float turn = TurnBetween(RouteAt(d).direction, RouteAt(d + kCurvatureStep).direction);
         const float curvature = turn / kCurvatureStep;
         if (curvature < 1e-4f) continue;
         const float corner = std::sqrt(LateralGrip / curvature);
@@ -180,11 +191,23 @@ float Autopilot::TargetSpeed(float speed) {
 void Autopilot::Follow(float) {
     TrackRoute();
     const float speed = Car->CurrentSpeed;
-    const float lookAhead = Clamp(0.6f * speed + 6.0f, 8.0f, 40.0f);
+    const float lookAhead = Clamp(LookAheadTime * speed + 5.0f, 6.0f, 30.0f);
     const Vector3 target = LinePoint(routeDistance_ + lookAhead);
     const Vector3 local = glm::inverse(transform().rotation()) * (target - transform().position());
     const float alpha = std::atan2(local.x, std::max(local.z, 0.1f));
-    const float wheel = std::atan(2.0f * kWheelBase * std::sin(alpha) / lookAhead) * 57.29578f;
+    float wheel = std::atan(2.0f * kWheelBase * std::sin(alpha) / lookAhead) * 57.29578f;
+    // Pure pursuit alone lets a car that runs wide (the tyres slip, and the steering help turns the
+    // wheels out of the slip) settle off the line: the distance across it steers it back.
+    const WaypointCircuit::RoutePoint here = RouteAt(routeDistance_);
+    const Vector3 right = glm::normalize(
+        glm::cross(Vector3(0.0f, 1.0f, 0.0f), Flat(here.direction) + Vector3(0.0f, 0.0f, 1e-6f)));
+    wheel -= CrossTrackGain * glm::dot(Flat(transform().position() - LinePoint(routeDistance_)), right);
+    // The steering help turns the wheels out of the tyres' small slip in every bend, which
+    // makes the car run wide; while the car grips, that is taken back out. In a real slide it
+    // is left alone: there it catches the car.
+    if (Car->SpeedInHour() > Car->MinSpeedForSteerHelp() && Car->CarDirection() == 1 &&
+        std::fabs(Car->VelocityAngle) < GripSlideAngle)
+        wheel -= HelpCompensation * Car->HelpSteerPower() * Car->VelocityAngle;
     const float lock = std::max(1.0f, Car->MaxSteerAngle());
     steer_ = Clamp(wheel / lock, -1.0f, 1.0f);
 
@@ -192,9 +215,12 @@ void Autopilot::Follow(float) {
     phase_ = routeDistance_ >= Route->Length ? Phase::Stop : Phase::Follow;
     if (speed < wanted - 0.5f) {
         throttle_ = Clamp((wanted - speed) * 0.5f, 0.3f, 1.0f);
+        // Out of a bend a strong car steps its tail out under full power: ease off while it slides.
+        if (std::fabs(Car->VelocityAngle) > GripSlideAngle * 0.5f) throttle_ = std::min(throttle_, 0.4f);
     } else if (speed > wanted + 1.0f) {
         throttle_ = 0.0f;
-        brake_ = true;
+        // Braking hard in a bend swings the tail out; while the car slides it only lifts.
+        brake_ = std::fabs(Car->VelocityAngle) < GripSlideAngle * 0.5f;
     } else {
         throttle_ = 0.2f;
     }

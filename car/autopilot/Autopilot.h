@@ -30,24 +30,28 @@ public:
     float LaneOffset = 0.0f;  // metres right of the route's line
 
     // ---- Drifting ----
-    float TargetSlideAngle = 35.0f;  // degrees
-    float LaunchSpeedKmh = 70.0f;  // speed at which the slide is thrown
-    float MinHoldSpeedKmh = 42.0f;  // below it the throttle opens whatever the angle
-    int SlideDirection = 1;  // 1: the car turns left, sliding with its velocity to its right
-    float SteerGain = 0.045f;  // counter-steer per degree of slide angle error
-    float SteerRateGain = 0.012f;  // counter-steer per degree per second of slide angle change
+    float TargetSlideAngle = 35.0f;   // degrees
+    float LaunchSpeedKmh = 70.0f;     // speed at which the slide is thrown
+    float MinHoldSpeedKmh = 42.0f;    // below it the throttle opens whatever the angle
+    int SlideDirection = 1;           // 1: the car turns left, sliding with its velocity to its right
+    float SteerGain = 0.045f;         // counter-steer per degree of slide angle error
+    float SteerRateGain = 0.012f;     // counter-steer per degree per second of slide angle change
     float SteerIntegralGain = 0.02f;  // counter-steer per degree second of error held
-    float ThrottleGain = 0.04f;  // throttle per degree of slide angle error
+    float ThrottleGain = 0.04f;       // throttle per degree of slide angle error
     float ThrottleRateGain = 0.008f;
-    float SpeedGain = 0.08f;  // throttle per km/h below MinHoldSpeedKmh
+    float SpeedGain = 0.08f;                 // throttle per km/h below MinHoldSpeedKmh
     float FrontDriveHandbrakeMargin = 6.0f;  // degrees short of the target that pull the handbrake (FWD)
     float FrontDriveExtraLaunchKmh = 25.0f;
     float FrontDriveShallowerDegrees = 6.0f;
 
     // ---- Racing ----
     float CruiseSpeedKmh = 150.0f;
-    float LateralGrip = 7.0f;  // m/s² the autopilot asks of the tyres in a bend
-    float Deceleration = 6.0f;  // m/s² it counts on when braking for a bend
+    float LateralGrip = 5.0f;       // m/s² the autopilot asks of the tyres in a bend
+    float Deceleration = 4.0f;      // m/s² it counts on when braking for a bend
+    float LookAheadTime = 0.35f;    // seconds of travel to the point steered for, beyond 5 m
+    float HelpCompensation = 0.5f;  // share of the steering help taken out while gripping
+    float GripSlideAngle = 8.0f;    // degrees of slide below which the car counts as gripping
+    float CrossTrackGain = 1.0f;    // degrees of steering per metre off the line
 
     Phase phase() const { return phase_; }
     float routeDistance() const { return routeDistance_; }
@@ -56,6 +60,9 @@ public:
     float throttle() const { return throttle_; }
     bool brake() const { return brake_; }
     bool handbrake() const { return handbrake_; }
+
+    // The point of the driven line at a distance along the route (with a route only).
+    engine::Vector3 LinePoint(float distance);
 
     void Awake() override;
     void OnEnable() override;
@@ -67,7 +74,7 @@ private:
     void Follow(float dt);
     // Moves routeDistance_ forward to the point beside the car.
     void TrackRoute();
-    engine::Vector3 LinePoint(float distance);
+    WaypointCircuit::RoutePoint RouteAt(float distance);
     float TargetSpeed(float speed);
     bool FrontDriven() const;
     float LaunchSpeed() const;

@@ -40,9 +40,10 @@ void TelemetryLog::Write(const Row& row) {
         withProgress_ = row.hasProgress;
         fmt::format_to(std::back_inserter(line), "{}\n", Header(withProgress_));
     }
-    fmt::format_to(std::back_inserter(line), "{:.3f},{:.3f},{:.3f},{:.3f},{:.2f},{:.2f},{},{:.0f},{:.2f},{:.2f},{:.0f},{:.0f},{:.3f}",
-                   row.t, row.position.x, row.position.y, row.position.z, row.speedKmh, row.velocityAngle, row.gear,
-                   row.rpm, row.steer, row.throttle, row.brake, row.handbrake, row.maxSlip);
+    fmt::format_to(std::back_inserter(line),
+                   "{:.3f},{:.3f},{:.3f},{:.3f},{:.2f},{:.2f},{},{:.0f},{:.2f},{:.2f},{:.0f},{:.0f},{:.3f}",
+                   row.t, row.position.x, row.position.y, row.position.z, row.speedKmh, row.velocityAngle,
+                   row.gear, row.rpm, row.steer, row.throttle, row.brake, row.handbrake, row.maxSlip);
     if (withProgress_) {
         if (row.hasProgress)
             fmt::format_to(std::back_inserter(line), ",{:.4f},{:.2f},{}", row.progress, row.progressDistance,
@@ -63,6 +64,7 @@ bool TelemetryLog::Close(std::string& error) {
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     if (ok && closed) return true;
-    error = fmt::format("cannot write telemetry '{}': {}", path_, std::strerror(flushed ? errno : savedErrno));
+    error =
+        fmt::format("cannot write telemetry '{}': {}", path_, std::strerror(flushed ? errno : savedErrno));
     return false;
 }

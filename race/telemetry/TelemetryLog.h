@@ -30,7 +30,7 @@ public:
         float handbrake = 0.0f;
         float maxSlip = 0.0f;
         bool hasProgress = false;
-        float progress = 0.0f;  // 0 to 1 of the race
+        float progress = 0.0f;          // 0 to 1 of the race
         float progressDistance = 0.0f;  // metres along the route
         bool wrongDirection = false;
     };

@@ -16,12 +16,12 @@
 #include "car/autopilot/Autopilot.h"
 #include "car/definition/DataCarPreset.h"
 #include "car/handling/CarController.h"
+#include "core/RaceHooks.h"
+#include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "race/PositioningCar.h"
-#include "core/RaceHooks.h"
-#include "engine/core/Analytics.h"
 #include "scenes/CarCatalog.h"
 #include "scenes/DirectStart.h"
 #include "scenes/ProvingGround.h"
@@ -91,7 +91,8 @@ struct SlideHold {
 // Read from the files themselves: the table is made before any test sets the resources up.
 std::vector<int> CarIds() {
     std::vector<int> ids;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KESTOVA_ASSETS_DIR) / "cars")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(KESTOVA_ASSETS_DIR) / "cars")) {
         std::ifstream in(entry.path());
         ids.push_back(nlohmann::json::parse(in).at("m_Id").get<int>());
     }
@@ -124,18 +125,25 @@ TEST_P(DriftHold, HoldsTwentyToSixtyDegreesForFiveSecondsAboveFortyKmh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCar, DriftHold, testing::ValuesIn(CarIds()),
-                         [](const testing::TestParamInfo<int>& info) { return fmt::format("car{}", info.param); });
+                         [](const testing::TestParamInfo<int>& info) {
+                             return fmt::format("car{}", info.param);
+                         });
 
-TEST_F(AutopilotDrive, RacesTheTestTrackToTheFinishWhichFiresOnce) {
+class TestTrackRace : public AutopilotDrive, public testing::WithParamInterface<int> {};
+
+TEST_P(TestTrackRace, RacesFromTheStartToTheFinishWhichFiresOnce) {
     int completions = 0;
     std::string level;
-    engine::Analytics::SetReceiver([&](std::string_view name, const engine::Analytics::Parameters& parameters) {
-        if (name != "LevelComplete") return;
-        ++completions;
-        for (const auto& [key, value] : parameters)
-            if (key == "LevelName") level = value;
-    });
-    CarController* car = Load("test_track", 0);
+    engine::Analytics::SetReceiver(
+        [&](std::string_view name, const engine::Analytics::Parameters& parameters) {
+            if (name != "LevelComplete") return;
+            ++completions;
+            for (const auto& [key, value] : parameters)
+                if (key == "LevelName") level = value;
+        });
+    int outOfBounds = 0;
+    Orrindale::RaceHooks::PlayerOutOfBounds = [&] { ++outOfBounds; };
+    CarController* car = Load("test_track", GetParam());
     ASSERT_NE(car, nullptr);
     PositioningCar* progress = car->gameObject().GetComponent<PositioningCar>();
     ASSERT_NE(progress, nullptr);
@@ -144,16 +152,26 @@ TEST_F(AutopilotDrive, RacesTheTestTrackToTheFinishWhichFiresOnce) {
     float maxKmh = 0.0f;
     float finishedAt = -1.0f;
     int wrongWayFrames = 0;
+    float worstOffLine = 0.0f;  // metres from the lane's line, across it
     for (int frame = 0; frame < 60 * 240; ++frame) {
         engine.Step();
         maxKmh = std::max(maxKmh, car->SpeedInHour());
-        wrongWayFrames += progress->IsWrongDirection ? 1 : 0;
+        // Past the finish the route wraps to its start, and the tracker with it: only the race counts.
+        if (!progress->IsFinished) {
+            wrongWayFrames += progress->IsWrongDirection ? 1 : 0;
+            engine::Vector3 off = car->transform().position() - pilot->LinePoint(pilot->routeDistance());
+            off.y = 0.0f;
+            worstOffLine = std::max(worstOffLine, glm::length(off));
+        }
         if (progress->IsFinished && finishedAt < 0.0f) finishedAt = static_cast<float>(engine.clock.time);
         // Keep going a while past the finish: the car stops, and nothing fires again.
         if (finishedAt >= 0.0f && engine.clock.time > finishedAt + 8.0) break;
     }
-    std::printf("test_track: finished after %.1f s, top speed %.0f km/h, stopped at %.1f km/h\n", finishedAt,
-                maxKmh, car->SpeedInHour());
+    const std::string caption = CarCatalog::Find(std::to_string(GetParam()))->CarCaption();
+    std::printf(
+        "%s on test_track: finished after %.1f s, top speed %.0f km/h, at most %.2f m off the lane, stopped "
+        "at %.1f km/h\n",
+        caption.c_str(), finishedAt, maxKmh, worstOffLine, car->SpeedInHour());
     EXPECT_TRUE(progress->IsFinished);
     EXPECT_EQ(wrongWayFrames, 0);
     EXPECT_EQ(completions, 1);
@@ -161,4 +179,13 @@ TEST_F(AutopilotDrive, RacesTheTestTrackToTheFinishWhichFiresOnce) {
     EXPECT_EQ(pilot->phase(), Autopilot::Phase::Stop);
     EXPECT_LT(car->SpeedInHour(), 5.0f);
     EXPECT_GT(maxKmh, 60.0f);
+    // It keeps to its lane (3.5 m wide, its line 2 m right of the centre), give or take a
+    // bend taken a little wide.
+    EXPECT_LT(worstOffLine, 2.5f);
+    EXPECT_EQ(outOfBounds, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryCar, TestTrackRace, testing::ValuesIn(CarIds()),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return fmt::format("car{}", info.param);
+                         });

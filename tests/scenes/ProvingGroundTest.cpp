@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "car/autopilot/Autopilot.h"
+#include "car/camera/game/CameraController.h"
 #include "car/definition/DataCarPreset.h"
 #include "car/handling/CarController.h"
 #include "car/input/ArrowsControlUI.h"
@@ -12,11 +13,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "scenes/CarCatalog.h"
-#include "car/camera/game/CameraController.h"
 #include "scenes/DirectStart.h"
 #include "scenes/PlayerCar.h"
 #include "scenes/ProvingGround.h"
@@ -58,10 +60,12 @@ TEST_F(ProvingGroundScene, AsphaltIsRoadAndThePatchIsBrakingGround) {
     EXPECT_EQ(GroundLayer(0.0f, 0.0f), TrackBuilder::kRoadLayer);
     EXPECT_EQ(GroundLayer(150.0f, -150.0f), TrackBuilder::kRoadLayer);
     EXPECT_EQ(GroundLayer(ProvingGround::kLooseX, ProvingGround::kLooseZ), TrackBuilder::kBrakingGroundLayer);
-    EXPECT_EQ(GroundLayer(ProvingGround::kLooseX + ProvingGround::kLooseWidth * 0.45f, ProvingGround::kLooseZ),
-              TrackBuilder::kBrakingGroundLayer);
-    EXPECT_EQ(GroundLayer(ProvingGround::kLooseX + ProvingGround::kLooseWidth * 0.55f, ProvingGround::kLooseZ),
-              TrackBuilder::kRoadLayer);
+    EXPECT_EQ(
+        GroundLayer(ProvingGround::kLooseX + ProvingGround::kLooseWidth * 0.45f, ProvingGround::kLooseZ),
+        TrackBuilder::kBrakingGroundLayer);
+    EXPECT_EQ(
+        GroundLayer(ProvingGround::kLooseX + ProvingGround::kLooseWidth * 0.55f, ProvingGround::kLooseZ),
+        TrackBuilder::kRoadLayer);
 }
 
 TEST_F(ProvingGroundScene, ConesBarriersAndTheSignpostCollideWithTheirTags) {
@@ -133,9 +137,37 @@ TEST_F(ProvingGroundScene, OnScreenControlsShowOnlyWhenActingAsAPhone) {
     ArrowsControlUI* arrows = engine.FindObjectOfType<ArrowsControlUI>();
     ASSERT_NE(arrows, nullptr);  // the default scheme
     EXPECT_EQ(UserControl::CurrentUIControl(), arrows);
-    for (auto* button : {arrows->TurnLeftButton.get(), arrows->TurnRigthButton.get(), arrows->AccelerationButton.get(),
-                         arrows->DecelerationButton.get(), arrows->HandbrakeButton.get()}) {
+    for (auto* button :
+         {arrows->TurnLeftButton.get(), arrows->TurnRigthButton.get(), arrows->AccelerationButton.get(),
+          arrows->DecelerationButton.get(), arrows->HandbrakeButton.get()}) {
         ASSERT_NE(button, nullptr);
         EXPECT_GT(button->ScreenRect.width, 40.0f);
     }
+}
+
+TEST_F(ProvingGroundScene, HoldingTheOnScreenGasButtonDrivesTheCar) {
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    auto& input = engine.AddSystem<engine::InputSystem>();
+    engine::Vector2 finger{-1.0f};
+    bool down = false;
+    input.AddDevice([&] {
+        if (finger.x < 0.0f) return;
+        if (!down)
+            engine::Input::state().BeginTouch(1, finger);
+        else
+            engine::Input::state().MoveTouch(1, finger);
+        down = true;
+    });
+    engine.LoadScene(ProvingGround::kSceneName);
+    ArrowsControlUI* arrows = engine.FindObjectOfType<ArrowsControlUI>();
+    ASSERT_NE(arrows, nullptr);
+    CarController* car = engine.Find(PlayerCar::kObjectName)->GetComponent<CarController>();
+    engine.StepSeconds(1.0f);  // settle on the springs
+    const float before = car->transform().position().z;
+    finger = arrows->AccelerationButton->Center();
+    engine.StepSeconds(2.0f);
+    EXPECT_TRUE(arrows->AccelerationButton->ButtonIsPressed());
+    EXPECT_FLOAT_EQ(car->CurrentAcceleration, 1.0f);
+    EXPECT_GT(car->SpeedInHour(), 20.0f);
+    EXPECT_GT(car->transform().position().z, before + 5.0f);
 }
