@@ -16,8 +16,7 @@ float Distance2(const engine::Vector3& a, const engine::Vector3& b) {
     return glm::dot(d, d);
 }
 
-// Without a collider the block's box is the one around its curves, grown enough to hold a car
-// standing on the road.
+// Without a collider the block's box is the one around its curves, grown by this much.
 constexpr float kCurveBoundsMargin = 4.0f;
 
 }  // namespace
@@ -162,7 +161,7 @@ engine::Vector3 Block::GetStartDirection(int lane, bool opposite) const {
 }
 
 engine::Bounds Block::Bounds() const {
-    return curveBounds_;
+    return collider ? collider->bounds() : curveBounds_;
 }
 
 float Block::GetPlayerSegment(const engine::Vector3& worldPoint, TrackPosition& position) {

@@ -8,6 +8,7 @@
 #include "core/BaseBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Bounds.h"
+#include "engine/physics/Collider.h"
 #include "road/ChunkedDistance.h"
 #include "road/DistanceSearchVariables.h"
 #include "road/Lane.h"
@@ -28,6 +29,9 @@ public:
         float distance2 = 0.0f;  // squared, from the centre line's end
     };
 
+    // The block's collision volume: its world box decides whether a point lies in the block. A
+    // block without one uses the box around its curves, grown to hold a car standing on the road.
+    engine::Ref<engine::Collider> collider;
     engine::Ref<Spline::BezierCurve> direction;  // the centre line
     std::vector<engine::Ref<Lane>> lanes;  // in any order
     bool reverse = false;  // the centre-line curve runs against the driving direction
@@ -47,6 +51,8 @@ public:
 
     int Count() const { return line_.Count(); }
     float Length() const { return line_.Length(); }
+    // The centre line's segment number at logical segment i, counted in the driving direction.
+    int GetSegmentNumber(int i) const { return line_[i].number; }
     int GetLanesCount() const { return static_cast<int>(lanes.size()); }
     // Index into lanes of lane 1 or 2 on a side; lane 2 on a one-lane side is lane 1, and a side
     // without lanes gives the block's first lane.
@@ -73,7 +79,7 @@ public:
     engine::Vector3 GetStartPoint(int lane, bool opposite) const;
     engine::Vector3 GetStartDirection(int lane, bool opposite) const;
 
-    // The block's collision volume as a world box.
+    // The world box of the block's collision volume (of its curves without one).
     bool Contains(const engine::Vector3& worldPoint) const { return Bounds().Contains(worldPoint); }
     engine::Vector3 GetMin() const { return Bounds().Min(); }
     engine::Vector3 GetMax() const { return Bounds().Max(); }

@@ -29,6 +29,8 @@ public:
 
     int Count() const { return line_.Count(); }
     float Length() const { return line_.Length(); }
+    // The curve's segment number at logical segment i, counted in the lane's driving direction.
+    int GetSegmentNumber(int i) const { return line_[i].number; }
 
     // Position `distance` along the lane: segment, progress, blockProgress, direction, normal and
     // coords; adds the distance into the lane to position.distance.

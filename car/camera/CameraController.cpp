@@ -78,7 +78,8 @@ void CameraController::Update() {
             glm::dot(toTarget, toTarget) >= SqrMinDistance) {
             engine::Transform& rig = preset->CameraHolder->transform();
             engine::Quaternion look = engine::Quat::LookRotation(target - rig.position());
-            rig.SetRotation(engine::Quat::Slerp(rig.rotation(), look, dt * preset->SetRotationSpeed));
+            // Like the pivot's move, the share is not capped: a long frame may swing past the look.
+            rig.SetRotation(engine::Quat::SlerpUnclamped(rig.rotation(), look, dt * preset->SetRotationSpeed));
         }
         transform().SetPosition(position + toTarget * (dt * preset->SetPositionSpeed));
     }

@@ -661,13 +661,51 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
         std::vector<RaycastHit> hits;
         RaycastHit closest;
         float length = 0.0f;
+        // Boxes never reach Bullet's ray test: they are answered here, exactly (see ExactBoxRay).
+        // A compound with other shapes besides goes to Bullet as well; a box child it reports
+        // again is the same hit, and only the nearest per collider is kept.
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return filter.ObjectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!filter.ObjectPasses(o)) return false;
+            auto* self = const_cast<RayCallback*>(this);  // results are gathered during the walk
+            const btCollisionShape* shape = o->getCollisionShape();
+            if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                self->TryBox(o, o->getWorldTransform(), static_cast<const btBoxShape*>(shape), nullptr);
+                return false;
+            }
+            if (!shape->isCompound()) return true;
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            bool others = false;
+            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                const btCollisionShape* child = compound->getChildShape(i);
+                if (child->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+                    others = true;
+                    continue;
+                }
+                btCollisionWorld::LocalShapeInfo info;
+                info.m_shapePart = -1;
+                info.m_triangleIndex = i;
+                self->TryBox(o, o->getWorldTransform() * compound->getChildTransform(i),
+                             static_cast<const btBoxShape*>(child), &info);
+            }
+            return others;
+        }
+        void TryBox(const btCollisionObject* o, const btTransform& frame, const btBoxShape* box,
+                    btCollisionWorld::LocalShapeInfo* info) {
+            btScalar fraction;
+            btVector3 normal;
+            if (!ExactBoxRay(from, to, frame, box->getHalfExtentsWithMargin(), fraction, normal)) return;
+            if (!all && fraction >= m_closestHitFraction) return;
+            btCollisionWorld::LocalRayResult r(o, info, normal, fraction);
+            Add(r, true);
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            if (!RefineOnBox(from, to, r, normalInWorldSpace)) return m_closestHitFraction;
+            return Add(r, normalInWorldSpace);
+        }
+        btScalar Add(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
             const int collider = filter.impl->ColliderOfHit(r.m_collisionObject, r.m_localShapeInfo);
             if (!filter.ColliderPasses(collider)) return m_closestHitFraction;
-            if (!RefineOnBox(from, to, r, normalInWorldSpace)) return m_closestHitFraction;
             RaycastHit hit;
             const btVector3 n = normalInWorldSpace
                                     ? r.m_hitNormalLocal
@@ -688,24 +726,12 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
     };
 
     // Bullet's ray test against convex shapes (an iterative convex cast) lands centimetres off
-    // the face of a large box, so a wheel standing on a big box collider reads a ground that
-    // jumps about under it. Boxes are answered exactly instead: the ray against the box's slabs in
-    // its own frame. False when the exact test misses the box.
-    static bool RefineOnBox(const btVector3& from, const btVector3& to, btCollisionWorld::LocalRayResult& r,
-                            bool& normalInWorldSpace) {
-        const btCollisionShape* shape = r.m_collisionObject->getCollisionShape();
-        btTransform frame = r.m_collisionObject->getWorldTransform();
-        if (shape->isCompound()) {
-            const auto* compound = static_cast<const btCompoundShape*>(shape);
-            const int child = r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1
-                                  ? r.m_localShapeInfo->m_triangleIndex
-                                  : (compound->getNumChildShapes() == 1 ? 0 : -1);
-            if (child < 0 || child >= compound->getNumChildShapes()) return true;
-            frame = frame * compound->getChildTransform(child);
-            shape = compound->getChildShape(child);
-        }
-        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
-        const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+    // the face of a large box, and misses short rays onto it now and then (on a box a few
+    // kilometres across, most of them), so a wheel standing on a big box collider read a ground
+    // that jumped about under it or vanished. Boxes are answered exactly instead: the ray against
+    // the box's slabs in its own frame. False when the ray misses the box or starts inside it.
+    static bool ExactBoxRay(const btVector3& from, const btVector3& to, const btTransform& frame,
+                            const btVector3& half, btScalar& fraction, btVector3& normalWorld) {
         const btTransform toLocal = frame.inverse();
         const btVector3 a = toLocal * from;
         const btVector3 d = toLocal * to - a;
@@ -732,11 +758,37 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
             leave = std::min(leave, t1);
             if (enter > leave) return false;
         }
-        if (axis < 0) return true;  // starts inside: keep what Bullet found
+        if (axis < 0) return false;  // starts inside
         btVector3 normal(0.0f, 0.0f, 0.0f);
         normal[axis] = sign;
-        r.m_hitFraction = enter;
-        r.m_hitNormalLocal = frame.getBasis() * normal;
+        fraction = enter;
+        normalWorld = frame.getBasis() * normal;
+        return true;
+    }
+
+    // A hit Bullet found on a box inside a compound that also holds other shapes: put exactly
+    // where the ray meets the box. False when the exact test misses it.
+    static bool RefineOnBox(const btVector3& from, const btVector3& to, btCollisionWorld::LocalRayResult& r,
+                            bool& normalInWorldSpace) {
+        const btCollisionShape* shape = r.m_collisionObject->getCollisionShape();
+        btTransform frame = r.m_collisionObject->getWorldTransform();
+        if (shape->isCompound()) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            const int child = r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1
+                                  ? r.m_localShapeInfo->m_triangleIndex
+                                  : (compound->getNumChildShapes() == 1 ? 0 : -1);
+            if (child < 0 || child >= compound->getNumChildShapes()) return true;
+            frame = frame * compound->getChildTransform(child);
+            shape = compound->getChildShape(child);
+        }
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+        btScalar fraction;
+        btVector3 normal;
+        if (!ExactBoxRay(from, to, frame, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), fraction,
+                         normal))
+            return false;
+        r.m_hitFraction = fraction;
+        r.m_hitNormalLocal = normal;
         normalInWorldSpace = true;
         return true;
     }

@@ -57,13 +57,16 @@ float EffectiveMass(const WheelBodyState& b, const Vector3& rMeasure, const Vect
 }
 
 // Tyre force (newtons, x forward, y right) for a wheel surface speed u over ground moving at
-// (vx, vy) relative to the contact.
+// (vx, vy) relative to the contact. Both slips are measured against the faster of the wheel
+// surface and the ground: rolling, the sideways slip is the tangent of the slip angle; spinning,
+// the patch runs through the contact at the wheel's own speed, so the sideways slip shrinks as the
+// wheel spins up and the force turns along the tyre (a power slide drives the car along its path
+// instead of only scrubbing it sideways). A braked or locked wheel keeps the slip angle's tangent.
 Vector2 TyreForce(const WheelCollider& w, float u, float vx, float vy, float maxForce, float& slipX,
                   float& slipY) {
-    const float dx = std::max(std::max(std::fabs(vx), std::fabs(u)), kLowSpeed);
-    const float dy = std::max(std::fabs(vx), kLowSpeed);
-    slipX = (u - vx) / dx;
-    slipY = vy / dy;
+    const float d = std::max(std::max(std::fabs(vx), std::fabs(u)), kLowSpeed);
+    slipX = (u - vx) / d;
+    slipY = vy / d;
     return TyreModel::Combined(slipX, slipY, w.forwardFriction, w.sidewaysFriction) * maxForce;
 }
 

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -231,6 +232,33 @@ TEST_F(CameraTest, WaitsForTheRaceThenJumpsToTheCarAndFollowsAheadOfIt) {
     Vector3 held = o->transform().position();
     engine.StepFrames(5);
     EXPECT_EQ(o->transform().position(), held);
+}
+
+// Each frame the rig turns frame time × SetRotationSpeed of the way to the look at the target; a
+// share above 1 swings it past, as the pivot's move does.
+TEST_F(CameraTest, RigTurnsItsShareOfTheWayToTheTargetEachFrame) {
+    struct Case {
+        float share;
+        float expectedYaw;  // degrees, from +z towards +x
+    };
+    for (Case c : {Case{1.5f, 135.0f}, Case{0.5f, 45.0f}, Case{1.0f, 90.0f}}) {
+        GameObject* o = nullptr;
+        CameraController& cam = MakeCamera(1, &o);
+        cam.CamerasPreset[0].SetPositionSpeed = 0.0f;
+        cam.CamerasPreset[0].SetRotationSpeed = c.share * 60.0f;  // headless frames last 1/60 s
+        FakeRace& race = Race({0, 0, 0});
+        o->SetActive(true);
+        engine.StepFrames(2);  // the pivot has jumped onto the car
+        engine::Transform& rig = cam.CamerasPreset[0].CameraHolder->transform();
+        rig.SetRotation(Quat::Identity());
+        race.car->position = {100, 0, 0};  // 90° to the right of the rig's view
+        engine.StepFrames(1);
+        Vector3 f = rig.forward();
+        EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), c.expectedYaw, 0.05f) << "share " << c.share;
+        GameObject::Destroy(*o);
+        GameObject::Destroy(race.gameObject());
+        engine.StepFrames(1);
+    }
 }
 
 TEST_F(CameraTest, ResetPositionSnapsBehindTheCarAlongItsHeading) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "RoadFixture.h"
+#include "engine/physics/BoxCollider.h"
 #include "road/ChunkedDistance.h"
 #include "road/Position.h"
 
@@ -209,6 +210,33 @@ TEST_F(ThreeBlocks, WorldPointsFindTheirBlockAndDistance) {
     ExpectNear(position.GetTrackCoords(), Vector3(0, 0, 40));
 }
 
+// A block with a collision volume is where that volume's world box is, not where its curves run.
+TEST_F(ThreeBlocks, ABlocksCollisionVolumeDecidesWhereItIs) {
+    engine::GameObject& volume = engine::GameObject::Create("Block 0 volume");
+    volume.transform().SetPosition(Vector3(50.0f, 0.0f, 0.0f));
+    auto& box = volume.AddComponent<engine::BoxCollider>();
+    box.SetSize(Vector3(10.0f, 4.0f, 20.0f));
+    Block& block = *track.blocks[0];
+    block.collider = &box;
+
+    struct Case {
+        Vector3 point;
+        bool inside;
+    };
+    for (const Case& c : {Case{{50.0f, 1.0f, 9.0f}, true}, Case{{45.5f, -1.5f, -9.5f}, true},
+                          Case{{56.0f, 0.0f, 0.0f}, false}, Case{{0.0f, 0.5f, 40.0f}, false}})
+        EXPECT_EQ(block.Contains(c.point), c.inside) << c.point.x << "," << c.point.y << "," << c.point.z;
+    ExpectNear(block.GetMin(), Vector3(45.0f, -2.0f, -10.0f));
+    ExpectNear(block.GetMax(), Vector3(55.0f, 2.0f, 10.0f));
+
+    // The nearest-point search finds block 0 by its volume, far from its centre line.
+    TrackPosition p;
+    p.block = 2;
+    ASSERT_TRUE(track.GetPosition(Vector3(50.0f, 0.0f, 5.0f), p));
+    EXPECT_EQ(p.block, 0);
+    EXPECT_NEAR(p.distance, 5.0f, 1e-3f);
+}
+
 TEST(TrackOverflow, FortyBlocksForwardLanePastItsEnd) {
     RoadFixture road;
     road.AddStraightRow(std::vector<float>(40, 100.0f));
@@ -309,7 +337,13 @@ TEST(TrackReverse, ReversedBlocksMatchTheirForwardTwins) {
             }
         }
     }
-    EXPECT_EQ(reversed.track->blocks[0]->Line()[0].number, 1);
+    // Segment numbers count in the driving direction whichever way the curves were drawn.
+    for (RoadFixture* road : {&forward, &reversed}) {
+        const Block& block = *road->track->blocks[0];
+        for (const Lane* line : {block.lanes[0].get(), block.lanes[2].get()})
+            for (int i = 0; i < line->Count(); ++i) EXPECT_EQ(line->GetSegmentNumber(i), i + 1);
+        for (int i = 0; i < block.Count(); ++i) EXPECT_EQ(block.GetSegmentNumber(i), i + 1);
+    }
 }
 
 TEST(ChunkedDistanceTable, ZeroLengthRowsAndEmptyTablesAreHarmless) {

@@ -68,6 +68,33 @@ struct MaskCase {
 };
 
 // Along +z: a trigger on layer 4 at 3 m, a box on layer 2 at 6 m, a box on layer 7 at 9 m.
+// Short rays onto a big box, as a wheel casts them from a rolling, pitching car: every one lands
+// on the face, exactly. Bullet's own ray test against convex shapes missed some of them outright
+// (and, on a box a few kilometres across, all of them), so a sliding car lost wheels at random.
+TEST_F(PhysicsWorldTest, ShortRaysAlwaysFindTheFaceOfABigBox) {
+    for (const Vector3 size : {Vector3(1000.0f, 1.0f, 2000.0f), Vector3(4000.0f, 1.0f, 4000.0f)}) {
+        SCOPED_TRACE(size.x);
+        PhysicsWorld local;
+        const BodyId ground = local.CreateBody(BodyType::Static, Vector3(0.0f, -0.5f, 0.0f), kIdentity);
+        local.AddCollider(ground, ColliderShape::Box(size));
+        int misses = 0, wrong = 0;
+        for (int i = 0; i < 400; ++i) {
+            const float x = -0.45f * size.x + 0.9f * size.x * float((i * 37) % 400) / 400.0f;
+            const float z = -0.45f * size.z + 0.9f * size.z * float((i * 91) % 400) / 400.0f;
+            const float tilt = 0.15f * std::sin(float(i));
+            const Vector3 dir = glm::normalize(Vector3(tilt, -1.0f, 0.5f * tilt));
+            RaycastHit hit;
+            if (!local.Raycast(Vector3(x, 0.45f, z), dir, hit, 0.6f)) {
+                ++misses;
+                continue;
+            }
+            if (std::fabs(hit.point.y) > 1e-3f || hit.normal.y < 0.9999f) ++wrong;
+        }
+        EXPECT_EQ(misses, 0);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(PhysicsWorldTest, RaysAndSphereCastsHonourLayerMasksAndTriggers) {
     StaticBox(Vector3(0, 0, 3), Vector3(1), 4, true);
     StaticBox(Vector3(0, 0, 6), Vector3(1), 2);

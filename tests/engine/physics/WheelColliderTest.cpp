@@ -234,6 +234,36 @@ TEST(WheelCollider, APowerSlideCanBeHeldWithCounterSteer) {
     EXPECT_GE(held, 5.0f);
 }
 
+// In a 45° slide, rear wheels spun up by the engine push the car along its path: the faster the
+// tyre surface runs, the more its force turns from across the slide to along the tyre, as the
+// sliding patch's own speed sets the slip (a power slide keeps its speed). Coasting, the same
+// slide scrubs speed off.
+TEST(WheelCollider, SpinningRearWheelsDriveASlideAlongItsPath) {
+    struct SlideCase {
+        float torque;
+        float minGain, maxGain;  // km/h over the run
+    };
+    const SlideCase cases[] = {{0.0f, -100.0f, -2.0f}, {2000.0f, 1.0f, 100.0f}};
+    for (const SlideCase& c : cases) {
+        SCOPED_TRACE(c.torque);
+        PhysicsWorld world;
+        AddGround(world);
+        TestVehicle car(world, Vector3(0.0f, 0.0f, -300.0f));
+        RunFor(world, 0.5f);
+        const float slide = glm::radians(45.0f);
+        car.Steer(45.0f);  // the front wheels roll along the path and take no part
+        world.SetVelocity(car.body, Vector3(std::sin(slide), 0.0f, std::cos(slide)) * (60.0f / 3.6f));
+        const float start = car.speedKmh();
+        RunFor(world, 0.6f, [&](float) {
+            car.Motor(c.torque);
+            world.SetAngularVelocity(car.body, Vector3(0.0f));  // hold the slide angle
+        });
+        const float gain = car.speedKmh() - start;
+        EXPECT_GE(gain, c.minGain);
+        EXPECT_LE(gain, c.maxGain);
+    }
+}
+
 TEST(WheelCollider, WorldPoseCarriesTravelSteerAndSpin) {
     PhysicsWorld world;
     AddGround(world);
