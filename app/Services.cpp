@@ -22,6 +22,7 @@
 #include "platform/MainThreadQueueSystem.h"
 #include "platform/RecordingAnalytics.h"
 #include "saves/LoadProfilePart.h"
+#include "car/input/GameOptions.h"
 #include "saves/PlayerProfile.h"
 #include "saves/SaveSystem.h"
 
@@ -121,6 +122,9 @@ bool Services::StartUp(engine::Engine& engine, std::string& error) {
             auto& part = engine::GameObject::Create("LoadProfile").AddComponent<LoadProfilePart>();
             part.Analytics = analytics;
             part.Tires = kTireCapacity;
+            // The analytics property tells the level the game really runs at: the stored choice,
+            // else the engine's own level.
+            part.QualityLevel = [] { return GameOptions::CurrentQuality(); };
         });
     }
     engine.LoadScene(kStartUpScene);
