@@ -72,7 +72,7 @@ struct KeyboardDriftTest : DrivingFixture {
         car_ = &car;
         KeyRun r;
         float run = 0.0f;
-        float down[2] = {0.0f, 0.0f};       // how long left, right have been down
+        float down[2] = {0.0f, 0.0f};  // how long left, right have been down
         bool pressedInHold[2] = {false, false};
         for (int frame = 0; frame < 25 * 60 && player.phase() != KeyboardDrifter::Phase::Recover; ++frame) {
             engine.Step();
@@ -85,7 +85,8 @@ struct KeyboardDriftTest : DrivingFixture {
                     down[i] += 1.0f / 60.0f;
                 } else {
                     // A whole press made while holding the slide.
-                    if (down[i] > 0.0f && pressedInHold[i] && inHold) r.shortestTap = std::min(r.shortestTap, down[i]);
+                    if (down[i] > 0.0f && pressedInHold[i] && inHold)
+                        r.shortestTap = std::min(r.shortestTap, down[i]);
                     down[i] = 0.0f;
                 }
             }
@@ -133,8 +134,9 @@ TEST_F(KeyboardDriftTest, DISABLED_EveryCarHoldsAKeyboardDriftForFiveSeconds) {
     };
     for (const KeyCase& c : cases) {
         const KeyRun r = Run(c);
-        std::printf("car %d, %s, %.0f deg, reaction %.2f s: held %.2f s\n", c.carId, c.direction > 0 ? "left" : "right",
-                    c.targetAngle, c.reaction, r.held);
-        EXPECT_GE(r.held, 5.0f) << "car " << c.carId << " direction " << c.direction << " target " << c.targetAngle;
+        std::printf("car %d, %s, %.0f deg, reaction %.2f s: held %.2f s\n", c.carId,
+                    c.direction > 0 ? "left" : "right", c.targetAngle, c.reaction, r.held);
+        EXPECT_GE(r.held, 5.0f) << "car " << c.carId << " direction " << c.direction << " target "
+                                << c.targetAngle;
     }
 }

@@ -65,7 +65,8 @@ const KeyboardKeys& KeyboardDrifter::Drive(const CarController& car, float dt) {
             const float wantSteer = s.steerGain * error + s.steerRateGain * rate + steerIntegral_;
             steerLevel = steer_.Follow(wantSteer, dt, s.minTapSeconds, -1, 1);
             const float feeds = car.CarConfig.DriveType == DriveType::FWD ? -1.0f : 1.0f;
-            float wantThrottle = s.throttleBase - feeds * (s.throttleGain * error + s.throttleRateGain * rate);
+            float wantThrottle =
+                s.throttleBase - feeds * (s.throttleGain * error + s.throttleRateGain * rate);
             if (now.kmh < s.minKmh) wantThrottle = 1.0f;
             k.up = throttle_.Follow(wantThrottle, dt, s.minTapSeconds, 0, 1) > 0;
             if (phaseTime_ >= s.holdSeconds) Enter(Phase::Recover);

@@ -62,8 +62,8 @@ private:
     // amount by tapping: the time-average of the level tracks the wanted value.
     struct TapKey {
         int level = 0;
-        float held = 1.0f;   // seconds in this level
-        float debt = 0.0f;   // wanted minus given, integrated
+        float held = 1.0f;  // seconds in this level
+        float debt = 0.0f;  // wanted minus given, integrated
         int Follow(float wanted, float dt, float minTap, int lowest, int highest);
     };
     void Enter(Phase phase);
