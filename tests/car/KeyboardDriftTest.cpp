@@ -17,30 +17,10 @@ namespace {
 
 struct KeyCase {
     int carId;
-    DriftKick kick;
+    DriveType drive;
     int direction;
-    float targetAngle;
     float reaction;
 };
-
-// A player who has learnt the cars: a little counter-steer per degree, more for a slide that
-// grows, and the throttle kept mostly down.
-KeyboardDrifterSettings Player(const KeyCase& c) {
-    KeyboardDrifterSettings s;
-    s.kick = c.kick;
-    s.direction = c.direction;
-    s.targetAngle = c.targetAngle;
-    s.reactionSeconds = c.reaction;
-    s.minTapSeconds = 0.06f;
-    s.steerGain = 0.02f;
-    s.steerRateGain = 0.01f;
-    s.steerIntegralGain = 0.01f;
-    s.throttleBase = 0.8f;
-    s.throttleGain = 0.03f;
-    s.throttleRateGain = 0.02f;
-    s.holdSeconds = 10.0f;
-    return s;
-}
 
 struct KeyRun {
     float held = 0.0f;  // longest run at 20-60 degrees above 40 km/h, seconds
@@ -65,9 +45,14 @@ struct KeyboardDriftTest : DrivingFixture {
 
     KeyRun Run(const KeyCase& c) {
         CarController& car = Build(c.carId, -500.0f, -850.0f);
+        EXPECT_EQ(car.CarConfig.DriveType, c.drive) << "car " << c.carId;
         car.gameObject().AddComponent<PlayerControl>();
         Settle();
-        KeyboardDrifter player(Player(c));
+        KeyboardDrifterSettings settings = KeyboardDrifter::PlayerFor(c.drive);
+        settings.direction = c.direction;
+        settings.reactionSeconds = c.reaction;
+        settings.minTapSeconds = 0.06f;
+        KeyboardDrifter player(settings);
         player_ = &player;
         car_ = &car;
         KeyRun r;
@@ -111,7 +96,7 @@ struct KeyboardDriftTest : DrivingFixture {
 
 // The keys reach the car only through the axes, and the hand keeps to its shortest tap.
 TEST_F(KeyboardDriftTest, KeysDriveTheCarThroughTheAxesWithHumanTaps) {
-    const KeyRun r = Run({2, DriftKick::Handbrake, 1, 35.0f, 0.15f});
+    const KeyRun r = Run({2, DriveType::RWD, 1, 0.15f});
     std::printf("car 2 by keys: held %.2f s, %d presses, shortest steering tap %.3f s\n", r.held, r.taps,
                 r.shortestTap);
     EXPECT_GT(r.held, 1.0f);  // the slide did start and hold a while
@@ -119,24 +104,25 @@ TEST_F(KeyboardDriftTest, KeysDriveTheCarThroughTheAxesWithHumanTaps) {
     EXPECT_GE(r.shortestTap, 0.06f - 1e-4f);
 }
 
-// Every car held by the keyboard player at 20-60 degrees above 40 km/h for five seconds, at the
-// quick and the slow end of a player's reaction time.
-// Not met yet: the keyboard player holds 1-4 s on most cars (see the drift probe's --keys mode);
-// enable once the handling lets the keys hold a slide.
-TEST_F(KeyboardDriftTest, DISABLED_EveryCarHoldsAKeyboardDriftForFiveSeconds) {
-    const KeyCase cases[] = {
-        {1, DriftKick::Handbrake, 1, 35.0f, 0.15f},  {1, DriftKick::Handbrake, -1, 25.0f, 0.18f},
-        {2, DriftKick::Handbrake, -1, 35.0f, 0.12f}, {2, DriftKick::Handbrake, 1, 25.0f, 0.18f},
-        {3, DriftKick::Handbrake, 1, 35.0f, 0.15f},  {3, DriftKick::Handbrake, -1, 25.0f, 0.12f},
-        {4, DriftKick::Handbrake, -1, 35.0f, 0.18f}, {4, DriftKick::Handbrake, 1, 25.0f, 0.15f},
-        {5, DriftKick::Handbrake, 1, 35.0f, 0.12f},  {5, DriftKick::Handbrake, -1, 25.0f, 0.15f},
-        {6, DriftKick::Handbrake, -1, 35.0f, 0.15f}, {6, DriftKick::Handbrake, 1, 25.0f, 0.18f},
+// Every car held by the keyboard player at 20-60 degrees above 40 km/h for five seconds, both
+// ways round, at the quick, the usual and the slow end of a player's reaction time.
+TEST_F(KeyboardDriftTest, EveryCarHoldsAKeyboardDriftForFiveSeconds) {
+    // Each player drives as the car wants it (KeyboardDrifter::PlayerFor): the throttle tapped on
+    // the rear-driven cars, steady on the four-wheel-driven ones, held down on the front-driven one.
+    const struct {
+        int carId;
+        DriveType drive;
+    } cars[] = {
+        {1, DriveType::FWD}, {2, DriveType::RWD}, {3, DriveType::RWD},
+        {4, DriveType::AWD}, {5, DriveType::RWD}, {6, DriveType::AWD},
     };
-    for (const KeyCase& c : cases) {
-        const KeyRun r = Run(c);
-        std::printf("car %d, %s, %.0f deg, reaction %.2f s: held %.2f s\n", c.carId,
-                    c.direction > 0 ? "left" : "right", c.targetAngle, c.reaction, r.held);
-        EXPECT_GE(r.held, 5.0f) << "car " << c.carId << " direction " << c.direction << " target "
-                                << c.targetAngle;
-    }
+    for (const auto& car : cars)
+        for (float reaction : {0.12f, 0.15f, 0.18f})
+            for (int direction : {1, -1}) {
+                const KeyRun r = Run({car.carId, car.drive, direction, reaction});
+                std::printf("car %d, %s, reaction %.2f s: held %.2f s\n", car.carId,
+                            direction > 0 ? "left" : "right", reaction, r.held);
+                EXPECT_GE(r.held, 5.0f) << "car " << car.carId << (direction > 0 ? " left" : " right")
+                                        << ", reaction " << reaction << " s";
+            }
 }

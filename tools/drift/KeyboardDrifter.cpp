@@ -21,6 +21,27 @@ int KeyboardDrifter::TapKey::Follow(float wanted, float dt, float minTap, int lo
     return level;
 }
 
+KeyboardDrifterSettings KeyboardDrifter::PlayerFor(DriveType drive) {
+    KeyboardDrifterSettings s;
+    s.targetAngle = 35.0f;
+    s.minKmh = 30.0f;
+    s.holdSeconds = 10.0f;
+    s.steerGain = 0.02f;
+    s.steerIntegralGain = 0.01f;
+    if (drive == DriveType::RWD) {
+        s.steerRateGain = 0.01f;
+        s.throttleBase = 0.6f;
+        s.throttleGain = 0.02f;
+        s.throttleRateGain = 0.02f;
+    } else {
+        s.steerRateGain = 0.02f;
+        s.throttleBase = drive == DriveType::FWD ? 1.0f : 0.7f;
+        s.throttleGain = 0.0f;
+        s.throttleRateGain = 0.0f;
+    }
+    return s;
+}
+
 const KeyboardKeys& KeyboardDrifter::Drive(const CarController& car, float dt) {
     if (dt <= 0.0f) return keys_;
     const KeyboardDrifterSettings& s = settings_;
@@ -55,6 +76,7 @@ const KeyboardKeys& KeyboardDrifter::Drive(const CarController& car, float dt) {
                 k.up = true;
             if (now.angle >= s.kickAngle || phaseTime_ > s.kickSeconds) {
                 Enter(Phase::Hold);
+                steerIntegral_ = s.steerBias;
                 steer_ = TapKey{};
                 throttle_ = TapKey{};
             }
@@ -64,7 +86,12 @@ const KeyboardKeys& KeyboardDrifter::Drive(const CarController& car, float dt) {
             steerIntegral_ = std::clamp(steerIntegral_ + s.steerIntegralGain * error * dt, -0.7f, 0.7f);
             const float wantSteer = s.steerGain * error + s.steerRateGain * rate + steerIntegral_;
             steerLevel = steer_.Follow(wantSteer, dt, s.minTapSeconds, -1, 1);
-            const float feeds = car.CarConfig.DriveType == DriveType::FWD ? -1.0f : 1.0f;
+            // Power on driven rear wheels swings the tail out; on driven front wheels it pulls the
+            // nose straight, so such a slide is fed by lifting off. Four driven wheels: as learnt.
+            const DriveType drive = car.CarConfig.DriveType;
+            const float feeds = drive == DriveType::FWD                          ? -1.0f
+                                : drive == DriveType::AWD && !s.awdThrottleFeeds ? -1.0f
+                                                                                 : 1.0f;
             float wantThrottle =
                 s.throttleBase - feeds * (s.throttleGain * error + s.throttleRateGain * rate);
             if (now.kmh < s.minKmh) wantThrottle = 1.0f;

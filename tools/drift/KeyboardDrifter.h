@@ -7,6 +7,7 @@
 // and the car's steering rate lie between the fingers and the wheels, as in the game.
 #include <deque>
 
+#include "car/definition/DriveType.h"
 #include "tools/drift/DriftHoldDriver.h"
 
 namespace engine {
@@ -29,11 +30,13 @@ struct KeyboardDrifterSettings {
     float steerGain = 0.05f;        // wanted steer per degree of slide-angle error
     float steerRateGain = 0.015f;   // ... per degree per second the slide grows
     float steerIntegralGain = 0.02f;
+    float steerBias = 0.0f;  // steer the hold starts from (learnt per car; < 0: into the turn)
     float throttleBase = 0.6f;
     float throttleGain = 0.03f;
     float throttleRateGain = 0.01f;
     float minKmh = 45.0f;  // below this the throttle key goes down whatever the angle
     float holdSeconds = 12.0f;
+    bool awdThrottleFeeds = true;  // whether power on a four-wheel-driven car deepens the slide
 };
 
 class KeyboardDrifter {
@@ -41,6 +44,12 @@ public:
     using Phase = DriftHoldDriver::Phase;
 
     explicit KeyboardDrifter(KeyboardDrifterSettings settings = {}) : settings_(settings) {}
+
+    // How a player who knows the car drives it by keys, aiming at 35 degrees: on a rear-driven
+    // car tapping the throttle more while the slide is short and less while it grows; with four
+    // driven wheels a steady part of the throttle; on a front-driven car the throttle held down
+    // and the slide held with the arrows alone.
+    static KeyboardDrifterSettings PlayerFor(DriveType drive);
 
     // One frame: looks at the car (through the reaction delay) and decides which keys are down.
     const KeyboardKeys& Drive(const CarController& car, float dt);

@@ -5,10 +5,10 @@
 //                       [--set NAME=VALUE]... [--regime NAME=VALUE]... [--seconds S]
 // --plane sets the side of the square box the cars drive on (6000 m).
 // --autopilot drives with the game's Autopilot (its drift mode) instead of the drifter.
-// --keys drives with the keyboard player (KeyboardDrifter): arrow keys and space through the
-// engine's input and the car's input component; --set reaction=S and tap=S change its reaction
-// time and shortest tap, --axis Horizontal.sensitivity=V (gravity, snap, deadZone; or Vertical.)
-// the axes' feel.
+// --keys drives with the keyboard player (KeyboardDrifter::PlayerFor the car's drive type): arrow
+// keys and space through the engine's input and the car's input component; --set changes it as
+// the drifter (and reaction=S, tap=S, bias=V, awdFeeds=0|1), --axis Horizontal.sensitivity=V
+// (gravity, snap, deadZone; or Vertical.) the axes' feel.
 // --set changes the drifter (target, steer, steerRate, throttle, throttleGain, throttleRate,
 // entry, minKmh, hold, kickAngle); --regime changes a field of the drift regime (HelpSteerPower,
 // AngularVelocityHelpPower, MaxAngularVelocityHelpAngle, InMax, InMin, SteerSpeed).
@@ -24,6 +24,7 @@
 #include "car/autopilot/Autopilot.h"
 #include "car/builder/CarBuilder.h"
 #include "car/handling/CarController.h"
+#include "car/input/PlayerControl.h"
 #include "core/balance/B.h"
 #include "core/balance/DriftRegimeSettings.h"
 #include "core/balance/GameSettings.h"
@@ -33,11 +34,10 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "car/input/PlayerControl.h"
-#include "tools/drift/KeyboardDrifter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "tools/drift/DriftHoldDriver.h"
+#include "tools/drift/KeyboardDrifter.h"
 
 namespace {
 
@@ -95,27 +95,47 @@ bool SetField(DriftHoldSettings& s, const std::string& name, float v) {
     return true;
 }
 
-KeyboardDrifterSettings KeysFrom(const DriftHoldSettings& d, float reaction, float tap) {
-    KeyboardDrifterSettings k;
-    k.direction = d.direction;
-    k.kick = d.kick;
-    k.entryKmh = d.entryKmh;
-    k.targetAngle = d.targetAngle;
-    k.kickSeconds = d.kickSeconds;
-    k.steerGain = d.steerGain;
-    k.steerRateGain = d.steerRateGain;
-    k.steerIntegralGain = d.steerIntegralGain;
-    k.throttleBase = d.throttleBase;
-    k.throttleGain = d.throttleGain;
-    k.throttleRateGain = d.throttleRateGain;
-    k.minKmh = d.minKmh;
-    k.holdSeconds = d.holdSeconds;
-    k.reactionSeconds = reaction;
-    k.minTapSeconds = tap;
-    return k;
+// The keyboard player's fields that --set can change (the drifter's names).
+bool SetKeyField(KeyboardDrifterSettings& k, const std::string& name, float v) {
+    if (name == "target")
+        k.targetAngle = v;
+    else if (name == "steer")
+        k.steerGain = v;
+    else if (name == "steerRate")
+        k.steerRateGain = v;
+    else if (name == "steerI")
+        k.steerIntegralGain = v;
+    else if (name == "throttle")
+        k.throttleBase = v;
+    else if (name == "throttleGain")
+        k.throttleGain = v;
+    else if (name == "throttleRate")
+        k.throttleRateGain = v;
+    else if (name == "entry")
+        k.entryKmh = v;
+    else if (name == "minKmh")
+        k.minKmh = v;
+    else if (name == "hold")
+        k.holdSeconds = v;
+    else if (name == "kickAngle")
+        k.kickAngle = v;
+    else if (name == "kickSeconds")
+        k.kickSeconds = v;
+    else if (name == "reaction")
+        k.reactionSeconds = v;
+    else if (name == "tap")
+        k.minTapSeconds = v;
+    else if (name == "bias")
+        k.steerBias = v;
+    else if (name == "awdFeeds")
+        k.awdThrottleFeeds = v != 0.0f;
+    else
+        return false;
+    return true;
 }
 
-bool SetAxis(std::vector<std::pair<std::string, engine::AxisSettings>>& axes, const std::string& key, float v) {
+bool SetAxis(std::vector<std::pair<std::string, engine::AxisSettings>>& axes, const std::string& key,
+             float v) {
     const auto dot = key.find('.');
     if (dot == std::string::npos) return false;
     const std::string name = key.substr(0, dot), field = key.substr(dot + 1);
@@ -160,14 +180,14 @@ bool SetRegime(GameBalance::RegimeSettings& r, const std::string& name, float v)
 
 struct KeysMode {
     bool on = false;
-    float reaction = 0.15f, tap = 0.06f;
+    std::vector<std::pair<std::string, float>> sets;  // --set, applied over the player for the car
     std::vector<std::pair<std::string, engine::AxisSettings>> axes;
 };
 
 Result RunCar(int id, const DriftHoldSettings& settings, float seconds, bool trace, bool autopilot,
               float plane, const KeysMode& keys) {
     engine::Engine engine;
-    KeyboardDrifter player(KeysFrom(settings, keys.reaction, keys.tap));
+    KeyboardDrifter player;
     engine::InputSystem* input = keys.on ? &engine.AddSystem<engine::InputSystem>() : nullptr;
     if (input)
         for (const auto& [name, axis] : keys.axes) engine::Input::state().SetAxisSettings(name, axis);
@@ -187,6 +207,11 @@ Result RunCar(int id, const DriftHoldSettings& settings, float seconds, bool tra
     DriftHoldDriver driver(settings);
     Autopilot* pilot = nullptr;
     if (input) {
+        KeyboardDrifterSettings k = KeyboardDrifter::PlayerFor(car->CarConfig.DriveType);
+        k.direction = settings.direction;
+        k.kick = settings.kick;
+        for (const auto& [name, value] : keys.sets) SetKeyField(k, name, value);
+        player = KeyboardDrifter(k);
         input->AddDevice([&player, car] {
             player.Drive(*car, engine::Time::deltaTime());
             player.Press(engine::Input::state());
@@ -243,8 +268,8 @@ Result RunCar(int id, const DriftHoldSettings& settings, float seconds, bool tra
         if (trace) {
             std::string line =
                 fmt::format("{:.3f},{},{:.2f},{:.3f},{:.1f},{:.2f},{:.1f},{:.2f},{},{},{:.0f}", t,
-                            DriftHoldDriver::PhaseName(phase), car->VelocityAngle,
-                            body->angularVelocity().y, kmh, car->CurrentSteerAngle / car->MaxSteerAngle(),
+                            DriftHoldDriver::PhaseName(phase), car->VelocityAngle, body->angularVelocity().y,
+                            kmh, car->CurrentSteerAngle / car->MaxSteerAngle(),
                             car->Wheels[0].WheelCollider->steerAngle, car->CurrentAcceleration,
                             car->CurrentHandbrake > 0.0f ? 1 : 0, car->CurrentGear, car->EngineRPM);
             for (const Wheel& w : car->Wheels) {
@@ -316,12 +341,10 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "kestova-drift-probe: unknown axis setting '%s'\n", name.c_str());
                     return 2;
                 }
-            } else if (arg == "--set" && name == "reaction") {
-                keys.reaction = value;
-            } else if (arg == "--set" && name == "tap") {
-                keys.tap = value;
             } else if (arg == "--set") {
-                if (!SetField(settings, name, value)) {
+                KeyboardDrifterSettings probe;
+                if (SetKeyField(probe, name, value)) keys.sets.emplace_back(name, value);
+                if (!SetField(settings, name, value) && !SetKeyField(probe, name, value)) {
                     std::fprintf(stderr, "kestova-drift-probe: unknown setting '%s'\n", name.c_str());
                     return 2;
                 }
