@@ -81,7 +81,8 @@ void CameraController::Update() {
             engine::Transform& rig = preset->CameraHolder->transform();
             engine::Quaternion look = engine::Quat::LookRotation(target - rig.position());
             // Like the pivot's move, the share is not capped: a long frame may swing past the look.
-            rig.SetRotation(engine::Quat::SlerpUnclamped(rig.rotation(), look, dt * preset->SetRotationSpeed));
+            rig.SetRotation(
+                engine::Quat::SlerpUnclamped(rig.rotation(), look, dt * preset->SetRotationSpeed));
         }
         transform().SetPosition(position + toTarget * (dt * preset->SetPositionSpeed));
     }
