@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "car/definition/CarUpgradeLevels.h"
+#include "car/input/GameOptions.h"
 #include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -22,7 +23,6 @@
 #include "platform/MainThreadQueueSystem.h"
 #include "platform/RecordingAnalytics.h"
 #include "saves/LoadProfilePart.h"
-#include "car/input/GameOptions.h"
 #include "saves/PlayerProfile.h"
 #include "saves/SaveSystem.h"
 
