@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/math/Types.h"
+#include "engine/render/PropertySetters.h"
 #include "engine/render/PropertySheet.h"
 #include "engine/render/Shader.h"
 
@@ -21,7 +22,7 @@ class Texture2D;
 enum class BlendMode { Opaque, AlphaBlend, Additive };
 enum class CullMode { Back, Front, Off };
 
-class Material {
+class Material : public PropertySetters {
 public:
     explicit Material(std::shared_ptr<Shader> shader, std::string name = {});
     // The built-in shader of that name; falls back to "Lit" with an error logged when unknown.
@@ -34,19 +35,6 @@ public:
     void SetShader(std::shared_ptr<Shader> shader);
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
-
-    void SetFloat(std::string_view name, float value) { SetFloat(Shader::PropertyToID(name), value); }
-    void SetFloat(int id, float value) { values_.Set(id, PropertyType::Float, Vector4(value, 0, 0, 0)); }
-    void SetColor(std::string_view name, const Color& value) { SetColor(Shader::PropertyToID(name), value); }
-    void SetColor(int id, const Color& value) { values_.Set(id, PropertyType::Color, ToVector(value)); }
-    void SetVector(std::string_view name, const Vector4& value) {
-        SetVector(Shader::PropertyToID(name), value);
-    }
-    void SetVector(int id, const Vector4& value) { values_.Set(id, PropertyType::Vector, value); }
-    void SetTexture(std::string_view name, std::shared_ptr<Texture2D> t) {
-        SetTexture(Shader::PropertyToID(name), std::move(t));
-    }
-    void SetTexture(int id, std::shared_ptr<Texture2D> t) { values_.SetTexture(id, std::move(t)); }
 
     // Set value, else the shader's default, else zero (black, null texture).
     float GetFloat(std::string_view name) const { return GetFloat(Shader::PropertyToID(name)); }
@@ -77,8 +65,6 @@ public:
     int RenderQueue() const { return renderQueue.value_or(blendMode == BlendMode::Opaque ? 2000 : 3000); }
     bool IsTransparent() const { return RenderQueue() >= 2500; }
 
-    const PropertySheet& values() const { return values_; }
-
     static int ColorId();
 
 private:
@@ -86,26 +72,12 @@ private:
 
     std::shared_ptr<Shader> shader_;
     std::string name_;
-    PropertySheet values_;
 };
 
 // Per-renderer (or per material slot) overrides, set on a renderer without touching the shared
 // material. An empty block overrides nothing.
-class MaterialPropertyBlock {
+class MaterialPropertyBlock : public PropertySetters {
 public:
-    void SetFloat(std::string_view name, float value) { SetFloat(Shader::PropertyToID(name), value); }
-    void SetFloat(int id, float value) { values_.Set(id, PropertyType::Float, Vector4(value, 0, 0, 0)); }
-    void SetColor(std::string_view name, const Color& value) { SetColor(Shader::PropertyToID(name), value); }
-    void SetColor(int id, const Color& value) { values_.Set(id, PropertyType::Color, ToVector(value)); }
-    void SetVector(std::string_view name, const Vector4& value) {
-        SetVector(Shader::PropertyToID(name), value);
-    }
-    void SetVector(int id, const Vector4& value) { values_.Set(id, PropertyType::Vector, value); }
-    void SetTexture(std::string_view name, std::shared_ptr<Texture2D> t) {
-        SetTexture(Shader::PropertyToID(name), std::move(t));
-    }
-    void SetTexture(int id, std::shared_ptr<Texture2D> t) { values_.SetTexture(id, std::move(t)); }
-
     // Zero (black, null) when the block does not hold the property.
     float GetFloat(std::string_view name) const { return GetFloat(Shader::PropertyToID(name)); }
     float GetFloat(int id) const;
@@ -124,10 +96,6 @@ public:
 
     void Clear() { values_.Clear(); }
     bool isEmpty() const { return values_.empty(); }
-    const PropertySheet& values() const { return values_; }
-
-private:
-    PropertySheet values_;
 };
 
 // The value a draw uses for property `id` of `material` (see the lookup order above). Null when
