@@ -24,14 +24,9 @@ ListenerState& State() {
 
 }  // namespace
 
-AudioListener::~AudioListener() {
-    if (registered_) std::erase(State().enabled, this);
-}
-
 void AudioListener::OnEnable() {
     ListenerState& s = State();
-    if (!registered_) s.enabled.push_back(this);
-    registered_ = true;
+    entry_.Join(s.enabled, this);
     if (s.enabled.size() > 1 && !s.warnedSeveral) {
         s.warnedSeveral = true;
         Log::Warning("More than one audio listener is enabled; only the first one hears the scene.");
@@ -39,8 +34,7 @@ void AudioListener::OnEnable() {
 }
 
 void AudioListener::OnDisable() {
-    if (registered_) std::erase(State().enabled, this);
-    registered_ = false;
+    entry_.Leave();
 }
 
 void AudioListener::SetPause(bool paused) {

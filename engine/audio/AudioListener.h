@@ -7,6 +7,7 @@
 // Pause and volume are global, as the game's pause menu and options expect: SetPause(true) holds
 // every source (their time stands still) except those marked to ignore the listener pause.
 #include "engine/core/Component.h"
+#include "engine/core/EnabledListEntry.h"
 #include "engine/math/Types.h"
 
 namespace engine {
@@ -14,10 +15,6 @@ namespace engine {
 class AudioListener : public Component {
     ENGINE_COMPONENT(AudioListener)
 public:
-    AudioListener() = default;
-    AudioListener(const AudioListener& other) : Component(other) {}  // a copy starts unregistered
-    ~AudioListener() override;
-
     void OnEnable() override;
     void OnDisable() override;
 
@@ -30,7 +27,7 @@ public:
     static AudioListener* active();
 
 private:
-    bool registered_ = false;
+    EnabledListEntry<AudioListener> entry_;
 };
 
 }  // namespace engine

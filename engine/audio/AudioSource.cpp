@@ -37,24 +37,18 @@ AudioSource::AudioSource(const AudioSource& other)
       maxDistance_(other.maxDistance_),
       rolloffMode_(other.rolloffMode_) {}
 
-AudioSource::~AudioSource() {
-    if (registered_) std::erase(Enabled(), this);
-}
-
 const std::vector<AudioSource*>& AudioSource::enabledSources() {
     return Enabled();
 }
 
 void AudioSource::OnEnable() {
-    if (!registered_) Enabled().push_back(this);
-    registered_ = true;
+    entry_.Join(Enabled(), this);
     if (playOnAwake_ && clip_) Play();
 }
 
 void AudioSource::OnDisable() {
     Stop();
-    if (registered_) std::erase(Enabled(), this);
-    registered_ = false;
+    entry_.Leave();
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {

@@ -23,6 +23,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnabledListEntry.h"
 
 namespace engine {
 
@@ -39,7 +40,6 @@ public:
 
     AudioSource() = default;
     AudioSource(const AudioSource& other);  // the settings, not the playback state
-    ~AudioSource() override;
 
     const std::shared_ptr<AudioClip>& clip() const { return clip_; }
     void SetClip(std::shared_ptr<AudioClip> clip);
@@ -121,7 +121,7 @@ private:
     std::vector<Voice> oneShots_;
     float lastLeft_ = 0.0f, lastRight_ = 0.0f;  // gains of the previous mix block, to ramp from
     bool haveLastGains_ = false;
-    bool registered_ = false;
+    EnabledListEntry<AudioSource> entry_;
 };
 
 }  // namespace engine

@@ -14,30 +14,12 @@ std::vector<Camera*>& Registry() {
 }
 }  // namespace
 
-Camera::Camera(const Camera& other)
-    : Component(other),
-      fieldOfView(other.fieldOfView),
-      nearClipPlane(other.nearClipPlane),
-      farClipPlane(other.farClipPlane),
-      orthographic(other.orthographic),
-      orthographicSize(other.orthographicSize),
-      depth(other.depth),
-      cullingMask(other.cullingMask),
-      clearFlags(other.clearFlags),
-      backgroundColor(other.backgroundColor) {}
-
-Camera::~Camera() {
-    if (registered_) std::erase(Registry(), this);
-}
-
 void Camera::OnEnable() {
-    if (!registered_) Registry().push_back(this);
-    registered_ = true;
+    entry_.Join(Registry(), this);
 }
 
 void Camera::OnDisable() {
-    if (registered_) std::erase(Registry(), this);
-    registered_ = false;
+    entry_.Leave();
 }
 
 Camera* Camera::main() {

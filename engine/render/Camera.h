@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnabledListEntry.h"
 #include "engine/render/CameraView.h"
 
 namespace engine {
@@ -12,10 +13,6 @@ namespace engine {
 class Camera : public Component {
     ENGINE_COMPONENT(Camera)
 public:
-    Camera() = default;
-    Camera(const Camera& other);
-    ~Camera() override;
-
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
@@ -50,7 +47,7 @@ protected:
     void OnDisable() override;
 
 private:
-    bool registered_ = false;
+    EnabledListEntry<Camera> entry_;
 };
 
 }  // namespace engine

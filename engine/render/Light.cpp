@@ -1,7 +1,5 @@
 #include "engine/render/Light.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -13,26 +11,12 @@ std::vector<Light*>& Registry() {
 }
 }  // namespace
 
-Light::Light(const Light& other)
-    : Component(other),
-      type(other.type),
-      color(other.color),
-      intensity(other.intensity),
-      shadows(other.shadows),
-      shadowStrength(other.shadowStrength) {}
-
-Light::~Light() {
-    if (registered_) std::erase(Registry(), this);
-}
-
 void Light::OnEnable() {
-    if (!registered_) Registry().push_back(this);
-    registered_ = true;
+    entry_.Join(Registry(), this);
 }
 
 void Light::OnDisable() {
-    if (registered_) std::erase(Registry(), this);
-    registered_ = false;
+    entry_.Leave();
 }
 
 std::vector<Light*> Light::allLights() {

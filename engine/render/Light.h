@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnabledListEntry.h"
 #include "engine/math/Types.h"
 
 namespace engine {
@@ -15,10 +16,6 @@ enum class LightShadows { None, Hard, Soft };
 class Light : public Component {
     ENGINE_COMPONENT(Light)
 public:
-    Light() = default;
-    Light(const Light& other);
-    ~Light() override;
-
     LightType type = LightType::Directional;
     Color color{1.0f, 0.96f, 0.88f, 1.0f};
     float intensity = 1.0f;
@@ -32,7 +29,7 @@ protected:
     void OnDisable() override;
 
 private:
-    bool registered_ = false;
+    EnabledListEntry<Light> entry_;
 };
 
 }  // namespace engine

@@ -138,6 +138,36 @@ TEST_F(RenderComponents, CameraConvertsAtItsPoseAndTheScreenSize) {
     EXPECT_FLOAT_EQ(cam.aspect(), 800.0f / 600.0f);
 }
 
+TEST_F(RenderComponents, ClonedCamerasAndLightsKeepTheirSettingsAndTheirOwnPlaceInTheLists) {
+    Camera& cam = MainCamera();
+    cam.fieldOfView = 35.0f;
+    cam.depth = 2.0f;
+    cam.backgroundColor = Color(0.1f, 0.2f, 0.3f, 1.0f);
+    Light& sun = cam.gameObject().AddComponent<Light>();
+    sun.intensity = 1.7f;
+    sun.shadows = LightShadows::None;
+
+    GameObject& clone = engine.Instantiate(cam.gameObject());
+    auto* camCopy = clone.GetComponent<Camera>();
+    auto* sunCopy = clone.GetComponent<Light>();
+    ASSERT_NE(camCopy, nullptr);
+    ASSERT_NE(sunCopy, nullptr);
+    EXPECT_FLOAT_EQ(camCopy->fieldOfView, 35.0f);
+    EXPECT_FLOAT_EQ(camCopy->depth, 2.0f);
+    EXPECT_EQ(camCopy->backgroundColor, cam.backgroundColor);
+    EXPECT_FLOAT_EQ(sunCopy->intensity, 1.7f);
+    EXPECT_EQ(sunCopy->shadows, LightShadows::None);
+    EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{&cam, camCopy}));
+    EXPECT_EQ(Light::allLights(), (std::vector<Light*>{&sun, sunCopy}));
+
+    GameObject::Destroy(cam.gameObject());
+    engine.Step();
+    EXPECT_EQ(Camera::allCameras(), std::vector<Camera*>{camCopy}) << "the original left, the clone stayed";
+    EXPECT_EQ(Light::allLights(), std::vector<Light*>{sunCopy});
+    sunCopy->SetEnabled(false);
+    EXPECT_TRUE(Light::allLights().empty());
+}
+
 TEST_F(RenderComponents, OwnMaterialCopiesLeaveTheSharedOneAndClonesAlone) {
     MeshRenderer& a = BoxAt("a", {0, 0, 10});
     MeshRenderer& b = BoxAt("b", {0, 0, 12});
