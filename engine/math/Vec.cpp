@@ -18,6 +18,24 @@ float AngleFromDot(double dot, double sqrMagA, double sqrMagB) {
     return static_cast<float>(std::acos(cosine) * (180.0 / 3.14159265358979323846));
 }
 
+// The 2D and 3D versions of ClampMagnitude and MoveTowards.
+template <class V>
+V ClampMagnitudeOf(const V& v, float maxLength) {
+    const float sqrMagnitude = Vec::SqrMagnitude(v);
+    if (sqrMagnitude > maxLength * maxLength) return v * (maxLength / std::sqrt(sqrMagnitude));
+    return v;
+}
+
+template <class V>
+V MoveTowardsOf(const V& current, const V& target, float maxDistanceDelta) {
+    const V toTarget = target - current;
+    const float sqrDistance = Vec::SqrMagnitude(toTarget);
+    if (sqrDistance == 0.0f ||
+        (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta))
+        return target;
+    return current + toTarget * (maxDistanceDelta / std::sqrt(sqrDistance));
+}
+
 }  // namespace
 
 // --- Vector3 ---
@@ -75,9 +93,7 @@ Vector3 Vec::Reflect(const Vector3& direction, const Vector3& normal) {
 }
 
 Vector3 Vec::ClampMagnitude(const Vector3& v, float maxLength) {
-    const float sqrMagnitude = SqrMagnitude(v);
-    if (sqrMagnitude > maxLength * maxLength) return v * (maxLength / std::sqrt(sqrMagnitude));
-    return v;
+    return ClampMagnitudeOf(v, maxLength);
 }
 
 Vector3 Vec::Lerp(const Vector3& a, const Vector3& b, float t) {
@@ -88,12 +104,7 @@ Vector3 Vec::LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
 }
 
 Vector3 Vec::MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
-    const Vector3 toTarget = target - current;
-    const float sqrDistance = SqrMagnitude(toTarget);
-    if (sqrDistance == 0.0f ||
-        (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta))
-        return target;
-    return current + toTarget * (maxDistanceDelta / std::sqrt(sqrDistance));
+    return MoveTowardsOf(current, target, maxDistanceDelta);
 }
 
 Vector3 Vec::RotateTowards(const Vector3& current, const Vector3& target, float maxRadiansDelta,
@@ -193,9 +204,7 @@ float Vec::SignedAngle(const Vector2& from, const Vector2& to) {
 }
 
 Vector2 Vec::ClampMagnitude(const Vector2& v, float maxLength) {
-    const float sqrMagnitude = SqrMagnitude(v);
-    if (sqrMagnitude > maxLength * maxLength) return v * (maxLength / std::sqrt(sqrMagnitude));
-    return v;
+    return ClampMagnitudeOf(v, maxLength);
 }
 
 Vector2 Vec::Lerp(const Vector2& a, const Vector2& b, float t) {
@@ -206,12 +215,7 @@ Vector2 Vec::LerpUnclamped(const Vector2& a, const Vector2& b, float t) {
 }
 
 Vector2 Vec::MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta) {
-    const Vector2 toTarget = target - current;
-    const float sqrDistance = SqrMagnitude(toTarget);
-    if (sqrDistance == 0.0f ||
-        (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta))
-        return target;
-    return current + toTarget * (maxDistanceDelta / std::sqrt(sqrDistance));
+    return MoveTowardsOf(current, target, maxDistanceDelta);
 }
 
 Vector2 Vec::Scale(const Vector2& a, const Vector2& b) {
