@@ -371,13 +371,17 @@ void Engine::StopRoutinesOf(const Component& owner) {
 }
 
 void Engine::ResumeRoutines(bool fixedStepPass) {
-    std::vector<std::shared_ptr<RoutineState>> snapshot = routines_;
-    for (auto& s : snapshot) {
+    // Routines started by the ones resumed here are appended (the list may grow and move, the
+    // states do not) and wait for the next pass; none leaves the list before the sweep below, so
+    // walking the first n needs no copy.
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineState* s = routines_[i].get();
         if (s->done || s->stopped) continue;
         if (s->owner) {
             Component* owner = static_cast<Component*>(s->ownerRef.object());
             if (!owner || owner->markedForDestroy_ || !owner->gameObject_->activeInHierarchy_) {
-                StopRoutine(s);
+                StopRoutine(routines_[i]);
                 continue;
             }
         }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -42,6 +44,13 @@ public:
             log.push_back("tick");
             co_await NextFrame();
         }
+    }
+    // Wakes next frame and starts `count` Child routines from inside the resume, enough to make
+    // the engine's routine list grow (and move) while it is being walked.
+    Routine Spawner(int count) {
+        co_await NextFrame();
+        for (int i = 0; i < count; ++i) StartRoutine(Child());
+        log.push_back("spawner.end");
     }
     Routine Fixed() {
         co_await WaitForFixedUpdate();
@@ -135,4 +144,19 @@ TEST_F(RoutineTest, WaitsOnAsyncSceneLoad) {
     engine.StepFrames(10);
     EXPECT_TRUE(op->isDone());
     EXPECT_TRUE(l.done);
+}
+
+TEST_F(RoutineTest, RoutinesStartedDuringAResumeRunTheirFirstPartAtOnceAndTheRestNextFrame) {
+    r->StartRoutine(r->Spawner(40));
+    RoutineHandle tick = r->StartRoutine(r->Forever());
+    engine.Step();
+    const auto count = [&](const char* entry) { return std::count(r->log.begin(), r->log.end(), entry); };
+    EXPECT_EQ(count("spawner.end"), 1);
+    EXPECT_EQ(count("child.begin"), 40);
+    EXPECT_EQ(count("child.end"), 0) << "a routine started in this pass waits for the next";
+    EXPECT_EQ(count("tick"), 2) << "the routine after the spawner still resumed this frame";
+    engine.Step();
+    EXPECT_EQ(count("child.end"), 40);
+    EXPECT_EQ(count("tick"), 3);
+    EXPECT_TRUE(tick.running());
 }
