@@ -180,41 +180,36 @@ void Engine::MakePersistent(GameObject& object) {
     r.SetSceneRecursive(persistent_.get());
 }
 
-void Engine::ForEachFindable(const std::function<bool(Component&)>& visit) const {
-    bool go = true;
-    std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
-        if (!go || !o.activeInHierarchy_ || o.markedForDestroy_) return;
-        for (const auto& c : o.components_) {
-            if (c->markedForDestroy_) continue;
-            if (!visit(*c)) {
-                go = false;
-                return;
-            }
-        }
-        for (const auto& child : o.children_) walk(*child);
-    };
-    for (const auto& scene : scenes_)
-        for (const auto& root : scene->roots_) walk(*root);
-    for (const auto& root : persistent_->roots_) walk(*root);
+namespace {
+// Parents before children, skipping inactive objects and those being destroyed with everything
+// below them; false once pred has asked to stop.
+template <class Pred>
+bool WalkLive(GameObject& o, Pred& pred) {
+    if (!o.activeInHierarchy() || o.IsBeingDestroyed()) return true;
+    if (!pred(o)) return false;
+    for (const auto& child : o.children())
+        if (!WalkLive(*child, pred)) return false;
+    return true;
 }
 
-namespace {
+// The loaded scenes in load order, then the objects kept across loads.
 template <class Pred>
 void WalkObjects(const std::vector<std::unique_ptr<Scene>>& scenes, const Scene& persistent, Pred&& pred) {
-    std::function<bool(GameObject&)> walk = [&](GameObject& o) {
-        if (!o.activeInHierarchy() || o.IsBeingDestroyed()) return true;
-        if (!pred(o)) return false;
-        for (const auto& child : o.children())
-            if (!walk(*child)) return false;
-        return true;
-    };
     for (const auto& scene : scenes)
         for (const auto& root : scene->rootObjects())
-            if (!walk(*root)) return;
+            if (!WalkLive(*root, pred)) return;
     for (const auto& root : persistent.rootObjects())
-        if (!walk(*root)) return;
+        if (!WalkLive(*root, pred)) return;
 }
 }  // namespace
+
+void Engine::ForEachFindable(const std::function<bool(Component&)>& visit) const {
+    WalkObjects(scenes_, *persistent_, [&](GameObject& o) {
+        for (const auto& c : o.components_)
+            if (!c->markedForDestroy_ && !visit(*c)) return false;
+        return true;
+    });
+}
 
 GameObject* Engine::Find(const std::string& name) const {
     GameObject* found = nullptr;

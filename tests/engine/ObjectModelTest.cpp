@@ -351,3 +351,33 @@ TEST_F(EngineTest, TransformEulerAndLookAtFollowTheWorldFrame) {
     EXPECT_NEAR(child.transform().position().z, -2.0f, 1e-5);
     EXPECT_NEAR(o.transform().InverseTransformPoint(child.transform().position()).z, 2.0f, 1e-5);
 }
+
+TEST_F(EngineTest, FindWalksLiveObjectsParentsFirstScenesThenKeptOnes) {
+    GameObject& kept = GameObject::Create("kept");
+    kept.AddComponent<Probe>("kept");
+    GameObject::DontDestroyOnLoad(kept);
+    GameObject& a = GameObject::Create("a");
+    a.AddComponent<Probe>("a1");
+    a.AddComponent<Probe>("a2");
+    GameObject& child = GameObject::Create("child", &a.transform());
+    child.AddComponent<Probe>("child");
+    GameObject& off = GameObject::Create("off", &a.transform());
+    off.AddComponent<Probe>("off");
+    GameObject::Create("underOff", &off.transform()).AddComponent<Probe>("underOff");
+    off.SetActive(false);
+    GameObject& b = GameObject::Create("b");
+    b.AddComponent<Probe>("b");
+    GameObject::Destroy(b.AddComponent<Probe>("bGoing"));
+    GameObject& gone = GameObject::Create("gone");
+    gone.AddComponent<Probe>("gone");
+    GameObject::Destroy(gone);
+
+    std::vector<std::string> ids;
+    for (Probe* p : engine.FindObjectsOfType<Probe>()) ids.push_back(p->id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"a1", "a2", "child", "b", "kept"}));
+    ASSERT_NE(engine.FindObjectOfType<Probe>(), nullptr);
+    EXPECT_EQ(engine.FindObjectOfType<Probe>()->id, "a1");
+    EXPECT_EQ(engine.Find("underOff"), nullptr);
+    EXPECT_EQ(engine.Find("gone"), nullptr);
+    EXPECT_EQ(engine.Find("kept"), &kept);
+}
