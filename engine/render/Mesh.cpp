@@ -55,6 +55,12 @@ void Mesh::SetTriangles(std::vector<uint32_t> indices) {
     ++version_;
 }
 
+void Mesh::AssignTriangles(std::span<const uint32_t> indices) {
+    indices_.assign(indices.begin(), indices.end());
+    subMeshes_.assign(1, SubMesh{0, static_cast<uint32_t>(indices_.size())});
+    ++version_;
+}
+
 void Mesh::SetSubMeshes(const std::vector<std::vector<uint32_t>>& perSubMesh) {
     indices_.clear();
     subMeshes_.clear();

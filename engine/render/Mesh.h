@@ -7,6 +7,7 @@
 // GPU copy is refreshed on the next draw.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
     void SetColors(std::vector<Color> c);
     // Replaces all triangles with one sub-mesh.
     void SetTriangles(std::vector<uint32_t> indices);
+    // The same, copied into the index buffer the mesh already has: a mesh rebuilt every frame
+    // (particles, trails) stops allocating once its buffer has grown to its largest size.
+    void AssignTriangles(std::span<const uint32_t> indices);
     // Replaces all triangles with the given sub-meshes, in order.
     void SetSubMeshes(const std::vector<std::vector<uint32_t>>& perSubMesh);
 

@@ -272,10 +272,27 @@ void ParticleSystem::PrepareDraw(const CameraView* camera, bool buildGeometry) {
     }
     // Headless the mesh carries only the triangles, so the null renderer culls and counts this
     // system as the GL one would, without the quads ever being built.
-    const size_t n = particles_.size();
     Bounds keep = mesh_->bounds();
-    mesh_->SetTriangles(std::vector<uint32_t>(n * 6, 0u));
+    mesh_->AssignTriangles(QuadIndices(particles_.size()));
     mesh_->SetBounds(keep);
+}
+
+std::span<const uint32_t> ParticleSystem::QuadIndices(size_t n) {
+    if (indices_.size() < n * 6) {
+        size_t from = indices_.size() / 6;
+        indices_.resize(n * 6);
+        for (size_t q = from; q < n; ++q) {
+            uint32_t b = static_cast<uint32_t>(q * 4);
+            uint32_t* t = &indices_[q * 6];
+            t[0] = b;
+            t[1] = b + 1;
+            t[2] = b + 2;
+            t[3] = b;
+            t[4] = b + 2;
+            t[5] = b + 3;
+        }
+    }
+    return std::span<const uint32_t>(indices_).first(n * 6);
 }
 
 void ParticleSystem::BuildQuads(const CameraView& camera) {
@@ -316,22 +333,8 @@ void ParticleSystem::BuildQuads(const CameraView& camera) {
             col[q * 4 + k] = c;
         }
     }
-    if (indices_.size() < n * 6) {
-        size_t from = indices_.size() / 6;
-        indices_.resize(n * 6);
-        for (size_t q = from; q < n; ++q) {
-            uint32_t b = static_cast<uint32_t>(q * 4);
-            uint32_t* t = &indices_[q * 6];
-            t[0] = b;
-            t[1] = b + 1;
-            t[2] = b + 2;
-            t[3] = b;
-            t[4] = b + 2;
-            t[5] = b + 3;
-        }
-    }
     Bounds keep = mesh_->bounds();
-    mesh_->SetTriangles(std::vector<uint32_t>(indices_.begin(), indices_.begin() + static_cast<long>(n * 6)));
+    mesh_->AssignTriangles(QuadIndices(n));
     mesh_->SetBounds(keep);
 }
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/math/AnimationCurve.h"
@@ -164,6 +165,8 @@ private:
     void UpdateBounds();
     void GrowBounds(size_t firstNew);
     void BuildQuads(const CameraView& camera);
+    // The indices of n quads (two triangles each), from a cache that only grows.
+    std::span<const uint32_t> QuadIndices(size_t n);
 
     std::vector<Particle> particles_;
     RandomStream random_;

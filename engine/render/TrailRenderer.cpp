@@ -100,7 +100,8 @@ void TrailRenderer::PrepareDraw(const CameraView* camera, bool buildGeometry) {
     size_t n = points_.size();
     if (emitting && n > 0 && glm::distance(points_.back().position, transform().position()) > 1e-4f) ++n;
     Bounds keep = mesh_->bounds();
-    mesh_->SetTriangles(std::vector<uint32_t>(n >= 2 ? (n - 1) * 6 : 0, 0u));
+    indices_.assign(n >= 2 ? (n - 1) * 6 : 0, 0u);
+    mesh_->AssignTriangles(indices_);
     mesh_->SetBounds(keep);
 }
 
@@ -132,7 +133,7 @@ void TrailRenderer::BuildRibbon(const CameraView* camera, float now) {
     nrm.resize(n * 2);
     uv.resize(n * 2);
     col.resize(n * 2);
-    std::vector<Vector3> facing(n);
+    facing_.resize(n);
     Vector3 lastSide(1.0f, 0.0f, 0.0f);
     for (size_t i = 0; i < n; ++i) {
         Vector3 tangent = line_[std::min(i + 1, n - 1)] - line_[i > 0 ? i - 1 : 0];
@@ -155,21 +156,20 @@ void TrailRenderer::BuildRibbon(const CameraView* camera, float now) {
         uv[i * 2] = Vector2(u, 0.0f);
         uv[i * 2 + 1] = Vector2(u, 1.0f);
         col[i * 2] = col[i * 2 + 1] = c;
-        facing[i] = face;
+        facing_[i] = face;
     }
-    std::vector<uint32_t> indices;
-    indices.reserve((n - 1) * 6);
+    indices_.clear();
     for (size_t i = 0; i + 1 < n; ++i) {
         uint32_t l0 = static_cast<uint32_t>(i * 2), r0 = l0 + 1, l1 = l0 + 2, r1 = l0 + 3;
         // Front faces wind clockwise; pick the order that shows the ribbon's face to the viewer.
         Vector3 normal = glm::cross(v[l1] - v[l0], v[r1] - v[l0]);
-        if (glm::dot(normal, facing[i]) >= 0.0f)
-            indices.insert(indices.end(), {l0, l1, r1, l0, r1, r0});
+        if (glm::dot(normal, facing_[i]) >= 0.0f)
+            indices_.insert(indices_.end(), {l0, l1, r1, l0, r1, r0});
         else
-            indices.insert(indices.end(), {l0, r1, l1, l0, r0, r1});
+            indices_.insert(indices_.end(), {l0, r1, l1, l0, r0, r1});
     }
     Bounds keep = mesh_->bounds();
-    mesh_->SetTriangles(std::move(indices));
+    mesh_->AssignTriangles(indices_);
     mesh_->SetBounds(keep);
 }
 

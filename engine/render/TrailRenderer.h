@@ -71,8 +71,11 @@ private:
 
     std::vector<Point> points_;
     std::shared_ptr<Mesh> mesh_;
-    std::vector<Vector3> line_;  // scratch: points plus the live head
+    // Scratch of the geometry build, kept so that a trail redrawn every frame does not allocate.
+    std::vector<Vector3> line_;  // points plus the live head
     std::vector<float> ages_;
+    std::vector<Vector3> facing_;
+    std::vector<uint32_t> indices_;
 };
 
 }  // namespace engine

@@ -123,5 +123,26 @@ TEST(Mesh, ValidityAndRecalculation) {
     EXPECT_EQ(copy.gpu(), nullptr);
 }
 
+TEST(Mesh, AssignTrianglesReplacesAllWithOneSubMeshInTheBufferItHas) {
+    Mesh m("rebuilt");
+    m.SetSubMeshes({{0, 1, 2}, {2, 1, 3, 3, 1, 4}});
+    const std::vector<uint32_t> big{0, 1, 2, 2, 1, 3, 3, 1, 4, 4, 1, 5};
+    uint64_t before = m.version();
+    m.AssignTriangles(big);
+    EXPECT_GT(m.version(), before);
+    EXPECT_EQ(m.indices(), big);
+    ASSERT_EQ(m.subMeshCount(), 1);
+    EXPECT_EQ(m.GetSubMesh(0).indexStart, 0u);
+    EXPECT_EQ(m.GetSubMesh(0).indexCount, 12u);
+    const uint32_t* buffer = m.indices().data();
+    m.AssignTriangles(std::span<const uint32_t>(big).first(3));
+    EXPECT_EQ(m.indices(), (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(m.GetSubMesh(0).indexCount, 3u);
+    EXPECT_EQ(m.indices().data(), buffer) << "a smaller set reuses the buffer";
+    m.AssignTriangles({});
+    EXPECT_EQ(m.triangleCount(), 0);
+    EXPECT_EQ(m.GetSubMesh(0).indexCount, 0u);
+}
+
 }  // namespace
 }  // namespace engine

@@ -151,6 +151,16 @@ TEST_F(TrailRendererTest, FlatRibbonLiesOnTheGroundWithItsWidthAndFollowsTheHead
     }
     EXPECT_TRUE(mesh.bounds().Contains({1.5f, 0.1f, 0.1f}));
 
+    // Drawn again shorter, the ribbon has only its own triangles, none left over from before.
+    trail.Clear();
+    engine.StepFrames(1);
+    Drive(trail.transform(), 1.0f, 1);
+    trail.PrepareDraw(nullptr, true);
+    ASSERT_EQ(mesh.vertexCount(), 2 * 2);
+    EXPECT_EQ(mesh.triangleCount(), 2);
+    std::string error;
+    EXPECT_TRUE(mesh.IsValid(&error)) << error;
+
     // A single point draws nothing.
     trail.Clear();
     engine.StepFrames(1);
