@@ -455,37 +455,38 @@ RenderStats GlRenderer::Render(const CameraView& camera, const RenderEnvironment
         }
         if (prog->frameStamp != im.renderStamp) {
             prog->frameStamp = im.renderStamp;
-            Uniform(prog->Location("uViewProj"), viewProj);
-            Uniform(prog->Location("uCameraPos"), camera.position);
-            Uniform(prog->Location("uCameraForward"), fwd);
-            Uniform(prog->Location("uSunDirection"), sunDir);
-            Uniform(prog->Location("uSunColor"), Vector3(sun.r, sun.g, sun.b) * intensity);
-            Uniform(prog->Location("uAmbient"), env.ambientLight);
-            Uniform(prog->Location("uFogColor"), env.fogColor);
-            Uniform(prog->Location("uShadowMatrix"), shadowMatrix);
-            int sp = prog->Location("uShadowParams");
+            const GlEngineUniforms& u = prog->engine;
+            Uniform(u.viewProj, viewProj);
+            Uniform(u.cameraPos, camera.position);
+            Uniform(u.cameraForward, fwd);
+            Uniform(u.sunDirection, sunDir);
+            Uniform(u.sunColor, Vector3(sun.r, sun.g, sun.b) * intensity);
+            Uniform(u.ambient, env.ambientLight);
+            Uniform(u.fogColor, env.fogColor);
+            Uniform(u.shadowMatrix, shadowMatrix);
+            int sp = u.shadowParams;
             if (sp >= 0)
                 glUniform4f(sp, shadow.enabled ? 1.0f : 0.0f, env.sun.shadowStrength,
                             shadow.enabled ? 1.5f / static_cast<float>(shadow.resolution) : 0.0f,
                             env.shadows == ShadowQuality::High ? 1.0f : 0.0f);
-            int st = prog->Location("uShadowTexel");
+            int st = u.shadowTexel;
             if (st >= 0)
                 glUniform1f(st, shadow.enabled ? 1.0f / static_cast<float>(shadow.resolution) : 0.0f);
         }
-        int fogLoc = prog->Location("uFog");
+        int fogLoc = prog->engine.fog;
         if (fogLoc >= 0) {
             float mode = !env.fog ? 0.0f : (e.material->blendMode == BlendMode::Additive ? 2.0f : 1.0f);
             glUniform4f(fogLoc, mode, env.fogStartDistance, env.fogEndDistance, 0.0f);
         }
         if (boundItem != e.item) {
             boundItem = e.item;
-            Uniform(prog->Location("uModel"), e.item->localToWorld);
-            int nm = prog->Location("uNormalMatrix");
+            Uniform(prog->engine.model, e.item->localToWorld);
+            int nm = prog->engine.normalMatrix;
             if (nm >= 0) {
                 glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(e.item->localToWorld)));
                 glUniformMatrix3fv(nm, 1, GL_FALSE, glm::value_ptr(normal));
             }
-            int rs = prog->Location("uReceiveShadows");
+            int rs = prog->engine.receiveShadows;
             if (rs >= 0) glUniform1f(rs, e.item->receiveShadows ? 1.0f : 0.0f);
         }
         im.SetProperties(*prog, e);

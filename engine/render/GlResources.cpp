@@ -202,11 +202,25 @@ GlProgram* GlResources::Program(const Shader& shader) {
                 glUniform1i(location, u.textureUnit);
             }
             gp->properties.push_back(u);
-        } else {
-            gp->engine[name] = location;
-            if (type == GL_SAMPLER_2D_SHADOW) glUniform1i(location, kShadowTextureUnit);
+        } else if (type == GL_SAMPLER_2D_SHADOW) {
+            glUniform1i(location, kShadowTextureUnit);
         }
     }
+    const auto at = [gp](const char* name) { return glGetUniformLocation(gp->id, name); };
+    gp->engine = {.viewProj = at("uViewProj"),
+                  .cameraPos = at("uCameraPos"),
+                  .cameraForward = at("uCameraForward"),
+                  .sunDirection = at("uSunDirection"),
+                  .sunColor = at("uSunColor"),
+                  .ambient = at("uAmbient"),
+                  .fogColor = at("uFogColor"),
+                  .shadowMatrix = at("uShadowMatrix"),
+                  .shadowParams = at("uShadowParams"),
+                  .shadowTexel = at("uShadowTexel"),
+                  .fog = at("uFog"),
+                  .model = at("uModel"),
+                  .normalMatrix = at("uNormalMatrix"),
+                  .receiveShadows = at("uReceiveShadows")};
     glUseProgram(0);
     return gp;
 }

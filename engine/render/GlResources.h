@@ -3,7 +3,6 @@
 // CPU asset changes. Only valid while the window's GL context lives (GlContext).
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/render/GlContext.h"
@@ -31,18 +30,23 @@ struct GlUniform {
     int textureUnit = -1;
 };
 
+// The engine's own uniforms of a program, located once when it links; -1 where the shader does
+// not use one.
+struct GlEngineUniforms {
+    int viewProj = -1, cameraPos = -1, cameraForward = -1;              // per camera
+    int sunDirection = -1, sunColor = -1, ambient = -1, fogColor = -1;  // per camera
+    int shadowMatrix = -1, shadowParams = -1, shadowTexel = -1;         // per camera
+    int fog = -1;                                                       // per draw
+    int model = -1, normalMatrix = -1, receiveShadows = -1;             // per item
+};
+
 struct GlProgram final : GpuResource {
     ~GlProgram() override;
     unsigned id = 0;
     bool failed = false;
-    std::vector<GlUniform> properties;            // uniforms that are shader properties
-    std::unordered_map<std::string, int> engine;  // engine uniforms ("uModel"...) by name
-    uint64_t frameStamp = 0;                      // frame whose shared uniforms are set
-
-    int Location(const char* name) const {
-        auto it = engine.find(name);
-        return it == engine.end() ? -1 : it->second;
-    }
+    std::vector<GlUniform> properties;  // uniforms that are shader properties
+    GlEngineUniforms engine;
+    uint64_t frameStamp = 0;  // frame whose shared uniforms are set
 };
 
 // The texture unit the shadow map lives on; property textures use the units below it.
