@@ -22,6 +22,8 @@ void InstallQuitSignal() {
     std::signal(SIGTERM, OnQuitSignal);
 }
 
-bool QuitSignalled() { return signalled != 0; }
+bool QuitSignalled() {
+    return signalled != 0;
+}
 
 }  // namespace kestova::app

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "car/definition/CarUpgradeLevels.h"
+#include "car/input/GameOptions.h"
 #include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -121,6 +122,9 @@ bool Services::StartUp(engine::Engine& engine, std::string& error) {
             auto& part = engine::GameObject::Create("LoadProfile").AddComponent<LoadProfilePart>();
             part.Analytics = analytics;
             part.Tires = kTireCapacity;
+            // The analytics property tells the level the game really runs at: the stored choice,
+            // else the engine's own level.
+            part.QualityLevel = [] { return GameOptions::CurrentQuality(); };
         });
     }
     engine.LoadScene(kStartUpScene);

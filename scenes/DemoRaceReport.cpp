@@ -25,7 +25,8 @@ void DemoRaceReport::FixedUpdate() {
     if (car_ == nullptr || finished_) return;
     elapsed_ += engine::Time::fixedDeltaTime();
     topSpeedKmh_ = std::max(topSpeedKmh_, car_->SpeedInHour());
-    const bool sliding = std::fabs(car_->VelocityAngle) >= kSlideAngle && car_->SpeedInHour() >= kSlideSpeedKmh;
+    const bool sliding =
+        std::fabs(car_->VelocityAngle) >= kSlideAngle && car_->SpeedInHour() >= kSlideSpeedKmh;
     slide_ = sliding ? slide_ + engine::Time::fixedDeltaTime() : 0.0f;
     longestSlide_ = std::max(longestSlide_, slide_);
 }
@@ -34,8 +35,9 @@ std::string DemoRaceReport::Summary(const std::string& trackName, const std::str
     if (!finished_)
         return fmt::format("Demo race on {} with {}: did not finish in {:.1f} s (top speed {:.0f} km/h).",
                            trackName, car, elapsed_, topSpeedKmh_);
-    return fmt::format("Demo race on {} with {}: finished in {:.2f} s, top speed {:.0f} km/h, longest slide {:.1f} s.",
-                       trackName, car, finishTime_, topSpeedKmh_, longestSlide_);
+    return fmt::format(
+        "Demo race on {} with {}: finished in {:.2f} s, top speed {:.0f} km/h, longest slide {:.1f} s.",
+        trackName, car, finishTime_, topSpeedKmh_, longestSlide_);
 }
 
 }  // namespace kestova::scenes

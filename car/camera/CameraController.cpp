@@ -46,7 +46,9 @@ Vector3 CameraController::TargetPoint() const {
     const CameraPreset* preset = const_cast<CameraController*>(this)->ActivePreset();
     float lead = preset ? preset->VelocityMultiplier : 0.0f;
     Vector3 target = car->position + car->velocity * lead;
-    target.y = 0.0f;
+    // At the car's own height, not at 0: the rigs are authored for a pivot on the road under the
+    // car, and our roads climb (on a mountain pass a pivot at 0 put the camera inside the hill).
+    target.y = car->position.y;
     return target;
 }
 
@@ -79,7 +81,8 @@ void CameraController::Update() {
             engine::Transform& rig = preset->CameraHolder->transform();
             engine::Quaternion look = engine::Quat::LookRotation(target - rig.position());
             // Like the pivot's move, the share is not capped: a long frame may swing past the look.
-            rig.SetRotation(engine::Quat::SlerpUnclamped(rig.rotation(), look, dt * preset->SetRotationSpeed));
+            rig.SetRotation(
+                engine::Quat::SlerpUnclamped(rig.rotation(), look, dt * preset->SetRotationSpeed));
         }
         transform().SetPosition(position + toTarget * (dt * preset->SetPositionSpeed));
     }
@@ -99,7 +102,7 @@ void CameraController::ResetPosition() {
     RaceLink* race = RaceLink::Current();
     std::optional<CarMotion> car = race ? race->PlayerCarMotion() : std::nullopt;
     if (!car) return;
-    transform().SetPosition({car->position.x, 0.0f, car->position.z});
+    transform().SetPosition(car->position);
     if (CameraPreset* preset = ActivePreset(); preset && preset->CameraHolder)
         preset->CameraHolder->transform().SetRotation(engine::Quat::LookRotation(car->forward));
 }

@@ -55,8 +55,8 @@ protected:
     void Start() override;
     void Update() override;
 
-    // The point the rig follows: the player's car led by its velocity, at height 0; the pivot's
-    // own position while there is no race or no player car.
+    // The point the rig follows: the player's car led by its velocity, at the car's height; the
+    // pivot's own position while there is no race or no player car.
     engine::Vector3 TargetPoint() const;
 
 private:

@@ -6,26 +6,33 @@
 namespace engine {
 
 namespace {
-// The usual feel of keyboard axes: rise towards the keys at this rate, fall back at that one,
-// and snap through zero when the direction reverses.
-constexpr float kSensitivity = 3.0f;
-constexpr float kGravity = 3.0f;
-
-float Advance(float value, float target, float dt) {
+float Advance(const AxisSettings& a, float value, float target, float dt) {
     if (target != 0.0f) {
-        if (value != 0.0f && (value > 0.0f) != (target > 0.0f)) value = 0.0f;  // snap
-        const float step = kSensitivity * dt;
+        if (a.snap && value != 0.0f && (value > 0.0f) != (target > 0.0f)) value = 0.0f;
+        // Towards the key at the sensitivity; a key held against the axis' swing first lets it
+        // fall at the gravity when that is the quicker of the two.
+        const bool against = value != 0.0f && (value > 0.0f) != (target > 0.0f);
+        const float step = (against ? std::max(a.sensitivity, a.gravity) : a.sensitivity) * dt;
         return target > value ? std::min(value + step, target) : std::max(value - step, target);
     }
-    const float step = kGravity * dt;
+    const float step = a.gravity * dt;
     if (std::fabs(value) <= step) return 0.0f;
     return value > 0.0f ? value - step : value + step;
+}
+
+// Past the dead zone the stick's travel is stretched back to the full range.
+float DeadZoned(float v, float deadZone) {
+    const float m = std::fabs(v);
+    if (m <= deadZone || deadZone >= 1.0f) return 0.0f;
+    return std::copysign(std::min((m - deadZone) / (1.0f - deadZone), 1.0f), v);
 }
 }  // namespace
 
 void InputState::BeginFrame() {
     down_.fill(false);
     up_.fill(false);
+    padDown_.fill(false);
+    padUp_.fill(false);
     std::erase_if(touches_, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });
@@ -62,9 +69,34 @@ void InputState::EndTouch(int fingerId) {
 
 float InputState::RawHorizontal() const {
     float v = 0.0f;
-    if (Key(KeyCode::D) || Key(KeyCode::RightArrow)) v += 1.0f;
-    if (Key(KeyCode::A) || Key(KeyCode::LeftArrow)) v -= 1.0f;
+    if (Key(KeyCode::D) || Key(KeyCode::RightArrow) || PadButtonHeld(PadButton::DpadRight)) v += 1.0f;
+    if (Key(KeyCode::A) || Key(KeyCode::LeftArrow) || PadButtonHeld(PadButton::DpadLeft)) v -= 1.0f;
     return v;
+}
+
+float InputState::PadHorizontal() const {
+    return DeadZoned(PadAxisValue(PadAxis::LeftX), horizontal_.settings.deadZone);
+}
+
+float InputState::PadVertical() const {
+    const float dz = vertical_.settings.deadZone;
+    return DeadZoned(PadAxisValue(PadAxis::TriggerRight), dz) - DeadZoned(PadAxisValue(PadAxis::TriggerLeft), dz);
+}
+
+void InputState::SetPadAxis(PadAxis axis, float value) {
+    pad_[static_cast<size_t>(axis)] = std::clamp(value, -1.0f, 1.0f);
+}
+
+void InputState::SetPadButton(PadButton button, bool down) {
+    const size_t i = static_cast<size_t>(button);
+    if (padHeld_[i] == down) return;
+    padHeld_[i] = down;
+    (down ? padDown_ : padUp_)[i] = true;
+}
+
+void InputState::ReleasePad() {
+    pad_.fill(0.0f);
+    for (size_t i = 0; i < padHeld_.size(); ++i) SetPadButton(static_cast<PadButton>(i), false);
 }
 
 float InputState::RawVertical() const {
@@ -75,20 +107,31 @@ float InputState::RawVertical() const {
 }
 
 void InputState::UpdateAxes(float dt) {
-    horizontal_.value = Advance(horizontal_.value, RawHorizontal(), dt);
-    vertical_.value = Advance(vertical_.value, RawVertical(), dt);
+    horizontal_.value = Advance(horizontal_.settings, horizontal_.value, RawHorizontal(), dt);
+    vertical_.value = Advance(vertical_.settings, vertical_.value, RawVertical(), dt);
 }
 
 float InputState::Axis(std::string_view name) const {
-    if (name == "Horizontal") return horizontal_.value;
-    if (name == "Vertical") return vertical_.value;
+    if (name == "Horizontal") return std::clamp(horizontal_.value + PadHorizontal(), -1.0f, 1.0f);
+    if (name == "Vertical") return std::clamp(vertical_.value + PadVertical(), -1.0f, 1.0f);
     return 0.0f;
 }
 
 float InputState::AxisRaw(std::string_view name) const {
-    if (name == "Horizontal") return RawHorizontal();
-    if (name == "Vertical") return RawVertical();
+    if (name == "Horizontal") return std::clamp(RawHorizontal() + PadHorizontal(), -1.0f, 1.0f);
+    if (name == "Vertical") return std::clamp(RawVertical() + PadVertical(), -1.0f, 1.0f);
     return 0.0f;
+}
+
+AxisSettings InputState::axisSettings(std::string_view name) const {
+    if (name == "Horizontal") return horizontal_.settings;
+    if (name == "Vertical") return vertical_.settings;
+    return {};
+}
+
+void InputState::SetAxisSettings(std::string_view name, const AxisSettings& settings) {
+    if (name == "Horizontal") horizontal_.settings = settings;
+    if (name == "Vertical") vertical_.settings = settings;
 }
 
 void InputState::ResetAll() { *this = InputState(); }
@@ -99,16 +142,22 @@ InputState& Input::state() {
 }
 
 namespace {
-template <class F>
-bool Button(std::string_view name, F key) {
+template <class F, class P>
+bool Button(std::string_view name, F key, P pad) {
     if (name == "Fire1") return key(KeyCode::LeftControl) || key(KeyCode::Mouse0);
-    if (name == "Jump") return key(KeyCode::Space);
+    if (name == "Jump") return key(KeyCode::Space) || pad(PadButton::South) || pad(PadButton::RightShoulder);
     return false;
 }
 }  // namespace
 
-bool Input::GetButton(std::string_view n) { return Button(n, [](KeyCode k) { return GetKey(k); }); }
-bool Input::GetButtonDown(std::string_view n) { return Button(n, [](KeyCode k) { return GetKeyDown(k); }); }
-bool Input::GetButtonUp(std::string_view n) { return Button(n, [](KeyCode k) { return GetKeyUp(k); }); }
+bool Input::GetButton(std::string_view n) {
+    return Button(n, [](KeyCode k) { return GetKey(k); }, [](PadButton b) { return state().PadButtonHeld(b); });
+}
+bool Input::GetButtonDown(std::string_view n) {
+    return Button(n, [](KeyCode k) { return GetKeyDown(k); }, [](PadButton b) { return state().PadButtonDown(b); });
+}
+bool Input::GetButtonUp(std::string_view n) {
+    return Button(n, [](KeyCode k) { return GetKeyUp(k); }, [](PadButton b) { return state().PadButtonUp(b); });
+}
 
 }  // namespace engine

@@ -66,8 +66,11 @@ bool AtomicFile::Write(const std::filesystem::path& to, std::span<const std::uin
                        std::string& error) {
     std::filesystem::path tmp = to;
     tmp += ".tmp";
-    if (!WriteFlushed(tmp, bytes, error)) return false;
-    return Replace(tmp, to, error);
+    if (WriteFlushed(tmp, bytes, error) && Replace(tmp, to, error)) return true;
+    // The target is untouched; a half-written temporary file is of no use to anyone.
+    std::error_code ignored;
+    std::filesystem::remove(tmp, ignored);
+    return false;
 }
 
 bool AtomicFile::ReadAll(const std::filesystem::path& path, std::string& bytes, std::string& error,

@@ -21,7 +21,7 @@ public:
     static bool Replace(const std::filesystem::path& from, const std::filesystem::path& to,
                         std::string& error);
 
-    // Both steps, with `to` + ".tmp" as the temporary file.
+    // Both steps, with `to` + ".tmp" as the temporary file, removed again when a step fails.
     static bool Write(const std::filesystem::path& to, std::span<const std::uint8_t> bytes,
                       std::string& error);
 

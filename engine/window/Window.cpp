@@ -173,10 +173,12 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     w->glVersion_ = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     w->glRenderer_ = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     SDL_StartTextInput();
+    w->gamepads_.Open();
     return w;
 }
 
 Window::~Window() {
+    gamepads_.Close();
     if (context_) {
         GlContext::Destroyed();
         SDL_GL_DeleteContext(context_);
@@ -341,6 +343,7 @@ void Window::PollEvents(RawInput& input) {
                 break;
             }
             default:
+                gamepads_.HandleEvent(e, Input::state());
                 break;
         }
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/math/Types.h"
+#include "engine/input/Gamepads.h"
 #include "engine/window/RawInput.h"
 
 struct SDL_Window;
@@ -63,6 +64,7 @@ private:
     Vector2 ToScreen(float x, float y) const;
 
     SDL_Window* window_ = nullptr;
+    Gamepads gamepads_;  // plugged-in pads report into Input's state with the window's events
     void* context_ = nullptr;
     bool fullscreen_ = false;
     bool vsync_ = false;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
 
 namespace Orrindale::Kestova::Data {
 
@@ -412,25 +413,10 @@ std::optional<BezierCurve> BezierCurve::Load(const std::filesystem::path& path) 
 
 bool BezierCurve::Save(const std::filesystem::path& path) const {
     const std::string text = ToJsonText();
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(text.data(), static_cast<std::streamsize>(text.size()));
-        file.flush();
-        if (!file) {
-            engine::Log::Error(fmt::format("Curve asset {}: cannot be written", path.string()));
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        engine::Log::Error(
-            fmt::format("Curve asset {}: cannot be written ({})", path.string(), ec.message()));
-        std::filesystem::remove(temporary, ec);
+    std::string error;
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (!engine::AtomicFile::Write(path, bytes, error)) {
+        engine::Log::Error(fmt::format("Curve asset {}: cannot be written ({})", path.string(), error));
         return false;
     }
     return true;

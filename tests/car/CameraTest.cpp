@@ -209,10 +209,11 @@ TEST_F(CameraTest, WaitsForTheRaceThenJumpsToTheCarAndFollowsAheadOfIt) {
 
     FakeRace& race = Race({10, 1.5f, 20}, {0, 0, 10});
     engine.StepFrames(1);
-    // Led by half a second of velocity, on the ground.
+    // Led by half a second of velocity, at the car's height (roads climb; the rig's offsets are
+    // above the road under the car).
     Vector3 p = o->transform().position();
     EXPECT_NEAR(p.x, 10.0f, 1e-4f);
-    EXPECT_NEAR(p.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(p.y, 1.5f, 1e-4f);
     EXPECT_NEAR(p.z, 25.0f, 1e-4f);
 
     // The car drives on: each frame the pivot closes dt × SetPositionSpeed of the gap.
@@ -266,9 +267,9 @@ TEST_F(CameraTest, ResetPositionSnapsBehindTheCarAlongItsHeading) {
     CameraController& cam = MakeCamera(2, &o);
     o->SetActive(true);
     Vector3 heading = glm::normalize(Vector3(1, 0, 1));
-    Race({-4, 0.7f, 9}, {0, 0, 0}, heading);
+    Race({-4, 30.7f, 9}, {0, 0, 0}, heading);
     cam.ResetPosition();
-    EXPECT_EQ(o->transform().position(), Vector3(-4, 0, 9));
+    EXPECT_EQ(o->transform().position(), Vector3(-4, 30.7f, 9));
     Vector3 f = cam.ActivePreset()->CameraHolder->transform().forward();
     EXPECT_NEAR(glm::dot(f, heading), 1.0f, 1e-4f);
 }

@@ -84,8 +84,8 @@ TEST(BaseBehaviourTest, ChecksReportOnlyInADevelopmentBuild) {
     }
 }
 
+// Reported by a development build; the shipped build stays silent.
 TEST(BaseBehaviourTest, ADestroyedReferenceCountsAsUnassigned) {
-    if constexpr (!BaseBehaviour::kDevChecks) GTEST_SKIP() << "checks report only with KESTOVA_DEV_CHECKS";
     Engine engine;
     LogCapture log;
     GameObject& gone = GameObject::Create("gone");
@@ -95,5 +95,5 @@ TEST(BaseBehaviourTest, ADestroyedReferenceCountsAsUnassigned) {
     engine.Step();
     log.Clear();
     w.CheckDependencies();
-    EXPECT_TRUE(log.Contains(LogType::Error, "Object \"ref\" must be assigned."));
+    EXPECT_EQ(log.Contains(LogType::Error, "Object \"ref\" must be assigned."), BaseBehaviour::kDevChecks);
 }

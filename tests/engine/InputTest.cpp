@@ -59,17 +59,116 @@ TEST(InputScriptTest, ReplaysDriverKeysTapsAndQuit) {
 TEST(InputAxisTest, SmoothsTowardsKeysAndSnapsOnReversal) {
     Engine engine;
     engine.AddSystem<InputSystem>();
+    // Steering: up at 4 per second, back at 8.
     Input::state().SetKey(KeyCode::D, true);
     engine.Step(0.1f);
-    EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.3f, 1e-5);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.4f, 1e-5);
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 1.0f);
     engine.StepFrames(60);
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1.0f);
     Input::state().SetKey(KeyCode::D, false);
     Input::state().SetKey(KeyCode::LeftArrow, true);
     engine.Step(0.1f);
-    EXPECT_NEAR(Input::GetAxis("Horizontal"), -0.3f, 1e-5);  // through zero at once, then rising
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), -0.4f, 1e-5);  // through zero at once, then rising
     Input::state().SetKey(KeyCode::LeftArrow, false);
+    engine.Step(0.025f);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), -0.2f, 1e-5);
+    // Throttle: 3 per second both ways.
+    Input::state().SetKey(KeyCode::W, true);
+    engine.Step(0.1f);
+    EXPECT_NEAR(Input::GetAxis("Vertical"), 0.3f, 1e-5);
+    Input::state().SetKey(KeyCode::W, false);
     engine.Step(0.05f);
-    EXPECT_NEAR(Input::GetAxis("Horizontal"), -0.15f, 1e-5);
+    EXPECT_NEAR(Input::GetAxis("Vertical"), 0.15f, 1e-5);
+}
+
+TEST(InputAxisTest, SettingsChangeTheRampAndReversingWithoutSnapSwingsBack) {
+    Engine engine;
+    engine.AddSystem<InputSystem>();
+    AxisSettings slow = Input::state().axisSettings("Horizontal");
+    slow.sensitivity = 2.0f;
+    slow.gravity = 5.0f;
+    slow.snap = false;
+    Input::state().SetAxisSettings("Horizontal", slow);
+    EXPECT_FLOAT_EQ(Input::state().axisSettings("Horizontal").gravity, 5.0f);
+    Input::state().SetAxisSettings("Nonsense", slow);  // kept nowhere
+    EXPECT_FLOAT_EQ(Input::state().axisSettings("Nonsense").gravity, AxisSettings{}.gravity);
+
+    Input::state().SetKey(KeyCode::RightArrow, true);
+    engine.Step(0.25f);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.5f, 1e-5);
+    Input::state().SetKey(KeyCode::RightArrow, false);
+    Input::state().SetKey(KeyCode::A, true);
+    // No snap: the axis swings back at the quicker of the two rates (gravity 5 here).
+    engine.Step(0.05f);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.25f, 1e-5);
+    engine.Step(0.1f);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), -0.25f, 1e-5);
+    // A new input system starts from the defaults again.
+    Engine second;
+    second.AddSystem<InputSystem>();
+    EXPECT_TRUE(Input::state().axisSettings("Horizontal").snap);
+}
+
+TEST(InputPadTest, StickTriggersAndButtonsFeedTheAxesAndButtons) {
+    Engine engine;
+    engine.AddSystem<InputSystem>();
+    InputState& s = Input::state();
+    // Inside the dead zone the stick says nothing; past it the rest of its travel is the range.
+    s.SetPadAxis(PadAxis::LeftX, 0.15f);
+    engine.Step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+    s.SetPadAxis(PadAxis::LeftX, -0.6f);
+    engine.Step(1.0f / 60.0f);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), -0.5f, 1e-5);  // (0.6 - 0.2) / 0.8, not smoothed
+    EXPECT_NEAR(Input::GetAxisRaw("Horizontal"), -0.5f, 1e-5);
+    // Keys add to it, and the sum stays within -1..1.
+    s.SetKey(KeyCode::LeftArrow, true);
+    engine.StepFrames(30);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -1.0f);
+    s.SetKey(KeyCode::LeftArrow, false);
+    s.SetPadAxis(PadAxis::LeftX, 0.0f);
+    // Right trigger is throttle, left trigger brake; both full cancel out.
+    s.SetPadAxis(PadAxis::TriggerRight, 1.0f);
+    engine.Step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
+    s.SetPadAxis(PadAxis::TriggerLeft, 1.0f);
+    engine.Step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
+    s.SetPadAxis(PadAxis::TriggerRight, 0.0f);
+    engine.Step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), -1.0f);
+    // The handbrake button ("Jump") is the south face button or the right shoulder.
+    s.SetPadButton(PadButton::South, true);
+    EXPECT_TRUE(Input::GetButton("Jump"));
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+    engine.Step(1.0f / 60.0f);
+    EXPECT_TRUE(Input::GetButton("Jump"));
+    EXPECT_FALSE(Input::GetButtonDown("Jump"));  // a press lasts one frame
+    s.SetPadButton(PadButton::South, false);
+    EXPECT_TRUE(Input::GetButtonUp("Jump"));
+    s.SetPadButton(PadButton::RightShoulder, true);
+    EXPECT_TRUE(Input::GetButton("Jump"));
+    EXPECT_FALSE(Input::GetButton("Fire1"));
+    // Start and Back are the back key, once per press.
+    engine.Step(1.0f / 60.0f);
+    EXPECT_FALSE(Input::backPressed());
+    s.SetPadButton(PadButton::Start, true);
+    EXPECT_TRUE(Input::backPressed());
+    engine.Step(1.0f / 60.0f);
+    EXPECT_FALSE(Input::backPressed());
+    s.SetPadButton(PadButton::Back, true);
+    EXPECT_TRUE(Input::backPressed());
+    // The d-pad steers like the arrow keys, through the smoothing.
+    s.SetPadButton(PadButton::DpadRight, true);
+    engine.Step(0.1f);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.4f, 1e-5);
+    // A pad that goes away lets everything go.
+    s.SetPadAxis(PadAxis::TriggerLeft, 1.0f);
+    s.ReleasePad();
+    EXPECT_FALSE(Input::GetButton("Jump"));
+    EXPECT_TRUE(Input::GetButtonUp("Jump"));
+    engine.Step(1.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
 }

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
 #include "road/data/BezierCurve.h"
 
 namespace Orrindale::Kestova::Authoring {
@@ -54,24 +55,10 @@ std::optional<std::string> CurveImport::ReadTextFile(const std::filesystem::path
 }
 
 bool CurveImport::WriteTextFile(const std::filesystem::path& path, std::string_view text) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(text.data(), static_cast<std::streamsize>(text.size()));
-        file.flush();
-        if (!file) {
-            engine::Log::Error(fmt::format("Cannot write {}", path.string()));
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        engine::Log::Error(fmt::format("Cannot write {}: {}", path.string(), ec.message()));
-        std::filesystem::remove(temporary, ec);
+    std::string error;
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (!engine::AtomicFile::Write(path, bytes, error)) {
+        engine::Log::Error(fmt::format("Cannot write {}: {}", path.string(), error));
         return false;
     }
     return true;

@@ -5,6 +5,10 @@
 //                       [--set NAME=VALUE]... [--regime NAME=VALUE]... [--seconds S]
 // --plane sets the side of the square box the cars drive on (6000 m).
 // --autopilot drives with the game's Autopilot (its drift mode) instead of the drifter.
+// --keys drives with the keyboard player (KeyboardDrifter::PlayerFor the car's drive type): arrow
+// keys and space through the engine's input and the car's input component; --set changes it as
+// the drifter (and reaction=S, tap=S, bias=V, awdFeeds=0|1), --axis Horizontal.sensitivity=V
+// (gravity, snap, deadZone; or Vertical.) the axes' feel.
 // --set changes the drifter (target, steer, steerRate, throttle, throttleGain, throttleRate,
 // entry, minKmh, hold, kickAngle); --regime changes a field of the drift regime (HelpSteerPower,
 // AngularVelocityHelpPower, MaxAngularVelocityHelpAngle, InMax, InMin, SteerSpeed).
@@ -20,6 +24,7 @@
 #include "car/autopilot/Autopilot.h"
 #include "car/builder/CarBuilder.h"
 #include "car/handling/CarController.h"
+#include "car/input/PlayerControl.h"
 #include "core/balance/B.h"
 #include "core/balance/DriftRegimeSettings.h"
 #include "core/balance/GameSettings.h"
@@ -27,9 +32,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "tools/drift/DriftHoldDriver.h"
+#include "tools/drift/KeyboardDrifter.h"
 
 namespace {
 
@@ -87,6 +95,69 @@ bool SetField(DriftHoldSettings& s, const std::string& name, float v) {
     return true;
 }
 
+// The keyboard player's fields that --set can change (the drifter's names).
+bool SetKeyField(KeyboardDrifterSettings& k, const std::string& name, float v) {
+    if (name == "target")
+        k.targetAngle = v;
+    else if (name == "steer")
+        k.steerGain = v;
+    else if (name == "steerRate")
+        k.steerRateGain = v;
+    else if (name == "steerI")
+        k.steerIntegralGain = v;
+    else if (name == "throttle")
+        k.throttleBase = v;
+    else if (name == "throttleGain")
+        k.throttleGain = v;
+    else if (name == "throttleRate")
+        k.throttleRateGain = v;
+    else if (name == "entry")
+        k.entryKmh = v;
+    else if (name == "minKmh")
+        k.minKmh = v;
+    else if (name == "hold")
+        k.holdSeconds = v;
+    else if (name == "kickAngle")
+        k.kickAngle = v;
+    else if (name == "kickSeconds")
+        k.kickSeconds = v;
+    else if (name == "reaction")
+        k.reactionSeconds = v;
+    else if (name == "tap")
+        k.minTapSeconds = v;
+    else if (name == "bias")
+        k.steerBias = v;
+    else if (name == "awdFeeds")
+        k.awdThrottleFeeds = v != 0.0f;
+    else
+        return false;
+    return true;
+}
+
+bool SetAxis(std::vector<std::pair<std::string, engine::AxisSettings>>& axes, const std::string& key,
+             float v) {
+    const auto dot = key.find('.');
+    if (dot == std::string::npos) return false;
+    const std::string name = key.substr(0, dot), field = key.substr(dot + 1);
+    if (name != "Horizontal" && name != "Vertical") return false;
+    auto it = std::find_if(axes.begin(), axes.end(), [&](const auto& a) { return a.first == name; });
+    if (it == axes.end()) {
+        axes.emplace_back(name, engine::InputState().axisSettings(name));
+        it = axes.end() - 1;
+    }
+    if (field == "sensitivity")
+        it->second.sensitivity = v;
+    else if (field == "gravity")
+        it->second.gravity = v;
+    else if (field == "snap")
+        it->second.snap = v != 0.0f;
+    else if (field == "deadZone")
+        it->second.deadZone = v;
+    else
+        return false;
+    return true;
+}
+
 bool SetRegime(GameBalance::RegimeSettings& r, const std::string& name, float v) {
     if (name == "HelpSteerPower")
         r.m_HelpSteerPower = v;
@@ -107,9 +178,19 @@ bool SetRegime(GameBalance::RegimeSettings& r, const std::string& name, float v)
     return true;
 }
 
+struct KeysMode {
+    bool on = false;
+    std::vector<std::pair<std::string, float>> sets;  // --set, applied over the player for the car
+    std::vector<std::pair<std::string, engine::AxisSettings>> axes;
+};
+
 Result RunCar(int id, const DriftHoldSettings& settings, float seconds, bool trace, bool autopilot,
-              float plane) {
+              float plane, const KeysMode& keys) {
     engine::Engine engine;
+    KeyboardDrifter player;
+    engine::InputSystem* input = keys.on ? &engine.AddSystem<engine::InputSystem>() : nullptr;
+    if (input)
+        for (const auto& [name, axis] : keys.axes) engine::Input::state().SetAxisSettings(name, axis);
     auto& ground = engine::GameObject::Create("Road");
     ground.SetLayer(8);
     ground.transform().SetPosition(engine::Vector3(0.0f, -0.5f, 0.0f));
@@ -125,7 +206,18 @@ Result RunCar(int id, const DriftHoldSettings& settings, float seconds, bool tra
     auto* car = object->GetComponent<CarController>();
     DriftHoldDriver driver(settings);
     Autopilot* pilot = nullptr;
-    if (autopilot) {
+    if (input) {
+        KeyboardDrifterSettings k = KeyboardDrifter::PlayerFor(car->CarConfig.DriveType);
+        k.direction = settings.direction;
+        k.kick = settings.kick;
+        for (const auto& [name, value] : keys.sets) SetKeyField(k, name, value);
+        player = KeyboardDrifter(k);
+        input->AddDevice([&player, car] {
+            player.Drive(*car, engine::Time::deltaTime());
+            player.Press(engine::Input::state());
+        });
+        object->AddComponent<PlayerControl>();
+    } else if (autopilot) {
         pilot = &object->AddComponent<Autopilot>();
         pilot->SlideDirection = settings.direction;
     } else {
@@ -150,10 +242,10 @@ Result RunCar(int id, const DriftHoldSettings& settings, float seconds, bool tra
         const float t = static_cast<float>(i + 1) / 60.0f;
         const float angle = std::fabs(car->VelocityAngle);
         const float kmh = car->SpeedInHour();
+        const DriftHoldDriver::Phase phase = input ? player.phase() : driver.phase();
         const bool holding =
             pilot ? pilot->phase() == Autopilot::Phase::Hold || pilot->phase() == Autopilot::Phase::Kick
-                  : driver.phase() == DriftHoldDriver::Phase::Hold ||
-                        driver.phase() == DriftHoldDriver::Phase::Kick;
+                  : phase == DriftHoldDriver::Phase::Hold || phase == DriftHoldDriver::Phase::Kick;
         if (holding) {
             r.maxAngle = std::max(r.maxAngle, angle);
             if (angle > 100.0f) r.spun = true;
@@ -176,8 +268,8 @@ Result RunCar(int id, const DriftHoldSettings& settings, float seconds, bool tra
         if (trace) {
             std::string line =
                 fmt::format("{:.3f},{},{:.2f},{:.3f},{:.1f},{:.2f},{:.1f},{:.2f},{},{},{:.0f}", t,
-                            DriftHoldDriver::PhaseName(driver.phase()), car->VelocityAngle,
-                            body->angularVelocity().y, kmh, car->CurrentSteerAngle / car->MaxSteerAngle(),
+                            DriftHoldDriver::PhaseName(phase), car->VelocityAngle, body->angularVelocity().y,
+                            kmh, car->CurrentSteerAngle / car->MaxSteerAngle(),
                             car->Wheels[0].WheelCollider->steerAngle, car->CurrentAcceleration,
                             car->CurrentHandbrake > 0.0f ? 1 : 0, car->CurrentGear, car->EngineRPM);
             for (const Wheel& w : car->Wheels) {
@@ -205,6 +297,7 @@ int main(int argc, char** argv) {
     DriftHoldSettings settings;
     std::vector<std::pair<std::string, float>> regime;
     bool trace = false, autopilot = false;
+    KeysMode keys;
     float seconds = 0.0f, plane = 6000.0f;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -221,6 +314,8 @@ int main(int argc, char** argv) {
             trace = true;
         } else if (arg == "--plane") {
             plane = std::max(static_cast<float>(std::atof(next().c_str())), 200.0f);
+        } else if (arg == "--keys") {
+            keys.on = true;
         } else if (arg == "--autopilot") {
             autopilot = true;
         } else if (arg == "--kick") {
@@ -232,7 +327,7 @@ int main(int argc, char** argv) {
             settings.direction = std::atoi(next().c_str());
         } else if (arg == "--seconds") {
             seconds = static_cast<float>(std::atof(next().c_str()));
-        } else if (arg == "--set" || arg == "--regime") {
+        } else if (arg == "--set" || arg == "--regime" || arg == "--axis") {
             const std::string kv = next();
             const auto eq = kv.find('=');
             if (eq == std::string::npos) {
@@ -241,8 +336,15 @@ int main(int argc, char** argv) {
             }
             const std::string name = kv.substr(0, eq);
             const float value = static_cast<float>(std::atof(kv.c_str() + eq + 1));
-            if (arg == "--set") {
-                if (!SetField(settings, name, value)) {
+            if (arg == "--axis") {
+                if (!SetAxis(keys.axes, name, value)) {
+                    std::fprintf(stderr, "kestova-drift-probe: unknown axis setting '%s'\n", name.c_str());
+                    return 2;
+                }
+            } else if (arg == "--set") {
+                KeyboardDrifterSettings probe;
+                if (SetKeyField(probe, name, value)) keys.sets.emplace_back(name, value);
+                if (!SetField(settings, name, value) && !SetKeyField(probe, name, value)) {
                     std::fprintf(stderr, "kestova-drift-probe: unknown setting '%s'\n", name.c_str());
                     return 2;
                 }
@@ -265,7 +367,7 @@ int main(int argc, char** argv) {
     if (cars.empty()) cars = {1, 2, 3, 4, 5, 6};
     if (seconds <= 0.0f) seconds = 8.0f + settings.holdSeconds + 4.0f;
     for (int id : cars) {
-        const Result r = RunCar(id, settings, seconds, trace, autopilot, plane);
+        const Result r = RunCar(id, settings, seconds, trace, autopilot, plane, keys);
         if (!trace)
             std::printf(
                 "car %d: held %.2f s at %.1f deg (sd %.1f, min %.0f km/h), max %.1f deg%s, end %.1f deg %.0f "
