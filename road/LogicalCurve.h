@@ -50,7 +50,8 @@ public:
     // `distance` along the line, looked up in `table` (built over Lengths()): segment, progress,
     // blockProgress, direction, normal and coords; adds the distance to position.distance. With an
     // empty table `position` is left alone. Returns the table's hit.
-    ChunkedDistance::Hit GetPosition(const ChunkedDistance& table, float distance, TrackPosition& position) const;
+    ChunkedDistance::Hit GetPosition(const ChunkedDistance& table, float distance,
+                                     TrackPosition& position) const;
     // The point `distance` along the line, clamped to its segment; adds the distance to
     // spawn.distance. With an empty table `spawn` is left alone.
     void GetSpawnPoint(const ChunkedDistance& table, float distance, SpawnPoint& spawn) const;

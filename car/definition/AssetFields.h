@@ -65,7 +65,8 @@ public:
     void ReadList(std::string_view key, std::vector<T>& out, F&& read) {
         if (!Has(key)) return;
         std::vector<T> items;
-        ReadObjectList(key, [&items, &read](AssetFields& fields, size_t) { read(fields, items.emplace_back()); });
+        ReadObjectList(key,
+                       [&items, &read](AssetFields& fields, size_t) { read(fields, items.emplace_back()); });
         out = std::move(items);
     }
 
