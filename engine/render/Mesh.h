@@ -43,7 +43,7 @@ public:
     void SetNormals(std::vector<Vector3> n);
     void SetUVs(std::vector<Vector2> uv);
     void SetColors(std::vector<Color> c);
-    // Replaces all triangles with one sub-mesh.
+    // Replaces all triangles with one sub-mesh. The triangle setters leave the bounds as they are.
     void SetTriangles(std::vector<uint32_t> indices);
     // The same, copied into the index buffer the mesh already has: a mesh rebuilt every frame
     // (particles, trails) stops allocating once its buffer has grown to its largest size.

@@ -272,9 +272,7 @@ void ParticleSystem::PrepareDraw(const CameraView* camera, bool buildGeometry) {
     }
     // Headless the mesh carries only the triangles, so the null renderer culls and counts this
     // system as the GL one would, without the quads ever being built.
-    Bounds keep = mesh_->bounds();
     mesh_->AssignTriangles(QuadIndices(particles_.size()));
-    mesh_->SetBounds(keep);
 }
 
 std::span<const uint32_t> ParticleSystem::QuadIndices(size_t n) {
@@ -333,9 +331,7 @@ void ParticleSystem::BuildQuads(const CameraView& camera) {
             col[q * 4 + k] = c;
         }
     }
-    Bounds keep = mesh_->bounds();
     mesh_->AssignTriangles(QuadIndices(n));
-    mesh_->SetBounds(keep);
 }
 
 const std::shared_ptr<Texture2D>& ParticleSystem::SoftDotTexture() {

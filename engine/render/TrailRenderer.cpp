@@ -99,10 +99,8 @@ void TrailRenderer::PrepareDraw(const CameraView* camera, bool buildGeometry) {
     // Headless only the triangle count is kept, for the null renderer's culling and counts.
     size_t n = points_.size();
     if (emitting && n > 0 && glm::distance(points_.back().position, transform().position()) > 1e-4f) ++n;
-    Bounds keep = mesh_->bounds();
     indices_.assign(n >= 2 ? (n - 1) * 6 : 0, 0u);
     mesh_->AssignTriangles(indices_);
-    mesh_->SetBounds(keep);
 }
 
 void TrailRenderer::BuildRibbon(const CameraView* camera, float now) {
@@ -168,9 +166,7 @@ void TrailRenderer::BuildRibbon(const CameraView* camera, float now) {
         else
             indices_.insert(indices_.end(), {l0, r1, l1, l0, r0, r1});
     }
-    Bounds keep = mesh_->bounds();
     mesh_->AssignTriangles(indices_);
-    mesh_->SetBounds(keep);
 }
 
 std::shared_ptr<Material> TrailRenderer::CreateDefaultMaterial(BlendMode blend) {

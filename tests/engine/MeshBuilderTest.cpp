@@ -127,9 +127,12 @@ TEST(Mesh, AssignTrianglesReplacesAllWithOneSubMeshInTheBufferItHas) {
     Mesh m("rebuilt");
     m.SetSubMeshes({{0, 1, 2}, {2, 1, 3, 3, 1, 4}});
     const std::vector<uint32_t> big{0, 1, 2, 2, 1, 3, 3, 1, 4, 4, 1, 5};
+    const Bounds box = Bounds::FromMinMax({-1, -2, -3}, {4, 5, 6});
+    m.SetBounds(box);  // the particles and trails fit their own box
     uint64_t before = m.version();
     m.AssignTriangles(big);
     EXPECT_GT(m.version(), before);
+    EXPECT_EQ(m.bounds(), box) << "the triangles leave the bounds alone";
     EXPECT_EQ(m.indices(), big);
     ASSERT_EQ(m.subMeshCount(), 1);
     EXPECT_EQ(m.GetSubMesh(0).indexStart, 0u);
