@@ -184,6 +184,7 @@ TEST(ProfileToolTest, BadInputGivesOneLineAndWritesNothing) {
         {"unknown key", {"encode", json(R"({"Coin": 5})"), out}, "unknown key \"Coin\""},
         {"out of range", {"encode", json(R"({"LastCarId": 65536})"), out}, "LastCarId: out of range"},
         {"negative", {"encode", json(R"({"Coins": -1})"), out}, "Coins: out of range"},
+        {"beyond float", {"encode", json(R"({"TireHealth": 1e39})"), out}, "TireHealth: out of range"},
         {"wrong type", {"encode", json(R"({"TrackEventTicket": 1})"), out}, "TrackEventTicket: must be true"},
         {"bad guid", {"encode", json(R"({"PlayerId": "abc"})"), out}, "PlayerId"},
         {"bad enum",

@@ -114,7 +114,10 @@ struct Reader {
             if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
         }
         if (!it->is_number()) Fail(at, "must be a number");
-        return it->get<float>();
+        // Narrowing a double beyond the float range is undefined, not infinity.
+        const double d = it->get<double>();
+        if (std::fabs(d) > std::numeric_limits<float>::max()) Fail(at, "out of range");
+        return static_cast<float>(d);
     }
 
     const json& Array(const json& o, const char* key, const std::string& where) const {
