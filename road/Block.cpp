@@ -98,16 +98,7 @@ float Block::GetLaneLength(int lane, bool opposite) const {
 }
 
 void Block::GetPosition(float distance, TrackPosition& position) {
-    const ChunkedDistance::Hit hit = route.Find(distance);
-    if (hit.item < 0) return;
-    const LogicalCurve::Segment& s = line_[hit.item];
-    position.segment = hit.item;
-    position.progress = Fraction(distance - hit.start, s.length);
-    position.blockProgress = (static_cast<float>(hit.item) + position.progress) / static_cast<float>(Count());
-    position.direction = s.direction;
-    position.normal = s.normal;
-    position.coords = s.start + s.direction * position.progress;
-    position.distance += distance;
+    line_.GetPosition(route, distance, position);
 }
 
 void Block::GetLanePosition(float distance, TrackPosition& position, int lane, bool opposite) {
@@ -123,13 +114,7 @@ void Block::GetLanePosition(float distance, TrackPosition& position, int lane, b
 void Block::GetSpawnPoint(float distance, SpawnPoint& spawn, int lane, bool opposite) const {
     const float blockLength = Length();
     if (lane == 0) {
-        const ChunkedDistance::Hit hit = route.Find(distance);
-        if (hit.item < 0) return;
-        const LogicalCurve::Segment& s = line_[hit.item];
-        const float t = std::clamp(Fraction(distance - hit.start, s.length), 0.0f, 1.0f);
-        spawn.coords = s.start + s.direction * t;
-        spawn.direction = s.direction;
-        spawn.distance += distance;
+        line_.GetSpawnPoint(route, distance, spawn);
         return;
     }
     const Lane* l = GetLane(lane, opposite);

@@ -1,10 +1,20 @@
 #include "road/LogicalCurve.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "road/spline/BezierCurve.h"
 
 namespace Orrindale::Kestova {
+
+namespace {
+
+float Fraction(float d, float length) {
+    return length > 0.0f ? d / length : 0.0f;
+}
+
+}  // namespace
 
 void LogicalCurve::Build(const Spline::BezierCurve* curve, bool reversed) {
     segments_.clear();
@@ -54,6 +64,31 @@ engine::Vector3 LogicalCurve::EndDirection() const {
 
 engine::Vector3 LogicalCurve::EndNormal() const {
     return segments_.empty() ? engine::Vector3(0.0f) : segments_.back().normal;
+}
+
+ChunkedDistance::Hit LogicalCurve::GetPosition(const ChunkedDistance& table, float distance,
+                                               TrackPosition& position) const {
+    const ChunkedDistance::Hit hit = table.Find(distance);
+    if (hit.item < 0) return hit;
+    const Segment& s = segments_[static_cast<std::size_t>(hit.item)];
+    position.segment = hit.item;
+    position.progress = Fraction(distance - hit.start, s.length);
+    position.blockProgress = (static_cast<float>(hit.item) + position.progress) / static_cast<float>(Count());
+    position.direction = s.direction;
+    position.normal = s.normal;
+    position.coords = s.start + s.direction * position.progress;
+    position.distance += distance;
+    return hit;
+}
+
+void LogicalCurve::GetSpawnPoint(const ChunkedDistance& table, float distance, SpawnPoint& spawn) const {
+    const ChunkedDistance::Hit hit = table.Find(distance);
+    if (hit.item < 0) return;
+    const Segment& s = segments_[static_cast<std::size_t>(hit.item)];
+    const float t = std::clamp(Fraction(distance - hit.start, s.length), 0.0f, 1.0f);
+    spawn.coords = s.start + s.direction * t;
+    spawn.direction = s.direction;
+    spawn.distance += distance;
 }
 
 }  // namespace Orrindale::Kestova

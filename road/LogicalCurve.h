@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/math/Types.h"
+#include "road/ChunkedDistance.h"
+#include "road/SpawnPoint.h"
+#include "road/TrackPosition.h"
 
 namespace Orrindale::Kestova {
 
@@ -43,6 +46,15 @@ public:
     engine::Vector3 EndPoint() const;
     engine::Vector3 EndDirection() const;
     engine::Vector3 EndNormal() const;
+
+    // `distance` along the line, looked up in `table` (built over Lengths()): segment, progress,
+    // blockProgress, direction, normal and coords; adds the distance to position.distance. With an
+    // empty table `position` is left alone. Returns the table's hit.
+    ChunkedDistance::Hit GetPosition(const ChunkedDistance& table, float distance,
+                                     TrackPosition& position) const;
+    // The point `distance` along the line, clamped to its segment; adds the distance to
+    // spawn.distance. With an empty table `spawn` is left alone.
+    void GetSpawnPoint(const ChunkedDistance& table, float distance, SpawnPoint& spawn) const;
 
 private:
     std::vector<Segment> segments_;

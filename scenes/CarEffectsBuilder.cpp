@@ -114,8 +114,10 @@ Orrindale::Kestova::Effects::FXController& CarEffectsBuilder::BuildFXController(
     fx.AsphaltSmokeParticles = &Smoke(o, "AsphaltSmoke", Color(0.90f, 0.90f, 0.92f, 0.7f), 2.0f, 1.0f, 2.8f);
     fx.GroundSmokeParticles = &Smoke(o, "GroundSmoke", Color(0.86f, 0.75f, 0.57f, 0.6f), 2.0f, 1.3f, 2.2f);
     fx.SparkParticles = &Sparks(o);
-    if (GameBalance::LayerSettings* layers = B::LayerSettings()) fx.GroundMask = layers->BrakingGroundMask();
-    if (GameBalance::LayerSettings* layers = B::LayerSettings()) fx.TrackMask = layers->RoadMask();
+    if (GameBalance::LayerSettings* layers = B::LayerSettings()) {
+        fx.GroundMask = layers->BrakingGroundMask();
+        fx.TrackMask = layers->RoadMask();
+    }
     fx.TrailRef = &SkidTrail(trails);
     fx.TrailsHolder = &trails;
     fx.AudioSourceRef = &Source(sounds, "CollisionSource", nullptr, false, 120.0f);

@@ -27,7 +27,7 @@ CarCatalog::Preset* ChosenCar() {
     return CarCatalog::Find(std::to_string(DirectStart::carId));
 }
 
-engine::GameObject* BuildCar(const CarCatalog::Preset& preset, const engine::Vector3& position,
+engine::GameObject& BuildCar(const CarCatalog::Preset& preset, const engine::Vector3& position,
                              const engine::Quaternion& rotation) {
     CarPose pose;
     pose.position = position;
@@ -38,7 +38,7 @@ engine::GameObject* BuildCar(const CarCatalog::Preset& preset, const engine::Vec
     engine::GameObject* body =
         controller && controller->BaseView ? &controller->BaseView->gameObject() : nullptr;
     CarEffectsBuilder::AddCarEffects(car, body);
-    return &car;
+    return car;
 }
 
 }  // namespace
@@ -51,8 +51,7 @@ engine::GameObject* PlayerCar::Place(const engine::Vector3& position, const engi
         return nullptr;
     }
     CarController::SetRaceCarId(preset->Id());
-    engine::GameObject* car = BuildCar(*preset, position, rotation);
-    if (car == nullptr) return nullptr;
+    engine::GameObject* car = &BuildCar(*preset, position, rotation);
     car->AddComponent<PlayerControl>();
     if (DirectStart::autopilot) {
         auto& pilot = car->AddComponent<Autopilot>();

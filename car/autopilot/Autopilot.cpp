@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "car/handling/CarController.h"
 #include "car/input/UserControl.h"
@@ -172,6 +173,11 @@ float Autopilot::TargetSpeed(float speed) {
     const float length = Route->Length;
     float target = CruiseSpeedKmh / 3.6f;
     const float horizon = speed * speed / (2.0f * Deceleration) + 30.0f;
+    // Each sample's far direction is the next sample's near one, so the route is read once per
+    // point. (It is taken over only where both ways of adding up the distance agree to the bit,
+    // which they do while the distances are whole half metres.)
+    float nearAt = std::numeric_limits<float>::quiet_NaN();
+    Vector3 near(0.0f);
     for (float ahead = 0.0f; ahead <= horizon; ahead += kCurvatureStep) {
         const float d = routeDistance_ + ahead;
         if (d >= length + kBeyondEnd) {
@@ -179,7 +185,12 @@ float Autopilot::TargetSpeed(float speed) {
             target = std::min(target, std::sqrt(2.0f * Deceleration * std::max(0.0f, ahead - 1.0f)));
             break;
         }
-        const float turn = TurnBetween(RouteAt(d).direction, RouteAt(d + kCurvatureStep).direction);
+        if (!(d == nearAt)) near = RouteAt(d).direction;
+        const float farAt = d + kCurvatureStep;
+        const Vector3 far = RouteAt(farAt).direction;
+        const float turn = TurnBetween(near, far);
+        nearAt = farAt;
+        near = far;
         const float curvature = turn / kCurvatureStep;
         if (curvature < 1e-4f) continue;
         const float corner = std::sqrt(LateralGrip / curvature);

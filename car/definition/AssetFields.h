@@ -59,6 +59,17 @@ public:
         }
     }
 
+    // A list of objects that, when the key is there, replaces `out` as a whole: each item starts
+    // as T{} and is filled by `read(fields, item)`. Without the key `out` keeps its default.
+    template <class T, class F>
+    void ReadList(std::string_view key, std::vector<T>& out, F&& read) {
+        if (!Has(key)) return;
+        std::vector<T> items;
+        ReadObjectList(key,
+                       [&items, &read](AssetFields& fields, size_t) { read(fields, items.emplace_back()); });
+        out = std::move(items);
+    }
+
     // Throws when a key was never read.
     void Finish() const;
 

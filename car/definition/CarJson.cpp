@@ -101,27 +101,17 @@ void ReadCarConfig(AssetFields& f, CarConfig& c) {
 }
 
 void ReadCarTuning(AssetFields& f, std::string_view key, CarTuning& out) {
-    if (!f.Has(key)) return;
-    std::vector<CarTuningStage> stages;
-    f.ReadObjectList(key, [&stages](AssetFields& s, size_t) {
-        CarTuningStage stage;
+    f.ReadList(key, out.Stages, [](AssetFields& s, CarTuningStage& stage) {
         s.Read("Cost", stage.Cost);
         s.Read("Increase", stage.Increase);
-        stages.push_back(stage);
     });
-    out.Stages = std::move(stages);
 }
 
 void ReadColorList(AssetFields& f, std::string_view key, std::vector<CarColorPreset>& out) {
-    if (!f.Has(key)) return;
-    std::vector<CarColorPreset> colors;
-    f.ReadObjectList(key, [&colors](AssetFields& c, size_t) {
-        CarColorPreset color;
+    f.ReadList(key, out, [](AssetFields& c, CarColorPreset& color) {
         c.ReadColor("m_Color", color.m_Color);
         c.Read("m_Smoothness", color.m_Smoothness);
-        colors.push_back(color);
     });
-    out = std::move(colors);
 }
 
 void ReadWing(AssetFields& f, WingPreset& out) {

@@ -94,15 +94,10 @@ void CarPreset::ReadJson(AssetFields& f) {
     ReadColorList(f, "m_TertiaryColors", m_TertiaryColors);
     ReadColorList(f, "m_QuaternaryColors", m_QuaternaryColors);
     f.Read("m_Wheels", m_Wheels);
-    if (f.Has("m_Wings")) {
-        std::vector<std::shared_ptr<WingPreset>> wings;
-        f.ReadObjectList("m_Wings", [&wings](AssetFields& w, size_t) {
-            auto wing = std::make_shared<WingPreset>();
-            ReadWing(w, *wing);
-            wings.push_back(std::move(wing));
-        });
-        m_Wings = std::move(wings);
-    }
+    f.ReadList("m_Wings", m_Wings, [](AssetFields& w, std::shared_ptr<WingPreset>& wing) {
+        wing = std::make_shared<WingPreset>();
+        ReadWing(w, *wing);
+    });
     f.Read("m_Description", m_Description);
     f.Read("m_RequiredLevel", m_RequiredLevel);
     f.Read("m_Customization", m_Customization);

@@ -24,9 +24,18 @@ void Transform::SetLocalScale(const Vector3& s) {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
+    if (worldMatrixValid_) return worldMatrix_;
     Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                       glm::scale(Matrix4x4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldMatrixValid_ = true;
+    return worldMatrix_;
+}
+
+void Transform::InvalidateWorldMatrix() {
+    if (!worldMatrixValid_) return;
+    worldMatrixValid_ = false;
+    for (const auto& child : owner_.children_) child->transform().InvalidateWorldMatrix();
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -59,6 +68,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 void Transform::SetWorldPoseFromSimulation(const Vector3& p, const Quaternion& q) { SetWorldPoseRaw(p, q); }
 
 void Transform::SetWorldPoseRaw(const Vector3& p, const Quaternion& q) {
+    InvalidateWorldMatrix();
     if (parent_) {
         localPosition_ = parent_->InverseTransformPoint(p);
         localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);

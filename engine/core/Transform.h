@@ -75,8 +75,14 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
-    void Touch() { ++poseVersion_; }
+    void Touch() {
+        ++poseVersion_;
+        InvalidateWorldMatrix();
+    }
     void SetWorldPoseRaw(const Vector3& p, const Quaternion& q);
+    // Forgets the cached world matrix here and below. A valid cache has valid caches all the way
+    // up (one is only made after its parent's), so an invalid one has nothing valid below it.
+    void InvalidateWorldMatrix();
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -84,6 +90,9 @@ private:
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScale_{1.0f};
     std::uint64_t poseVersion_ = 0;
+    // localToWorldMatrix, kept until this or a parent moves (most objects never do).
+    mutable Matrix4x4 worldMatrix_{1.0f};
+    mutable bool worldMatrixValid_ = false;
 };
 
 }  // namespace engine

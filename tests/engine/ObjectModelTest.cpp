@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -350,4 +351,51 @@ TEST_F(EngineTest, TransformEulerAndLookAtFollowTheWorldFrame) {
     child.transform().SetLocalPosition({0, 0, 2});
     EXPECT_NEAR(child.transform().position().z, -2.0f, 1e-5);
     EXPECT_NEAR(o.transform().InverseTransformPoint(child.transform().position()).z, 2.0f, 1e-5);
+}
+
+// The world matrix is kept between reads; every way a pose can change, on the object or on any
+// object above it, must show in the next read (checked against TransformPoint, which walks the
+// hierarchy itself).
+TEST_F(EngineTest, WorldMatrixFollowsEveryPoseChangeAboveAndBelow) {
+    GameObject& root = GameObject::Create("root");
+    GameObject& middle = GameObject::Create("middle", &root.transform());
+    GameObject& leaf = GameObject::Create("leaf", &middle.transform());
+    GameObject& other = GameObject::Create("other");
+    other.transform().SetPosition({-20.0f, 3.0f, 7.0f});
+    middle.transform().SetLocalPosition({0.0f, 1.0f, 2.0f});
+    leaf.transform().SetLocalPosition({0.5f, 0.0f, 1.0f});
+
+    const Vector3 probe(0.3f, -0.7f, 1.1f);
+    auto expectMatches = [&](const Transform& t, const std::string& after) {
+        const Vector4 m = t.localToWorldMatrix() * Vector4(probe, 1.0f);
+        const Vector3 walked = t.TransformPoint(probe);
+        EXPECT_NEAR(m.x, walked.x, 1e-4f) << after;
+        EXPECT_NEAR(m.y, walked.y, 1e-4f) << after;
+        EXPECT_NEAR(m.z, walked.z, 1e-4f) << after;
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"root moved", [&] { root.transform().SetPosition({5.0f, 0.0f, -3.0f}); }},
+        {"root turned", [&] { root.transform().SetEulerAngles({0.0f, 40.0f, 0.0f}); }},
+        {"middle turned", [&] { middle.transform().SetLocalRotation(glm::angleAxis(0.6f, Vector3(1, 0, 0))); }},
+        {"middle scaled", [&] { middle.transform().SetLocalScale({2.0f, 1.0f, 0.5f}); }},
+        {"root moved by the physics step",
+         [&] { root.transform().SetWorldPoseFromSimulation({1.0f, 2.0f, 3.0f}, glm::angleAxis(1.0f, Vector3(0, 1, 0))); }},
+        {"leaf moved", [&] { leaf.transform().Translate({0.0f, 0.0f, 4.0f}); }},
+        {"leaf given another parent", [&] { leaf.transform().SetParent(&other.transform(), false); }},
+        {"new parent moved", [&] { other.transform().SetPositionAndRotation({9.0f, 0.0f, 0.0f}, Quaternion(1, 0, 0, 0)); }},
+        {"leaf back under middle", [&] { leaf.transform().SetParent(&middle.transform()); }},
+        {"root moved again", [&] { root.transform().SetPosition({-1.0f, -1.0f, -1.0f}); }},
+    };
+    for (const auto& [name, change] : changes) {
+        expectMatches(leaf.transform(), "before: " + name);  // reads (and keeps) the matrix
+        expectMatches(middle.transform(), "before: " + name);
+        change();
+        expectMatches(leaf.transform(), name);
+        expectMatches(middle.transform(), name);
+        expectMatches(root.transform(), name);
+    }
+    // A copy starts from its own pose, not from the original's kept matrix.
+    GameObject& copy = engine.Instantiate(middle, Vector3(30.0f, 0.0f, 0.0f), Quaternion(1, 0, 0, 0));
+    expectMatches(copy.transform(), "copy");
+    expectMatches(*copy.transform().GetChild(0), "copy's child");
 }
