@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace kestova {
@@ -68,7 +69,7 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
             const char* v = value("a number of seconds");
             double s = 0;
             if (!v) return std::nullopt;
-            if (!ParseNumber(v, s) || s < 0) {
+            if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) {
                 error = "--seconds needs a number of seconds, not '" + std::string(v) + "'";
                 return std::nullopt;
             }

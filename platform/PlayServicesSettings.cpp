@@ -1,5 +1,8 @@
 #include "platform/PlayServicesSettings.h"
 
+#include <cstdint>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/AtomicFile.h"
@@ -25,6 +28,12 @@ bool PlayServicesSettings::FromJsonText(const std::string& text, PlayServicesSet
             auto number = [&](int& field) {
                 if (!value.is_number_integer())
                     throw std::runtime_error("\"" + key + "\" must be an integer");
+                // get<int>() would wrap a larger number silently.
+                const bool fits = value.is_number_unsigned()
+                                      ? value.get<std::uint64_t>() <= std::numeric_limits<int>::max()
+                                      : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                            value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+                if (!fits) throw std::runtime_error("\"" + key + "\" is out of range");
                 field = value.get<int>();
             };
             if (key == "playerId") {

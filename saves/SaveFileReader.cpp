@@ -8,55 +8,40 @@
 
 #include "engine/core/Log.h"
 #include "saves/SaveClock.h"
+#include "saves/SaveFileV8.h"
 #include "saves/SaveSeams.h"
 
 namespace Orrindale::Kestova::Saves {
 
 namespace {
 
-struct Counts {
-    std::uint16_t UnlockedCars = 0;
-    std::uint16_t UnlockedTracks = 0;
-    std::uint32_t Records = 0;
-    std::uint32_t Statistics = 0;
-    std::uint32_t Purchases = 0;
-    std::uint16_t CarCustomizations = 0;
-    std::uint16_t Trophies = 0;
-    std::uint16_t UnlockedTrackCategories = 0;
-    std::uint16_t PendingUnlocks = 0;
-    std::uint8_t CustomRaceTickets = 0;
-    std::uint16_t CarUpgrades = 0;
-    std::uint16_t PendingCarUpgrades = 0;
-    std::uint16_t PendingCarCustomizations = 0;
-};
-
-Counts ReadIndex(ByteReader& in, int v) {
-    Counts c;
-    c.UnlockedCars = in.U16();
-    c.UnlockedTracks = in.U16();
-    c.Records = in.U32();
-    c.Statistics = in.U32();
-    c.Purchases = in.U32();
-    c.CarCustomizations = in.U16();
+V8::Index ReadIndex(ByteReader& in, int v) {
+    V8::Index c;
+    c.UnlockedCarsCount = in.U16();
+    c.UnlockedTracksCount = in.U16();
+    c.RecordsCount = in.U32();
+    c.StatisticsCount = in.U32();
+    c.PurchasesCount = in.U32();
+    c.CarCustomizationsCount = in.U16();
     if (v == 1) {
         in.Skip(2 + 4 + 8);
         return c;
     }
-    c.Trophies = in.U16();
-    c.UnlockedTrackCategories = in.U16();
-    c.PendingUnlocks = in.U16();
+    c.TrophiesCount = in.U16();
+    c.UnlockedTrackCategoriesCount = in.U16();
+    c.PendingUnlocksCount = in.U16();
     if (v <= 4) {
         in.Skip(8);
         return c;
     }
-    c.CustomRaceTickets = in.U8();
-    c.CarUpgrades = in.U16();
-    c.PendingCarUpgrades = in.U16();
+    c.CustomRaceTicketsCount = in.U8();
+    c.CarUpgradesCount = in.U16();
+    c.PendingCarUpgradesCount = in.U16();
     if (v == 5) {
         in.Skip(1 + 2);
         return c;
     }
-    c.PendingCarCustomizations = in.U16();
+    c.PendingCarCustomizationsCount = in.U16();
     in.Skip(1);
     return c;
 }
@@ -203,20 +188,21 @@ void SaveFileReader::ParseBody(ByteReader& in, Profile& p, int v, std::uint32_t 
     }
 
     // Index and lists.
-    const Counts c = ReadIndex(in, v);
+    const V8::Index c = ReadIndex(in, v);
     // Statistics entries have no bytes, so only the header length bounds their count; and a
     // profile must stay writable: its version 8 size has to fit the i32 that reports it.
-    const std::uint64_t fixed = v == 8 ? 207 : 0;
-    const std::uint64_t statistics = 40ull * c.Statistics;
-    if (fixed + statistics > length || 32 + 207 + statistics > std::numeric_limits<std::int32_t>::max())
-        throw SaveFileException("Statistics count (" + std::to_string(c.Statistics) +
+    const std::uint64_t fixed = v == 8 ? V8::kFixedLength : 0;
+    const std::uint64_t statistics = 40ull * c.StatisticsCount;
+    if (fixed + statistics > length ||
+        V8::kHeaderSize + V8::kFixedLength + statistics > std::numeric_limits<std::int32_t>::max())
+        throw SaveFileException("Statistics count (" + std::to_string(c.StatisticsCount) +
                                 ") exceeds the savefile length (" + std::to_string(length) + ").");
 
-    ReadPurchases(in, c.UnlockedCars, p.UnlockedCars, "unlocked cars");
-    ReadPurchases(in, c.UnlockedTracks, p.UnlockedTracks, "unlocked tracks");
+    ReadPurchases(in, c.UnlockedCarsCount, p.UnlockedCars, "unlocked cars");
+    ReadPurchases(in, c.UnlockedTracksCount, p.UnlockedTracks, "unlocked tracks");
 
-    in.NeedRecords(c.Records, 25, "records");
-    for (std::uint32_t k = 0; k < c.Records; ++k) {
+    in.NeedRecords(c.RecordsCount, 25, "records");
+    for (std::uint32_t k = 0; k < c.RecordsCount; ++k) {
         auto r = std::make_unique<ProfileRecords>();
         r->CarId = in.U16();
         r->TrackId = in.U16();
@@ -229,17 +215,17 @@ void SaveFileReader::ParseBody(ByteReader& in, Profile& p, int v, std::uint32_t 
         p.Records.push_back(std::move(r));
     }
 
-    p.Statistics.resize(p.Statistics.size() + c.Statistics);
+    p.Statistics.resize(p.Statistics.size() + c.StatisticsCount);
 
-    ReadPurchases(in, c.Purchases, p.Purchases, "purchases");
+    ReadPurchases(in, c.PurchasesCount, p.Purchases, "purchases");
 
     if (v <= 5) {
         // Older customization records are dropped: every car reads as stock.
-        in.NeedRecords(c.CarCustomizations, 10, "customizations");
-        in.Skip(10u * c.CarCustomizations);
+        in.NeedRecords(c.CarCustomizationsCount, 10, "customizations");
+        in.Skip(10u * c.CarCustomizationsCount);
     } else {
-        in.NeedRecords(c.CarCustomizations, 16, "customizations");
-        for (std::uint16_t k = 0; k < c.CarCustomizations; ++k) {
+        in.NeedRecords(c.CarCustomizationsCount, 16, "customizations");
+        for (std::uint16_t k = 0; k < c.CarCustomizationsCount; ++k) {
             ProfileCarCustomizationIds ids;
             ReadPartIds(in, ids);
             p.CarCustomizationsIds.push_back(ids);
@@ -247,17 +233,18 @@ void SaveFileReader::ParseBody(ByteReader& in, Profile& p, int v, std::uint32_t 
     }
 
     if (v >= 2) {
-        in.NeedRecords(c.Trophies, 3, "trophies");
-        for (std::uint16_t k = 0; k < c.Trophies; ++k) {
+        in.NeedRecords(c.TrophiesCount, 3, "trophies");
+        for (std::uint16_t k = 0; k < c.TrophiesCount; ++k) {
             std::uint16_t track = in.U16();
             std::uint8_t earned = in.U8();
             ProfileTrophies t{(earned & 1) != 0, (earned & 2) != 0, (earned & 4) != 0};
             if (!p.Trophies.emplace(track, t).second)
                 throw SaveFileException("Duplicated track id " + std::to_string(track) + " in trophies.");
         }
-        ReadPurchases(in, c.UnlockedTrackCategories, p.UnlockedTrackCategories, "unlocked track categories");
-        in.NeedRecords(c.PendingUnlocks, 3, "pending unlocks");
-        for (std::uint16_t k = 0; k < c.PendingUnlocks; ++k) {
+        ReadPurchases(in, c.UnlockedTrackCategoriesCount, p.UnlockedTrackCategories,
+                      "unlocked track categories");
+        in.NeedRecords(c.PendingUnlocksCount, 3, "pending unlocks");
+        for (std::uint16_t k = 0; k < c.PendingUnlocksCount; ++k) {
             std::uint16_t id = in.U16();
             std::uint8_t type = in.U8();
             if (type > static_cast<std::uint8_t>(ProfileUnlockType::TrackCategory)) continue;
@@ -269,11 +256,11 @@ void SaveFileReader::ParseBody(ByteReader& in, Profile& p, int v, std::uint32_t 
     }
 
     if (v >= 5) {
-        in.NeedRecords(c.CustomRaceTickets, 2, "custom race tickets");
-        for (std::uint8_t k = 0; k < c.CustomRaceTickets; ++k) p.CustomRaceTickets.push_back(in.U16());
+        in.NeedRecords(c.CustomRaceTicketsCount, 2, "custom race tickets");
+        for (std::uint8_t k = 0; k < c.CustomRaceTicketsCount; ++k) p.CustomRaceTickets.push_back(in.U16());
 
-        in.NeedRecords(c.CarUpgrades, 7, "car upgrades");
-        for (std::uint16_t k = 0; k < c.CarUpgrades; ++k) {
+        in.NeedRecords(c.CarUpgradesCount, 7, "car upgrades");
+        for (std::uint16_t k = 0; k < c.CarUpgradesCount; ++k) {
             auto u = std::make_unique<ProfileCarUpgrades>();
             u->CarId = in.U16();
             u->Power = in.U8();
@@ -284,8 +271,8 @@ void SaveFileReader::ParseBody(ByteReader& in, Profile& p, int v, std::uint32_t 
             p.CarUpgrades.push_back(std::move(u));
         }
 
-        in.NeedRecords(c.PendingCarUpgrades, 12, "pending car upgrades");
-        for (std::uint16_t k = 0; k < c.PendingCarUpgrades; ++k) {
+        in.NeedRecords(c.PendingCarUpgradesCount, 12, "pending car upgrades");
+        for (std::uint16_t k = 0; k < c.PendingCarUpgradesCount; ++k) {
             auto u = std::make_unique<ProfileCarUpgrade>();
             u->CarId = in.U16();
             std::uint8_t type = in.U8();
@@ -302,8 +289,8 @@ void SaveFileReader::ParseBody(ByteReader& in, Profile& p, int v, std::uint32_t 
     }
 
     if (v >= 6) {
-        in.NeedRecords(c.PendingCarCustomizations, 28, "pending car customizations");
-        for (std::uint16_t k = 0; k < c.PendingCarCustomizations; ++k) {
+        in.NeedRecords(c.PendingCarCustomizationsCount, 28, "pending car customizations");
+        for (std::uint16_t k = 0; k < c.PendingCarCustomizationsCount; ++k) {
             ProfileCarCustomizationIdsOnWay ids;
             ReadPartIds(in, ids);
             ids.StartedAt = in.I64();

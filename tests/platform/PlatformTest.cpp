@@ -211,7 +211,9 @@ TEST(PlayServicesSettingsTest, ReadFromJson) {
     EXPECT_EQ(s.LatencyFrames, 7);
     EXPECT_EQ(s.SignOutAfterFrames, 90);
     for (const char* bad :
-         {"{\"openFails\": 1}", "{\"unknown\": true}", "[]", "{", "{\"latencyFrames\": 1.5}"}) {
+         {"{\"openFails\": 1}", "{\"unknown\": true}", "[]", "{", "{\"latencyFrames\": 1.5}",
+          "{\"latencyFrames\": 4294967298}", "{\"signOutAfterFrames\": -4294967296}",
+          "{\"latencyFrames\": 18446744073709551615}"}) {
         PlayServicesSettings untouched;
         untouched.LatencyFrames = 4;
         EXPECT_FALSE(PlayServicesSettings::FromJsonText(bad, untouched, error)) << bad;

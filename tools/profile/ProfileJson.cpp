@@ -54,6 +54,11 @@ struct Reader {
         throw std::runtime_error(where + ": " + what);
     }
 
+    // The full name of `key` inside the object at `where` ("" at the top).
+    static std::string At(const std::string& where, const char* key) {
+        return where.empty() ? key : where + "." + key;
+    }
+
     const json& Object(const json& parent, const std::string& key, const std::string& where,
                        std::initializer_list<const char*> allowed) const {
         const json& o = parent.at(key);
@@ -73,7 +78,7 @@ struct Reader {
     T Int(const json& o, const char* key, const std::string& where, T fallback = T{}) const {
         auto it = o.find(key);
         if (it == o.end()) return fallback;
-        const std::string at = where.empty() ? key : where + "." + key;
+        const std::string at = At(where, key);
         if (!it->is_number_integer()) Fail(at, "must be an integer");
         if (it->is_number_unsigned()) {
             std::uint64_t v = it->get<std::uint64_t>();
@@ -94,14 +99,14 @@ struct Reader {
     bool Bool(const json& o, const char* key, const std::string& where) const {
         auto it = o.find(key);
         if (it == o.end()) return false;
-        if (!it->is_boolean()) Fail(where.empty() ? key : where + "." + key, "must be true or false");
+        if (!it->is_boolean()) Fail(At(where, key), "must be true or false");
         return it->get<bool>();
     }
 
     float Float(const json& o, const char* key, const std::string& where) const {
         auto it = o.find(key);
         if (it == o.end()) return 0.0f;
-        const std::string at = where.empty() ? key : where + "." + key;
+        const std::string at = At(where, key);
         if (it->is_string()) {
             std::string s = it->get<std::string>();
             if (s == "NaN") return std::numeric_limits<float>::quiet_NaN();
@@ -109,14 +114,17 @@ struct Reader {
             if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
         }
         if (!it->is_number()) Fail(at, "must be a number");
-        return it->get<float>();
+        // Narrowing a double beyond the float range is undefined, not infinity.
+        const double d = it->get<double>();
+        if (std::fabs(d) > std::numeric_limits<float>::max()) Fail(at, "out of range");
+        return static_cast<float>(d);
     }
 
-    const json& Array(const json& o, const char* key) const {
+    const json& Array(const json& o, const char* key, const std::string& where) const {
         static const json empty = json::array();
         auto it = o.find(key);
         if (it == o.end()) return empty;
-        if (!it->is_array()) Fail(key, "must be an array");
+        if (!it->is_array()) Fail(At(where, key), "must be an array");
         return *it;
     }
 
@@ -124,7 +132,7 @@ struct Reader {
     int Enum(const json& o, const char* key, const std::string& where, const char* (&names)[N]) const {
         auto it = o.find(key);
         if (it == o.end()) return 0;
-        const std::string at = where + "." + key;
+        const std::string at = At(where, key);
         if (!it->is_string()) Fail(at, "must be a name");
         for (std::size_t i = 0; i < N; ++i)
             if (it->get<std::string>() == names[i]) return static_cast<int>(i);
@@ -133,7 +141,7 @@ struct Reader {
 
     std::vector<ProfilePurchase> Purchases(const json& root, const char* key) const {
         std::vector<ProfilePurchase> out;
-        const json& a = Array(root, key);
+        const json& a = Array(root, key, "");
         for (std::size_t i = 0; i < a.size(); ++i) {
             std::string where = std::string(key) + "[" + std::to_string(i) + "]";
             CheckObject(a[i], where, {"Id", "Timestamp"});
@@ -350,7 +358,7 @@ bool FromJson(const json& root, FileContents& file, std::string& error) {
             const json& d = r.Object(root, "DailyTasks", "DailyTasks", {"Timestamp", "Rerolls", "Tasks"});
             p.DailyTasks.Timestamp = r.Int<std::int64_t>(d, "Timestamp", "DailyTasks");
             p.DailyTasks.Rerolls = r.Int<std::uint8_t>(d, "Rerolls", "DailyTasks");
-            const json& tasks = r.Array(d, "Tasks");
+            const json& tasks = r.Array(d, "Tasks", "DailyTasks");
             for (std::size_t i = 0; i < tasks.size(); ++i) {
                 std::string where = "DailyTasks.Tasks[" + std::to_string(i) + "]";
                 r.CheckObject(tasks[i], where,
@@ -376,13 +384,13 @@ bool FromJson(const json& root, FileContents& file, std::string& error) {
         if (root.contains("LootTable")) {
             const json& l = r.Object(root, "LootTable", "LootTable", {"PackageId", "Drops"});
             file.Loot.PackageId = r.Int<std::uint32_t>(l, "PackageId", "LootTable");
-            const json& drops = r.Array(l, "Drops");
+            const json& drops = r.Array(l, "Drops", "LootTable");
             for (std::size_t i = 0; i < drops.size(); ++i) {
                 std::string where = "LootTable.Drops[" + std::to_string(i) + "]";
                 r.CheckObject(drops[i], where, {"Weight", "Symbols"});
                 LootDropState d;
                 d.Weight = r.Int<std::int32_t>(drops[i], "Weight", where);
-                const json& symbols = r.Array(drops[i], "Symbols");
+                const json& symbols = r.Array(drops[i], "Symbols", where);
                 for (std::size_t k = 0; k < symbols.size(); ++k) {
                     json holder = {{"Symbol", symbols[k]}};
                     d.Symbols.push_back(r.Int<std::uint32_t>(holder, "Symbol",
@@ -400,7 +408,7 @@ bool FromJson(const json& root, FileContents& file, std::string& error) {
         p.UnlockedCars = r.Purchases(root, "UnlockedCars");
         p.UnlockedTrackCategories = r.Purchases(root, "UnlockedTrackCategories");
         p.UnlockedTracks = r.Purchases(root, "UnlockedTracks");
-        const json& records = r.Array(root, "Records");
+        const json& records = r.Array(root, "Records", "");
         for (std::size_t i = 0; i < records.size(); ++i) {
             std::string where = "Records[" + std::to_string(i) + "]";
             r.CheckObject(
@@ -419,7 +427,7 @@ bool FromJson(const json& root, FileContents& file, std::string& error) {
         }
         p.Statistics.resize(r.Int<std::uint32_t>(root, "Statistics", ""));
         p.Purchases = r.Purchases(root, "Purchases");
-        const json& custom = r.Array(root, "CarCustomizationsIds");
+        const json& custom = r.Array(root, "CarCustomizationsIds", "");
         for (std::size_t i = 0; i < custom.size(); ++i) {
             std::string where = "CarCustomizationsIds[" + std::to_string(i) + "]";
             r.CheckObject(custom[i], where,
@@ -446,7 +454,7 @@ bool FromJson(const json& root, FileContents& file, std::string& error) {
                     r.Fail(where, "track listed twice");
             }
         }
-        const json& unlocks = r.Array(root, "PendingUnlocks");
+        const json& unlocks = r.Array(root, "PendingUnlocks", "");
         for (std::size_t i = 0; i < unlocks.size(); ++i) {
             std::string where = "PendingUnlocks[" + std::to_string(i) + "]";
             r.CheckObject(unlocks[i], where, {"Id", "Type"});
@@ -455,13 +463,13 @@ bool FromJson(const json& root, FileContents& file, std::string& error) {
             u->Type = static_cast<ProfileUnlockType>(r.Enum(unlocks[i], "Type", where, kUnlockTypes));
             p.PendingUnlocks.push_back(std::move(u));
         }
-        const json& tickets = r.Array(root, "CustomRaceTickets");
+        const json& tickets = r.Array(root, "CustomRaceTickets", "");
         for (std::size_t i = 0; i < tickets.size(); ++i) {
             json holder = {{"Id", tickets[i]}};
             p.CustomRaceTickets.push_back(
                 r.Int<std::uint16_t>(holder, "Id", "CustomRaceTickets[" + std::to_string(i) + "]"));
         }
-        const json& upgrades = r.Array(root, "CarUpgrades");
+        const json& upgrades = r.Array(root, "CarUpgrades", "");
         for (std::size_t i = 0; i < upgrades.size(); ++i) {
             std::string where = "CarUpgrades[" + std::to_string(i) + "]";
             r.CheckObject(upgrades[i], where,
@@ -474,7 +482,7 @@ bool FromJson(const json& root, FileContents& file, std::string& error) {
             u->Durability = r.Int<std::uint8_t>(upgrades[i], "Durability", where);
             p.CarUpgrades.push_back(std::move(u));
         }
-        const json& pending = r.Array(root, "PendingCarUpgrades");
+        const json& pending = r.Array(root, "PendingCarUpgrades", "");
         for (std::size_t i = 0; i < pending.size(); ++i) {
             std::string where = "PendingCarUpgrades[" + std::to_string(i) + "]";
             r.CheckObject(pending[i], where, {"CarId", "Type", "Stage", "StartedAt"});
@@ -485,7 +493,7 @@ bool FromJson(const json& root, FileContents& file, std::string& error) {
             u->StartedAt = r.Int<std::int64_t>(pending[i], "StartedAt", where);
             p.PendingCarUpgrades.push_back(std::move(u));
         }
-        const json& onWay = r.Array(root, "CarCustomizationsIdsOnWay");
+        const json& onWay = r.Array(root, "CarCustomizationsIdsOnWay", "");
         for (std::size_t i = 0; i < onWay.size(); ++i) {
             std::string where = "CarCustomizationsIdsOnWay[" + std::to_string(i) + "]";
             r.CheckObject(onWay[i], where,
