@@ -37,7 +37,7 @@ void BM_MixOneFrame(benchmark::State& state) {
     }
     std::vector<float> out(2 * 800);
     for (auto _ : state) {
-        audio.Render(out.data(), 800);
+        audio.MixFrames(out.data(), 800);
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["sources"] = 2 * cars;

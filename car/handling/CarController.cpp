@@ -25,8 +25,6 @@ int g_raceCarId = 0;
 std::function<bool()> g_raceStarted;
 std::function<RouteProgress*(engine::GameObject&)> g_routeProgressFactory;
 
-constexpr float kRadiansToRpm = 60.0f / (2.0f * 3.14159265358979f);
-
 }  // namespace
 
 // ---- Statics ----------------------------------------------------------------------------------

@@ -26,7 +26,7 @@ public:
 
     // Mixes `frames` stereo frames (2 * frames floats, interleaved L R) and advances playback by
     // them, as MixAudio does; for tests and tools. Snapshots are not advanced.
-    void Render(float* out, int frames) { renderer_.Render(out, frames); }
+    void MixFrames(float* out, int frames) { renderer_.Render(out, frames); }
 
     bool deviceOpen() const { return device_ != nullptr; }
     const SdlAudioDevice* device() const { return device_.get(); }

@@ -124,7 +124,7 @@ std::vector<MeshPiece> Terrain::Tiles(const Vector3& min, const Vector3& max, fl
             const float x0 = tx * tile, z0 = tz * tile;
             if (!road_.Nearest(x0 + tile * 0.5f, z0 + tile * 0.5f, reach + tile * 0.71f)) continue;
             engine::MeshBuilder b;
-            const int n = kTileCells + 1;
+            constexpr int n = kTileCells + 1;
             std::vector<Vector3> p(static_cast<std::size_t>(n * n));
             std::vector<Color> c(p.size());
             for (int j = 0; j < n; ++j) {
@@ -150,7 +150,7 @@ std::vector<MeshPiece> Terrain::Tiles(const Vector3& min, const Vector3& max, fl
             }
             for (int j = 0; j < kTileCells; ++j) {
                 for (int i = 0; i < kTileCells; ++i) {
-                    auto v = [n](int a, int bb) { return static_cast<std::uint32_t>(bb * n + a); };
+                    auto v = [](int a, int bb) { return static_cast<std::uint32_t>(bb * n + a); };
                     b.AddTriangleIndices(v(i, j), v(i, j + 1), v(i + 1, j + 1));
                     b.AddTriangleIndices(v(i, j), v(i + 1, j + 1), v(i + 1, j));
                 }

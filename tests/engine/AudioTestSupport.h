@@ -90,7 +90,7 @@ protected:
 
     std::vector<float> Render(int frames) {
         std::vector<float> out(2 * static_cast<size_t>(frames));
-        audio.Render(out.data(), frames);
+        audio.MixFrames(out.data(), frames);
         return out;
     }
     // Renders past the gain ramp of the first block and returns the steady frames after it.
