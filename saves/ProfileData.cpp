@@ -19,23 +19,11 @@ std::unique_ptr<ProfileCarUpgrades> ProfileCarUpgrades::Create(std::uint16_t car
 }
 
 std::uint8_t ProfileCarUpgrades::Level(CarTuningType type) const {
-    return const_cast<ProfileCarUpgrades*>(this)->Level(type);
+    return TuningTrackOf(*this, type);
 }
 
 std::uint8_t& ProfileCarUpgrades::Level(CarTuningType type) {
-    switch (type) {
-        case CarTuningType::Power:
-            return Power;
-        case CarTuningType::TopSpeed:
-            return TopSpeed;
-        case CarTuningType::Control:
-            return Control;
-        case CarTuningType::Braking:
-            return Braking;
-        case CarTuningType::Durability:
-            return Durability;
-    }
-    return Power;
+    return TuningTrackOf(*this, type);
 }
 
 std::unique_ptr<ProfileDailyTask> ProfileDailyTask::Create(std::uint32_t id) {

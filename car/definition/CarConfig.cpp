@@ -1,23 +1,11 @@
 #include "car/definition/CarConfig.h"
 
 const CarTuning& CarConfig::Tuning(CarTuningType type) const {
-    switch (type) {
-        case CarTuningType::Power:
-            return Power;
-        case CarTuningType::TopSpeed:
-            return TopSpeed;
-        case CarTuningType::Control:
-            return Control;
-        case CarTuningType::Braking:
-            return Braking;
-        case CarTuningType::Durability:
-            return Durability;
-    }
-    return Power;
+    return TuningTrackOf(*this, type);
 }
 
 CarTuning& CarConfig::Tuning(CarTuningType type) {
-    return const_cast<CarTuning&>(static_cast<const CarConfig&>(*this).Tuning(type));
+    return TuningTrackOf(*this, type);
 }
 
 float CarConfig::MotorTorquePerDrivenWheel(int id) const {
