@@ -99,8 +99,8 @@ vec3 Light(vec3 albedo, float smoothness, out float shadow) {
     vec3 v = normalize(uCameraPos - vWorldPos);
     vec3 h = normalize(l + v);
     float shininess = exp2(10.0 * smoothness + 1.0);
-    float spec = pow(max(dot(n, h), 0.0), shininess) * smoothness * ndl;
-    return albedo * (uAmbient + uSunColor * ndl * shadow) + uSunColor * spec * shadow;
+    float specular = pow(max(dot(n, h), 0.0), shininess) * smoothness * ndl;
+    return albedo * (uAmbient + uSunColor * ndl * shadow) + uSunColor * specular * shadow;
 }
 )";
 

@@ -44,7 +44,7 @@ inline std::shared_ptr<Data::BezierCurve> Polyline(const std::vector<Vector3>& p
     return curve;
 }
 
-struct BlockSpec {
+struct BlockSetup {
     Vector3 from{0.0f};
     Vector3 to{0.0f, 0.0f, 100.0f};
     int forwardLanes = 2;
@@ -65,37 +65,37 @@ public:
         track = &root->AddComponent<Track>();
     }
 
-    Block& AddBlock(const BlockSpec& spec) {
+    Block& AddBlock(const BlockSetup& setup) {
         engine::GameObject& object =
             engine::GameObject::Create(fmt::format("Block {}", track->blocks.size()), &root->transform());
         Block& block = object.AddComponent<Block>();
-        block.reverse = spec.reverse;
-        block.direction = &AddCurve(object, "centre", spec.from, spec.to, spec.reverse, spec.smoothness);
+        block.reverse = setup.reverse;
+        block.direction = &AddCurve(object, "centre", setup.from, setup.to, setup.reverse, setup.smoothness);
 
-        const Vector3 along = glm::normalize(spec.to - spec.from);
+        const Vector3 along = glm::normalize(setup.to - setup.from);
         const Vector3 right(along.z, 0.0f, -along.x);
         auto addLane = [&](int lane, bool opposite) {
-            const float offset = (static_cast<float>(lane) - 0.5f) * spec.laneWidth * (opposite ? -1.0f : 1.0f);
+            const float offset = (static_cast<float>(lane) - 0.5f) * setup.laneWidth * (opposite ? -1.0f : 1.0f);
             const Vector3 shift = right * offset;
             // Written along the centre line; opposite traffic reads it backwards. A reversed block
             // flips every curve and every flag.
-            const bool backwards = opposite != spec.reverse;
+            const bool backwards = opposite != setup.reverse;
             engine::GameObject& laneObject = engine::GameObject::Create(
                 fmt::format("{}{}", opposite ? 'o' : 'f', lane), &object.transform());
             Lane& l = laneObject.AddComponent<Lane>();
             l.reverseCurve = backwards;
-            l.curve = &AddCurve(laneObject, "curve", spec.from + shift, spec.to + shift, spec.reverse,
-                                spec.smoothness);
+            l.curve = &AddCurve(laneObject, "curve", setup.from + shift, setup.to + shift, setup.reverse,
+                                setup.smoothness);
             block.lanes.push_back(&l);
         };
-        for (int i = 1; i <= spec.forwardLanes; ++i) addLane(i, false);
-        for (int i = 1; i <= spec.oppositeLanes; ++i) addLane(i, true);
+        for (int i = 1; i <= setup.forwardLanes; ++i) addLane(i, false);
+        for (int i = 1; i <= setup.oppositeLanes; ++i) addLane(i, true);
         track->blocks.push_back(&block);
         return block;
     }
 
     // Straight blocks of the given lengths laid end to end along +z.
-    void AddStraightRow(const std::vector<float>& lengths, BlockSpec base = {}) {
+    void AddStraightRow(const std::vector<float>& lengths, BlockSetup base = {}) {
         float z = 0.0f;
         for (float length : lengths) {
             base.from = Vector3(0.0f, 0.0f, z);

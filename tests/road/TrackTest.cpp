@@ -253,10 +253,10 @@ TEST(TrackOverflow, FortyBlocksForwardLanePastItsEnd) {
 
 TEST(TrackLanes, ThreeLanesCarryOneEachWayAndLaneTwoFallsBack) {
     RoadFixture road;
-    BlockSpec spec;
-    spec.forwardLanes = 2;  // the outer forward lane is left over
-    spec.oppositeLanes = 1;
-    Block& block = road.AddBlock(spec);
+    BlockSetup setup;
+    setup.forwardLanes = 2;  // the outer forward lane is left over
+    setup.oppositeLanes = 1;
+    Block& block = road.AddBlock(setup);
     road.Build(50.0f);
     ASSERT_EQ(block.right.size(), 1u);
     ASSERT_EQ(block.left.size(), 1u);
@@ -290,9 +290,9 @@ TEST(TrackLanes, SidesComeFromWhereLanesBeginNotFromTheirOrder) {
 
 TEST(TrackLanes, ABlockWithoutLanesStillAnswersOnTheCentreLine) {
     RoadFixture road;
-    BlockSpec spec;
-    spec.forwardLanes = spec.oppositeLanes = 0;
-    road.AddBlock(spec);
+    BlockSetup setup;
+    setup.forwardLanes = setup.oppositeLanes = 0;
+    road.AddBlock(setup);
     road.Build(50.0f);
     TrackPosition p;
     EXPECT_FALSE(road.track->GetLanePosition(10.0f, p, 1, false));
@@ -306,12 +306,12 @@ TEST(TrackLanes, ABlockWithoutLanesStillAnswersOnTheCentreLine) {
 TEST(TrackReverse, ReversedBlocksMatchTheirForwardTwins) {
     RoadFixture forward;
     RoadFixture reversed(forward.engine);
-    BlockSpec spec;
-    spec.from = Vector3(10, 2, 0);
-    spec.to = Vector3(70, 8, 80);
-    forward.AddBlock(spec);
-    spec.reverse = true;
-    reversed.AddBlock(spec);
+    BlockSetup setup;
+    setup.from = Vector3(10, 2, 0);
+    setup.to = Vector3(70, 8, 80);
+    forward.AddBlock(setup);
+    setup.reverse = true;
+    reversed.AddBlock(setup);
     forward.Build(40.0f);
     reversed.Build(40.0f);
 

@@ -18,7 +18,7 @@ using engine::Quaternion;
 using engine::Vector3;
 using engine::WheelCollider;
 
-struct TestVehicleSpec {
+struct TestVehicleSetup {
     float mass = 1200.0f;
     Vector3 bodySize{1.8f, 0.6f, 4.2f};
     Vector3 bodyCenter{0.0f, 0.8f, 0.0f};
@@ -35,25 +35,25 @@ enum WheelIndex { FL = 0, FR = 1, RL = 2, RR = 3 };
 class TestVehicle {
 public:
     TestVehicle(PhysicsWorld& world, const Vector3& position, const Quaternion& rotation = Quaternion(1, 0, 0, 0),
-                const TestVehicleSpec& spec = {}, int layer = 0)
-        : world_(world), spec_(spec) {
+                const TestVehicleSetup& setup = {}, int layer = 0)
+        : world_(world), setup_(setup) {
         body = world.CreateBody(engine::BodyType::Dynamic, position, rotation, this, layer);
-        collider = world.AddCollider(body, engine::ColliderShape::Box(spec.bodySize, spec.bodyCenter), this);
-        world.SetMass(body, spec.mass);
-        world.SetCenterOfMass(body, spec.centerOfMass);
+        collider = world.AddCollider(body, engine::ColliderShape::Box(setup.bodySize, setup.bodyCenter), this);
+        world.SetMass(body, setup.mass);
+        world.SetCenterOfMass(body, setup.centerOfMass);
         world.SetContinuousCollision(body, true);
         // Top of travel so that the wheel rests at mid travel with the origin on the ground.
-        const float attachY = spec.wheelRadius + spec.suspensionDistance * 0.5f;
-        const Vector3 positions[4] = {{-spec.halfTrack, attachY, spec.frontAxle},
-                                      {spec.halfTrack, attachY, spec.frontAxle},
-                                      {-spec.halfTrack, attachY, spec.rearAxle},
-                                      {spec.halfTrack, attachY, spec.rearAxle}};
+        const float attachY = setup.wheelRadius + setup.suspensionDistance * 0.5f;
+        const Vector3 positions[4] = {{-setup.halfTrack, attachY, setup.frontAxle},
+                                      {setup.halfTrack, attachY, setup.frontAxle},
+                                      {-setup.halfTrack, attachY, setup.rearAxle},
+                                      {setup.halfTrack, attachY, setup.rearAxle}};
         for (int i = 0; i < 4; ++i) {
             wheels[i] = std::make_unique<WheelCollider>();
             WheelCollider& w = *wheels[i];
             w.center = positions[i];
-            w.radius = spec.wheelRadius;
-            w.suspensionDistance = spec.suspensionDistance;
+            w.radius = setup.wheelRadius;
+            w.suspensionDistance = setup.suspensionDistance;
             w.Attach(world, body);
         }
     }
@@ -108,7 +108,7 @@ public:
 
 private:
     PhysicsWorld& world_;
-    TestVehicleSpec spec_;
+    TestVehicleSetup setup_;
 };
 
 // A flat triangle-mesh ground with its top at y = 0, cells of `cell` metres.
