@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void Autopilot::Start() {
     if (!Route) return;
     phase_ = Phase::Follow;
     // The nearest point of the route, sampled every two metres, is where tracking starts.
-    const Vector3 at = transform().position();
+    const Vector3 at = CarPosition();
     float best = 1e30f;
     for (float d = 0.0f; d <= Route->Length; d += 2.0f) {
         const float gap = glm::length(Flat(Route->GetRoutePoint(d).position - at));
@@ -161,7 +162,7 @@ Vector3 Autopilot::LinePoint(float distance) {
 }
 
 void Autopilot::TrackRoute() {
-    const Vector3 at = transform().position();
+    const Vector3 at = CarPosition();
     for (int i = 0; i < 400; ++i) {
         const WaypointCircuit::RoutePoint p = RouteAt(routeDistance_);
         if (glm::dot(Flat(at - p.position), Flat(p.direction)) <= 0.0f) break;
@@ -204,7 +205,7 @@ void Autopilot::Follow(float) {
     const float speed = Car->CurrentSpeed;
     const float lookAhead = Clamp(LookAheadTime * speed + 5.0f, 6.0f, 30.0f);
     const Vector3 target = LinePoint(routeDistance_ + lookAhead);
-    const Vector3 local = glm::inverse(transform().rotation()) * (target - transform().position());
+    const Vector3 local = glm::inverse(CarRotation()) * (target - CarPosition());
     const float alpha = std::atan2(local.x, std::max(local.z, 0.1f));
     float wheel = std::atan(2.0f * kWheelBase * std::sin(alpha) / lookAhead) * 57.29578f;
     // Pure pursuit alone lets a car that runs wide (the tyres slip, and the steering help turns the
@@ -212,7 +213,7 @@ void Autopilot::Follow(float) {
     const WaypointCircuit::RoutePoint here = RouteAt(routeDistance_);
     const Vector3 right = glm::normalize(
         glm::cross(Vector3(0.0f, 1.0f, 0.0f), Flat(here.direction) + Vector3(0.0f, 0.0f, 1e-6f)));
-    wheel -= CrossTrackGain * glm::dot(Flat(transform().position() - LinePoint(routeDistance_)), right);
+    wheel -= CrossTrackGain * glm::dot(Flat(CarPosition() - LinePoint(routeDistance_)), right);
     // The steering help turns the wheels out of the tyres' small slip in every bend, which
     // makes the car run wide; while the car grips, that is taken back out. In a real slide it
     // is left alone: there it catches the car.
@@ -235,4 +236,14 @@ void Autopilot::Follow(float) {
     } else {
         throttle_ = 0.2f;
     }
+}
+
+engine::Vector3 Autopilot::CarPosition() const {
+    const auto* body = gameObject().GetComponent<engine::Rigidbody>();
+    return body != nullptr ? body->position() : transform().position();
+}
+
+engine::Quaternion Autopilot::CarRotation() const {
+    const auto* body = gameObject().GetComponent<engine::Rigidbody>();
+    return body != nullptr ? body->rotation() : transform().rotation();
 }

@@ -70,6 +70,10 @@ public:
     void Update() override;
 
 private:
+    // Where the physics put the car at its last step. The object may be shown a little behind
+    // that (between steps); a driver steers by where the car really is.
+    engine::Vector3 CarPosition() const;
+    engine::Quaternion CarRotation() const;
     void Drift(float dt);
     void Follow(float dt);
     // Moves routeDistance_ forward to the point beside the car.

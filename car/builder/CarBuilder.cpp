@@ -74,6 +74,8 @@ GameObject& CarBuilder::BuildCar(const CarPreset& preset, const CarPose& pose) {
     auto& body = car.AddComponent<engine::Rigidbody>();
     body.SetMass(data.Mass);
     body.SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
+    // Shown between physics steps: at any frame rate the car and its wheels move smoothly.
+    body.interpolation = engine::RigidbodyInterpolation::Interpolate;
 
     auto& com = GameObject::Create("COM", &car.transform());
     com.transform().SetLocalPosition(data.CenterOfMass);

@@ -474,6 +474,7 @@ void Engine::Step(float unscaledDelta) {
 
     for (auto& s : systems_) s->PollInput();
     RunStarts();
+    for (auto& s : systems_) s->BeforeFixedSteps();
     if (clock.timeScale > 0.0f) {
         while (clock.fixedTime + clock.fixedDeltaTime <= clock.time + 1e-7) {
             clock.fixedTime += clock.fixedDeltaTime;
@@ -482,6 +483,9 @@ void Engine::Step(float unscaledDelta) {
             RunStarts();
         }
     }
+    const float sinceStep =
+        clock.fixedDeltaTime > 0.0f ? (clock.time - clock.fixedTime) / clock.fixedDeltaTime : 1.0f;
+    for (auto& s : systems_) s->AfterFixedSteps(std::clamp(sinceStep, 0.0f, 1.0f));
     RunPass([](Component& c) { c.Update(); });
     ResumeRoutines(false);
     RunPass([](Component& c) { c.LateUpdate(); });

@@ -317,6 +317,32 @@ void PhysicsSystem::SyncTransforms() {
         if (w->rigidbody_ && HierarchyVersion(w->transform()) != w->syncedVersion_) Attach(*w);
 }
 
+void PhysicsSystem::BeforeFixedSteps() {
+    for (Rigidbody* rb : bodies_) {
+        if (!rb->interpolatedVersion_) continue;
+        Transform& t = rb->transform();
+        // Unless code has moved it since (then that pose wins and teleports the body).
+        if (HierarchyVersion(t) == *rb->interpolatedVersion_ && world_.IsValid(rb->body_))
+            t.SetWorldPoseFromSimulation(world_.GetPosition(rb->body_), world_.GetRotation(rb->body_));
+        rb->interpolatedVersion_.reset();
+    }
+}
+
+void PhysicsSystem::AfterFixedSteps(float alpha) {
+    for (Rigidbody* rb : bodies_) {
+        if (rb->interpolation != RigidbodyInterpolation::Interpolate || rb->isKinematic_ ||
+            !world_.IsValid(rb->body_) || world_.IsSleeping(rb->body_))
+            continue;
+        Transform& t = rb->transform();
+        if (HierarchyVersion(t) != rb->syncedVersion_) continue;  // moved by code: shown where it was put
+        Vector3 position;
+        Quaternion rotation;
+        world_.GetInterpolatedPose(rb->body_, alpha, position, rotation);
+        t.SetWorldPoseFromSimulation(position, rotation);
+        rb->interpolatedVersion_ = HierarchyVersion(t);
+    }
+}
+
 void PhysicsSystem::FixedSimulate(float fixedDeltaTime) {
     SyncTransforms();
     world_.Step(fixedDeltaTime);

@@ -35,6 +35,10 @@ public:
 
     PhysicsWorld& world() { return world_; }
 
+    // Interpolated bodies: back to the stepped pose before the steps, shown between the last two
+    // steps after them.
+    void BeforeFixedSteps() override;
+    void AfterFixedSteps(float alpha) override;
     void FixedSimulate(float fixedDeltaTime) override;
     void FixedDeliver() override;
 

@@ -7,6 +7,7 @@ namespace engine {
 
 Rigidbody::Rigidbody(const Rigidbody& o)
     : Component(o),
+      interpolation(o.interpolation),
       mass_(o.mass_),
       drag_(o.drag_),
       angularDrag_(o.angularDrag_),

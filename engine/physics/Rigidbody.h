@@ -15,6 +15,11 @@ class PhysicsWorld;
 
 enum class CollisionDetectionMode { Discrete, Continuous };
 
+// Interpolate: between physics steps the object is shown where the body was between its last two
+// steps, so it moves smoothly at any frame rate (the body itself and FixedUpdate keep the stepped
+// pose). None: the object jumps from step to step.
+enum class RigidbodyInterpolation { None, Interpolate };
+
 class Rigidbody : public Component {
     ENGINE_COMPONENT(Rigidbody)
 public:
@@ -31,6 +36,7 @@ public:
     void SetUseGravity(bool useGravity);
     bool isKinematic() const { return isKinematic_; }
     void SetIsKinematic(bool isKinematic);
+    RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
     CollisionDetectionMode collisionDetectionMode() const { return detection_; }
     void SetCollisionDetectionMode(CollisionDetectionMode mode);
 
@@ -95,6 +101,9 @@ private:
     int syncedLayer_ = -1;
     std::optional<Vector3> movePosition_;
     std::optional<Quaternion> moveRotation_;
+    // Set while the object shows an interpolated pose: the hierarchy version it had then, so that
+    // a move by code since is not undone.
+    std::optional<std::uint64_t> interpolatedVersion_;
 };
 
 }  // namespace engine

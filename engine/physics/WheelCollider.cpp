@@ -4,7 +4,9 @@
 #include <numbers>
 
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
@@ -83,8 +85,15 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
     Quaternion bodyRotation(1.0f, 0.0f, 0.0f, 0.0f);
     Vector3 top = center;
     if (world_ && world_->IsValid(body_)) {
-        bodyPosition = world_->GetPosition(body_);
-        bodyRotation = world_->GetRotation(body_);
+        // Where the body's object is shown (between steps for an interpolated body), so the
+        // wheels stay on the body they belong to.
+        if (rigidbody_ != nullptr) {
+            bodyPosition = rigidbody_->transform().position();
+            bodyRotation = rigidbody_->transform().rotation();
+        } else {
+            bodyPosition = world_->GetPosition(body_);
+            bodyRotation = world_->GetRotation(body_);
+        }
         top = bodyPoint_;
     }
     position = bodyPosition + bodyRotation * (top - Vector3(0.0f, extension_, 0.0f));

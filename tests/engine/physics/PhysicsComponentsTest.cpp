@@ -481,3 +481,61 @@ TEST_F(PhysicsComponentsTest, AWheeledCarOfObjectsParksAndDrives) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes where its object is during each physics step.
+class StepPoseProbe : public engine::Component {
+public:
+    engine::Rigidbody* body = nullptr;
+    float worstMismatch = 0.0f;
+    void FixedUpdate() override {
+        worstMismatch = std::max(worstMismatch, glm::length(transform().position() - body->position()));
+    }
+};
+
+}  // namespace
+
+// 60 frames a second over 50 steps a second: an interpolated body is shown between its last two
+// steps and moves every frame by about the same amount; a plain one stands still in every sixth
+// frame and jumps in the others. The steps themselves see the stepped pose either way, and a move
+// by code between frames still teleports the body.
+TEST_F(PhysicsComponentsTest, InterpolatedBodiesMoveSmoothlyBetweenSteps) {
+    for (RigidbodyInterpolation mode : {RigidbodyInterpolation::Interpolate, RigidbodyInterpolation::None}) {
+        Engine local;
+        GameObject& o = Crate(Vector3(0, 5, 0), "Mover");
+        Rigidbody& rb = *o.GetComponent<Rigidbody>();
+        rb.SetUseGravity(false);
+        rb.interpolation = mode;
+        StepPoseProbe& probe = o.AddComponent<StepPoseProbe>();
+        probe.body = &rb;
+        local.Step(0.02f);
+        rb.SetVelocity(Vector3(0, 0, 12));  // 0.2 m a frame, 0.24 m a step
+        local.Step(0.02f);
+
+        float smallest = 1e9f, largest = 0.0f;
+        float last = o.transform().position().z;
+        for (int frame = 0; frame < 60; ++frame) {
+            local.Step(1.0f / 60.0f);
+            const float z = o.transform().position().z;
+            smallest = std::min(smallest, z - last);
+            largest = std::max(largest, z - last);
+            last = z;
+        }
+        EXPECT_LT(probe.worstMismatch, 1e-5f);
+        if (mode == RigidbodyInterpolation::Interpolate) {
+            EXPECT_NEAR(smallest, 0.2f, 0.01f);
+            EXPECT_NEAR(largest, 0.2f, 0.01f);
+            EXPECT_LE(o.transform().position().z, rb.position().z + 1e-4f) << "shown behind the body, never ahead";
+        } else {
+            EXPECT_LT(smallest, 1e-5f);
+            EXPECT_GT(largest, 0.23f);
+        }
+
+        // Placed by code between frames: the body goes there and the object is shown there.
+        o.transform().SetPosition(Vector3(30, 5, 0));
+        for (int frame = 0; frame < 3; ++frame) local.Step(1.0f / 60.0f);  // at least one step
+        EXPECT_NEAR(rb.position().x, 30.0f, 1e-4f);
+        EXPECT_NEAR(o.transform().position().x, 30.0f, 1e-4f);
+    }
+}
