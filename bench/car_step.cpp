@@ -50,7 +50,7 @@ const char* Track() {
 }
 constexpr int kTrafficCars = 20;
 constexpr float kLaneKmh[2] = {85.0f, 100.0f};  // cruise speed on forward lanes 1 and 2
-constexpr float kRecycleBeforeEnd = 150.0f;  // metres short of the route's end
+constexpr float kRecycleBeforeEnd = 150.0f;     // metres short of the route's end
 
 // Marks the start of every fixed step: it runs before every other component.
 class StepStartProbe : public engine::Component {

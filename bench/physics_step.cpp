@@ -20,7 +20,9 @@ constexpr float kRoadLength = 3000.0f;
 constexpr float kRoadHalfWidth = 8.0f;
 constexpr float kStep = 0.02f;
 
-float RoadHeight(float z) { return 0.4f * std::sin(z / 35.0f) + 0.15f * std::sin(z / 9.0f); }
+float RoadHeight(float z) {
+    return 0.4f * std::sin(z / 35.0f) + 0.15f * std::sin(z / 9.0f);
+}
 
 std::shared_ptr<engine::TriangleMesh> Road() {
     auto mesh = std::make_shared<engine::TriangleMesh>();
@@ -28,7 +30,8 @@ std::shared_ptr<engine::TriangleMesh> Road() {
     for (int j = 0; j <= along; ++j) {
         const float z = j * 2.0f;
         for (int i = 0; i <= across; ++i)
-            mesh->vertices.emplace_back(-kRoadHalfWidth + i * (2.0f * kRoadHalfWidth / across), RoadHeight(z), z);
+            mesh->vertices.emplace_back(-kRoadHalfWidth + i * (2.0f * kRoadHalfWidth / across), RoadHeight(z),
+                                        z);
     }
     for (int j = 0; j < along; ++j)
         for (int i = 0; i < across; ++i) {
@@ -48,7 +51,8 @@ struct Traffic {
         world.AddCollider(road, engine::ColliderShape::Mesh(Road()));
         // Barriers along both sides, as on a real track.
         for (float side : {-1.0f, 1.0f}) {
-            const BodyId wall = world.CreateBody(engine::BodyType::Static, Vector3(side * (kRoadHalfWidth + 0.25f), 0.5f, kRoadLength * 0.5f));
+            const BodyId wall = world.CreateBody(
+                engine::BodyType::Static, Vector3(side * (kRoadHalfWidth + 0.25f), 0.5f, kRoadLength * 0.5f));
             world.AddCollider(wall, engine::ColliderShape::Box(Vector3(0.5f, 2.0f, kRoadLength)));
         }
         for (int i = 0; i < 21; ++i) {
@@ -66,7 +70,8 @@ struct Traffic {
             TestVehicle& car = *cars[i];
             const Vector3 p = car.position();
             if (p.z > kRoadLength - 100.0f) {
-                world.SetPose(car.body, Vector3(lanes[i], RoadHeight(60.0f) + 0.05f, 60.0f), engine::Quaternion(1, 0, 0, 0));
+                world.SetPose(car.body, Vector3(lanes[i], RoadHeight(60.0f) + 0.05f, 60.0f),
+                              engine::Quaternion(1, 0, 0, 0));
                 continue;
             }
             // Keep the lane and about 90 km/h; the player's car weaves.

@@ -48,7 +48,8 @@ struct LongestTrack {
         const auto root = kestova::scenes::AssetsRoot();
         auto definition = kestova::scenes::TrackDefinition::Load(root / "tracks" / "dune_highway.json");
         if (definition)
-            track = kestova::scenes::TrackBuilder::Build(*definition, root, {.visuals = false, .race = false});
+            track =
+                kestova::scenes::TrackBuilder::Build(*definition, root, {.visuals = false, .race = false});
         std::mt19937 random(7);
         std::uniform_real_distribution<float> along(0.0f, track ? track->Length : 1.0f);
         std::uniform_real_distribution<float> across(-6.0f, 6.0f);
@@ -57,7 +58,8 @@ struct LongestTrack {
             if (track) {
                 K::TrackPosition p;
                 track->GetPosition(distances.back(), p, 0, false);
-                const engine::Vector3 right = glm::normalize(engine::Vector3(p.direction.z, 0.0f, -p.direction.x));
+                const engine::Vector3 right =
+                    glm::normalize(engine::Vector3(p.direction.z, 0.0f, -p.direction.x));
                 points.push_back(p.coords + right * across(random) + engine::Vector3(0.0f, 0.5f, 0.0f));
             }
         }
@@ -93,7 +95,8 @@ void Run(benchmark::State& state, Query query) {
 void BM_GetLanePosition(benchmark::State& state) {
     K::TrackPosition p;
     Run(state, [&p](LongestTrack& road, std::size_t i) {
-        road.track->GetLanePosition(road.distances[i], p, static_cast<std::uint8_t>(1 + (i & 1)), (i & 2) != 0);
+        road.track->GetLanePosition(road.distances[i], p, static_cast<std::uint8_t>(1 + (i & 1)),
+                                    (i & 2) != 0);
         benchmark::DoNotOptimize(p);
     });
 }

@@ -38,8 +38,10 @@ void Block::Build() {
     auto grow = [&](const LogicalCurve& line) {
         for (const LogicalCurve::Segment& s : line.Segments()) {
             for (const engine::Vector3& p : {s.start, s.start + s.direction}) {
-                if (first) curveBounds_ = engine::Bounds(p, engine::Vector3(0.0f));
-                else curveBounds_.Encapsulate(p);
+                if (first)
+                    curveBounds_ = engine::Bounds(p, engine::Vector3(0.0f));
+                else
+                    curveBounds_.Encapsulate(p);
                 first = false;
             }
         }

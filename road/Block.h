@@ -24,7 +24,7 @@ class Block : public Orrindale::BaseBehaviour {
 public:
     // Used while sorting the lanes onto their sides.
     struct LaneDistance {
-        int index = 0;  // into lanes
+        int index = 0;           // into lanes
         float distance1 = 0.0f;  // squared, from the centre line's start
         float distance2 = 0.0f;  // squared, from the centre line's end
     };
@@ -33,12 +33,12 @@ public:
     // block without one uses the box around its curves, grown to hold a car standing on the road.
     engine::Ref<engine::Collider> collider;
     engine::Ref<Spline::BezierCurve> direction;  // the centre line
-    std::vector<engine::Ref<Lane>> lanes;  // in any order
-    bool reverse = false;  // the centre-line curve runs against the driving direction
+    std::vector<engine::Ref<Lane>> lanes;        // in any order
+    bool reverse = false;                        // the centre-line curve runs against the driving direction
     bool applySpeedLimit = false;
     float maxTrafficSpeed = 0.0f;  // km/h, the traffic driver's unit
-    std::vector<int> right;  // forward lanes, lane 1 first
-    std::vector<int> left;  // opposite lanes, lane 1 first
+    std::vector<int> right;        // forward lanes, lane 1 first
+    std::vector<int> left;         // opposite lanes, lane 1 first
     DistanceSearchVariables search;
     ChunkedDistance route;  // over the centre line's segments, chunk size 10
 

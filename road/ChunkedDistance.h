@@ -40,7 +40,7 @@ public:
     float ItemStart(int item) const { return distances[item]; }
 
     float chunk = 0.0f;
-    std::vector<float> distances;  // start of each item: the sum of the lengths before it
+    std::vector<float> distances;              // start of each item: the sum of the lengths before it
     std::vector<std::vector<int>> byDistance;  // per chunk, the items whose span touches it
     float length = 0.0f;
 

@@ -16,8 +16,8 @@ class Lane : public Orrindale::BaseBehaviour {
 public:
     engine::Ref<Spline::BezierCurve> curve;
     bool reverseCurve = false;
-    float length = 0.0f;  // scratch of the lane lookup
-    float total = 0.0f;  // scratch of the lane lookup
+    float length = 0.0f;      // scratch of the lane lookup
+    float total = 0.0f;       // scratch of the lane lookup
     ChunkedDistance chunked;  // over the lane's segments, chunk size 10
 
     static constexpr float kChunk = 10.0f;

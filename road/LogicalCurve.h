@@ -21,12 +21,12 @@ class BezierCurve;
 class LogicalCurve {
 public:
     struct Segment {
-        engine::Vector3 start{0.0f};  // world start point in the driving direction
+        engine::Vector3 start{0.0f};      // world start point in the driving direction
         engine::Vector3 direction{0.0f};  // world, not normalised
-        engine::Vector3 normal{0.0f};  // world
-        engine::Vector3 center{0.0f};  // world
-        float length = 0.0f;  // as authored
-        int number = 0;  // the curve segment's number, counted in the driving direction
+        engine::Vector3 normal{0.0f};     // world
+        engine::Vector3 center{0.0f};     // world
+        float length = 0.0f;              // as authored
+        int number = 0;                   // the curve segment's number, counted in the driving direction
     };
 
     // Reads `curve` (may be null: an empty line) under its object's current world transform.

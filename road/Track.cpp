@@ -63,9 +63,12 @@ bool Track::GetPosition(float distance, TrackPosition& position, std::uint8_t la
     if (block == nullptr) return false;
     position.block = hit.item;
     position.distance = hit.start;
-    if (lane == 0) block->GetPosition(distance - hit.start, position);
-    else block->GetLanePosition(distance - hit.start, position, lane, opposite);
-    position.totalProgress = (static_cast<float>(hit.item) + position.blockProgress) / static_cast<float>(Count());
+    if (lane == 0)
+        block->GetPosition(distance - hit.start, position);
+    else
+        block->GetLanePosition(distance - hit.start, position, lane, opposite);
+    position.totalProgress =
+        (static_cast<float>(hit.item) + position.blockProgress) / static_cast<float>(Count());
     return true;
 }
 
@@ -84,7 +87,8 @@ bool Track::GetOverflowedPosition(float distance, TrackPosition& position) {
         const Block* first = BlockAt(0);
         if (first == nullptr) return false;
         position.direction = first->GetStartDirection(0, false);
-        position.coords = first->GetStartPoint(0, false) + NormalisedOrZero(position.direction) * (Length + distance);
+        position.coords =
+            first->GetStartPoint(0, false) + NormalisedOrZero(position.direction) * (Length + distance);
         position.normal = first->Count() > 0 ? first->Line()[0].normal : engine::Vector3(0.0f);
         return true;
     }
@@ -112,7 +116,8 @@ bool Track::GetLanePosition(float distance, TrackPosition& position, std::uint8_
     return true;
 }
 
-bool Track::GetOverflowedLanePosition(float distance, TrackPosition& position, std::uint8_t lane, bool opposite) {
+bool Track::GetOverflowedLanePosition(float distance, TrackPosition& position, std::uint8_t lane,
+                                      bool opposite) {
     const int n = Count();
     if (n == 0 || lane == 0) return false;
     const float laneLength = GetLaneLength(lane, opposite);
@@ -124,23 +129,25 @@ bool Track::GetOverflowedLanePosition(float distance, TrackPosition& position, s
     position.progress = position.blockProgress = std::fmod(v, 1.0f);
     const float blocks = static_cast<float>(n);
     position.totalProgress =
-        opposite ? -((static_cast<float>(std::abs(position.block)) - 1.0f) / blocks + position.progress / blocks)
-                 : (static_cast<float>(position.block) + position.progress) / blocks;
+        opposite
+            ? -((static_cast<float>(std::abs(position.block)) - 1.0f) / blocks + position.progress / blocks)
+            : (static_cast<float>(position.block) + position.progress) / blocks;
 
     if (laneLength + distance < 0.0f) {
         // Before the lane's start: straight back from where it enters the track.
         const Block* entry = BlockAt(opposite ? n - 1 : 0);
         if (entry == nullptr) return false;
         position.direction = entry->GetStartDirection(lane, opposite);
-        position.coords =
-            entry->GetStartPoint(lane, opposite) + NormalisedOrZero(position.direction) * (laneLength + distance);
+        position.coords = entry->GetStartPoint(lane, opposite) +
+                          NormalisedOrZero(position.direction) * (laneLength + distance);
         return true;
     }
     // Forward lanes end in the last block, opposite lanes in the first.
     const Block* reference = BlockAt(std::clamp(position.block, 0, n - 1));
     if (reference == nullptr) return false;
     position.direction = reference->GetEndDirection(lane, opposite);
-    position.coords = reference->GetEndPoint(lane, opposite) + NormalisedOrZero(position.direction) * distance;
+    position.coords =
+        reference->GetEndPoint(lane, opposite) + NormalisedOrZero(position.direction) * distance;
     return true;
 }
 
@@ -178,8 +185,10 @@ engine::Vector3 Track::GetRoutePosition(float distance) {
     const int n = Count();
     if (n == 0) return engine::Vector3(0.0f);
     float d = distance;
-    if (Length > 0.0f) d = std::clamp(d - Length * std::floor(d / Length), 0.0f, Length);
-    else d = 0.0f;
+    if (Length > 0.0f)
+        d = std::clamp(d - Length * std::floor(d / Length), 0.0f, Length);
+    else
+        d = 0.0f;
     const ChunkedDistance::Hit hit = route.Find(d);
     if (hit.item < 0) return engine::Vector3(0.0f);
     const Block* block = BlockAt(std::clamp(hit.item, 0, n - 1));

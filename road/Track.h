@@ -29,10 +29,10 @@ class Track : public WaypointCircuit {
     ENGINE_COMPONENT(Track)
 public:
     std::vector<engine::Ref<Block>> blocks;  // in driving order
-    engine::Vector3 min{0.0f};  // opposite corners of the box enclosing the track
+    engine::Vector3 min{0.0f};               // opposite corners of the box enclosing the track
     engine::Vector3 max{0.0f};
     float distanceChunk = 50.0f;
-    ChunkedDistance route;  // over the blocks' centre-line lengths
+    ChunkedDistance route;               // over the blocks' centre-line lengths
     std::vector<ChunkedDistance> lanes;  // one per lane slot
     DistanceSearchVariables search;
 

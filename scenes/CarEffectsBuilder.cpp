@@ -47,8 +47,8 @@ ParticleSystem& Smoke(GameObject& parent, const char* name, const Color& color, 
     ps.gravityModifier = -0.03f;  // warm smoke drifts up a little
     // Born tiny, so the part of a new puff below the road (which cuts it with a hard edge) is
     // small; by the time it has grown it has risen clear.
-    ps.sizeOverLifetime = engine::AnimationCurve({{0.0f, 0.12f, 4.4f, 4.4f}, {0.2f, 1.0f, 2.75f, 2.75f},
-                                                  {1.0f, 3.2f, 2.75f, 2.75f}});
+    ps.sizeOverLifetime = engine::AnimationCurve(
+        {{0.0f, 0.12f, 4.4f, 4.4f}, {0.2f, 1.0f, 2.75f, 2.75f}, {1.0f, 3.2f, 2.75f, 2.75f}});
     ps.colorOverLifetime = engine::Gradient({{Color::White(), 0.0f}, {Color::White(), 1.0f}},
                                             {{0.0f, 0.0f}, {1.0f, 0.06f}, {0.6f, 0.4f}, {0.0f, 1.0f}});
     return ps;

@@ -55,7 +55,9 @@ GameObject* CarBuilder::BuildCar(int carId, const CarPose& pose) {
     return &BuildCar(*preset, pose);
 }
 
-void CarBuilder::SetLookBuilder(LookBuilder builder) { Look() = std::move(builder); }
+void CarBuilder::SetLookBuilder(LookBuilder builder) {
+    Look() = std::move(builder);
+}
 
 float CarBuilder::WheelMountHeight(float radius, float travel, float targetPosition) {
     return radius + travel * (1.0f - targetPosition);
@@ -100,7 +102,8 @@ GameObject& CarBuilder::BuildCar(const CarPreset& preset, const CarPose& pose) {
     controller.WingRenderer = look.WingRenderer;
     controller.WingFilter = look.WingFilter;
     controller.WingColor = look.WingColor;
-    controller.BaseBounds = engine::Bounds(Vector3(0.0f, b.Height * 0.5f, 0.0f), Vector3(b.Width, b.Height, b.Length));
+    controller.BaseBounds =
+        engine::Bounds(Vector3(0.0f, b.Height * 0.5f, 0.0f), Vector3(b.Width, b.Height, b.Length));
     // Tyre smoke per second at each graphics quality.
     controller.ParticlesQuality = engine::Resources::Load<WheelParticles>(kWheelParticlesAsset);
     controller.StartPosition = pose;
@@ -118,7 +121,8 @@ GameObject& CarBuilder::BuildCar(const CarPreset& preset, const CarPose& pose) {
 
         auto& object = GameObject::Create(names[i], &car.transform());
         object.transform().SetLocalPosition(
-            Vector3(left ? -halfTrack : halfTrack, WheelMountHeight(b.WheelRadius, axle.SuspensionDistance, axle.TargetPosition), z));
+            Vector3(left ? -halfTrack : halfTrack,
+                    WheelMountHeight(b.WheelRadius, axle.SuspensionDistance, axle.TargetPosition), z));
         auto& collider = object.AddComponent<engine::WheelCollider>();
         collider.radius = b.WheelRadius;
         collider.suspensionDistance = axle.SuspensionDistance;

@@ -25,10 +25,12 @@ CarLook PlainCarLook::Build(engine::GameObject& car, const CarPreset& preset) {
     const CarBodyShape& b = preset.CarTemplate().Body;
     CarLook look;
 
-    const Color paint = preset.AvailibleColors().empty() ? Color::White() : preset.AvailibleColors().front().Color();
+    const Color paint =
+        preset.AvailibleColors().empty() ? Color::White() : preset.AvailibleColors().front().Color();
     engine::MeshBuilder body;
     const float lowerHeight = b.BeltHeight - b.GroundClearance;
-    body.AddBox(Vector3(0.0f, b.GroundClearance + lowerHeight * 0.5f, 0.0f), Vector3(b.Width, lowerHeight, b.Length));
+    body.AddBox(Vector3(0.0f, b.GroundClearance + lowerHeight * 0.5f, 0.0f),
+                Vector3(b.Width, lowerHeight, b.Length));
     const float cabinHeight = b.Height - b.BeltHeight;
     if (cabinHeight > 0.0f)
         body.AddBox(Vector3(0.0f, b.BeltHeight + cabinHeight * 0.5f, b.CabinOffset),
@@ -39,8 +41,9 @@ CarLook PlainCarLook::Build(engine::GameObject& car, const CarPreset& preset) {
 
     auto& lights = engine::GameObject::Create("RearLights", &car.transform());
     lights.transform().SetLocalPosition(Vector3(0.0f, b.BeltHeight - 0.12f, -b.Length * 0.5f - 0.01f));
-    look.RearLights = &engine::MeshRenderer::Attach(lights, engine::MeshBuilder::Box(Vector3(b.Width * 0.8f, 0.1f, 0.03f)),
-                                                    Made("Unlit", Color(0.8f, 0.05f, 0.05f)));
+    look.RearLights =
+        &engine::MeshRenderer::Attach(lights, engine::MeshBuilder::Box(Vector3(b.Width * 0.8f, 0.1f, 0.03f)),
+                                      Made("Unlit", Color(0.8f, 0.05f, 0.05f)));
 
     static const char* names[4] = {"WheelViewFL", "WheelViewFR", "WheelViewRL", "WheelViewRR"};
     auto tyre = Made("Lit", Color(0.08f, 0.08f, 0.09f));

@@ -26,7 +26,8 @@ void CarController::OnQualityChanged() {
 
 WaypointCircuit* CarController::FindTrack() {
     if (!track)
-        if (engine::Engine* engine = engine::Engine::TryCurrent()) track = engine->FindObjectOfType<WaypointCircuit>();
+        if (engine::Engine* engine = engine::Engine::TryCurrent())
+            track = engine->FindObjectOfType<WaypointCircuit>();
     return track.get();
 }
 

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "car/definition/AssetFields.h"
 #include "car/definition/CarJson.h"
 #include "car/definition/CarUpgradeLevels.h"
-#include "car/definition/AssetFields.h"
 #include "car/definition/RemoteConfigRegistry.h"
 #include "engine/math/Random.h"
 
@@ -104,7 +104,8 @@ void CarPreset::ReadJson(AssetFields& f) {
     f.Read("m_AchievementId", m_AchievementId);
     if (const nlohmann::json* v = f.Get("MultiplierSettings")) {
         if (!v->is_string()) f.Fail("MultiplierSettings", "expected the path of a multiplier settings asset");
-        if (!MultiplierSettings.Load(v->get<std::string>()) || (!MultiplierSettings && !v->get<std::string>().empty()))
+        if (!MultiplierSettings.Load(v->get<std::string>()) ||
+            (!MultiplierSettings && !v->get<std::string>().empty()))
             f.Fail("MultiplierSettings", "no multiplier settings at '" + v->get<std::string>() + "'");
     }
 }

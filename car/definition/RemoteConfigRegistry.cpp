@@ -29,13 +29,15 @@ void RemoteConfigRegistry::AddUShort(std::string key, std::uint16_t defaultValue
          [set = std::move(set)](const Value& v) { set(std::get<std::uint16_t>(v)); }});
 }
 
-void RemoteConfigRegistry::AddByte(std::string key, std::uint8_t defaultValue, std::function<void(std::uint8_t)> set) {
+void RemoteConfigRegistry::AddByte(std::string key, std::uint8_t defaultValue,
+                                   std::function<void(std::uint8_t)> set) {
     Add({std::move(key), Value(defaultValue),
          [set = std::move(set)](const Value& v) { set(std::get<std::uint8_t>(v)); }});
 }
 
 void RemoteConfigRegistry::AddBool(std::string key, bool defaultValue, std::function<void(bool)> set) {
-    Add({std::move(key), Value(defaultValue), [set = std::move(set)](const Value& v) { set(std::get<bool>(v)); }});
+    Add({std::move(key), Value(defaultValue),
+         [set = std::move(set)](const Value& v) { set(std::get<bool>(v)); }});
 }
 
 const RemoteConfigRegistry::Entry* RemoteConfigRegistry::Find(std::string_view key) const {

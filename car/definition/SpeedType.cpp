@@ -2,4 +2,6 @@
 
 #include "core/balance/C.h"
 
-float SpeedTypeMultiplier(SpeedType type) { return type == SpeedType::MPH ? C::MPHMult : C::KPHMult; }
+float SpeedTypeMultiplier(SpeedType type) {
+    return type == SpeedType::MPH ? C::MPHMult : C::KPHMult;
+}

@@ -29,11 +29,19 @@ std::function<RouteProgress*(engine::GameObject&)> g_routeProgressFactory;
 
 // ---- Statics ----------------------------------------------------------------------------------
 
-int CarController::RaceCarId() { return g_raceCarId; }
-void CarController::SetRaceCarId(int id) { g_raceCarId = id; }
+int CarController::RaceCarId() {
+    return g_raceCarId;
+}
+void CarController::SetRaceCarId(int id) {
+    g_raceCarId = id;
+}
 
-void CarController::SetRaceStartedQuery(std::function<bool()> query) { g_raceStarted = std::move(query); }
-bool CarController::RaceIsStarted() { return !g_raceStarted || g_raceStarted(); }
+void CarController::SetRaceStartedQuery(std::function<bool()> query) {
+    g_raceStarted = std::move(query);
+}
+bool CarController::RaceIsStarted() {
+    return !g_raceStarted || g_raceStarted();
+}
 
 void CarController::SetRouteProgressFactory(std::function<RouteProgress*(engine::GameObject&)> factory) {
     g_routeProgressFactory = std::move(factory);
@@ -46,14 +54,18 @@ int CarController::CarDirection() const {
     return VelocityAngle > -90.0f && VelocityAngle < 90.0f ? 1 : -1;
 }
 
-engine::Rigidbody* CarController::rigidbody() const { return gameObject().GetComponent<engine::Rigidbody>(); }
+engine::Rigidbody* CarController::rigidbody() const {
+    return gameObject().GetComponent<engine::Rigidbody>();
+}
 
 float CarController::Mass() const {
     const engine::Rigidbody* body = rigidbody();
     return body ? body->mass() : 0.0f;
 }
 
-bool CarController::CarIsVisible() const { return BaseView && BaseView->isVisible(); }
+bool CarController::CarIsVisible() const {
+    return BaseView && BaseView->isVisible();
+}
 
 const GameBalance::RegimeSettings& CarController::Regime() const {
     static const GameBalance::RegimeSettings defaults;
@@ -71,7 +83,8 @@ RouteProgress* CarController::PositioningCar() {
 // ---- Creation ---------------------------------------------------------------------------------
 
 void CarController::Awake() {
-    if (engine::Rigidbody* body = rigidbody(); body && COM) body->SetCenterOfMass(COM->transform().localPosition());
+    if (engine::Rigidbody* body = rigidbody(); body && COM)
+        body->SetCenterOfMass(COM->transform().localPosition());
     Wheels = {FrontLeftWheel, FrontRightWheel, RearLeftWheel, RearRightWheel};
     FirstDriveWheel = ::FirstDriveWheel(CarConfig.DriveType);
     LastDriveWheel = ::LastDriveWheel(CarConfig.DriveType);
@@ -96,7 +109,9 @@ void CarController::Start() {
                                     });
 }
 
-void CarController::ResetDurability() { CurrentDurability = MaxDurability(); }
+void CarController::ResetDurability() {
+    CurrentDurability = MaxDurability();
+}
 
 // ---- Driver inputs ----------------------------------------------------------------------------
 
@@ -124,7 +139,8 @@ void CarController::FixedUpdate() {
     ApplyBrakes();
     const int onBrakingGround = MeasureSlips();
     SlowOnBrakingGround(onBrakingGround, dt);
-    if (RearLightsMaterial) RearLightsMaterial->SetFloat(MAT_PARAM_GLOW, CurrentAcceleration < 0.0f ? 3.0f : 1.0f);
+    if (RearLightsMaterial)
+        RearLightsMaterial->SetFloat(MAT_PARAM_GLOW, CurrentAcceleration < 0.0f ? 3.0f : 1.0f);
 }
 
 void CarController::UpdateSteering(float dt) {
@@ -150,7 +166,8 @@ void CarController::UpdateSteering(float dt) {
         angular.y += ratio * push;  // counter-steering catches the slide
     else if (!engine::Mathf::Approximately(CurrentSteerAngle, 0.0f))
         angular.y += (1.0f - ratio) * push * 0.3f;
-    const float limit = AngularVelucityInMinAngle() + ratio * (AngularVelucityInMaxAngle() - AngularVelucityInMinAngle());
+    const float limit =
+        AngularVelucityInMinAngle() + ratio * (AngularVelucityInMaxAngle() - AngularVelucityInMinAngle());
     if (engine::Vec::Magnitude(angular) > limit) angular = engine::Vec::Normalized(angular) * limit;
     body.SetAngularVelocity(angular);
 }
@@ -182,7 +199,8 @@ void CarController::UpdateEngine(float dt) {
         first = false;
     }
 
-    const float gearRatio = AllGearsRatio.empty() ? 0.0f : AllGearsRatio[static_cast<std::size_t>(CurrentGear + 1)];
+    const float gearRatio =
+        AllGearsRatio.empty() ? 0.0f : AllGearsRatio[static_cast<std::size_t>(CurrentGear + 1)];
     const float target = std::clamp(std::fabs((wheelRpm + 20.0f) * gearRatio), GetMinRPM(), GetMaxRPM());
     EngineRPM += (target - EngineRPM) * engine::Mathf::Clamp01(RpmEngineToRpmWheelsLerpSpeed() * dt);
 
@@ -194,7 +212,8 @@ void CarController::UpdateEngine(float dt) {
 
     if (engine::Mathf::Approximately(CurrentAcceleration, 0.0f)) {
         for (int i = FirstDriveWheel; i <= LastDriveWheel; ++i)
-            if (auto& collider = Wheels[static_cast<std::size_t>(i)].WheelCollider) collider->motorTorque = 0.0f;
+            if (auto& collider = Wheels[static_cast<std::size_t>(i)].WheelCollider)
+                collider->motorTorque = 0.0f;
     } else if (CurrentAcceleration * static_cast<float>(CarDirection()) < 0.0f) {
         CurrentBrake = MaxBrakeTorque();  // throttle against the motion brakes
     } else {
@@ -215,7 +234,8 @@ void CarController::UpdateGearBox(float dt, float /*wheelRpm*/) {
     const int topGear = static_cast<int>(AllGearsRatio.size()) - 2;
     bool slipping = false;
     for (int i = FirstDriveWheel; i <= LastDriveWheel; ++i)
-        if (Wheels[static_cast<std::size_t>(i)].CurrentForwardSleep > MaxForwardSlipToBlockChangeGear()) slipping = true;
+        if (Wheels[static_cast<std::size_t>(i)].CurrentForwardSleep > MaxForwardSlipToBlockChangeGear())
+            slipping = true;
 
     const int before = CurrentGear;
     if (!slipping && EngineRPM > RpmToNextGear() && CurrentGear >= 0 && CurrentGear < topGear) {
@@ -276,7 +296,8 @@ int CarController::MeasureSlips() {
 
 void CarController::SlowOnBrakingGround(int wheels, float dt) {
     if (wheels < 1) return;
-    if (!(SpeedInHour() > TargetSpeedIfBrakingGround() || CurrentBrake > 0.0f || CurrentHandbrake > 0.0f)) return;
+    if (!(SpeedInHour() > TargetSpeedIfBrakingGround() || CurrentBrake > 0.0f || CurrentHandbrake > 0.0f))
+        return;
     engine::Rigidbody& body = *rigidbody();
     const float step = BrakingSpeedOneWheelTime() * static_cast<float>(wheels) * dt;
     body.SetVelocity(engine::Vec::MoveTowards(body.velocity(), engine::Vector3(0.0f), step));
@@ -302,7 +323,9 @@ void CarController::Update() {
     for (Wheel& wheel : Wheels) wheel.UpdateVisual(visible, step, frameTime, effects);
 }
 
-void CarController::OnCollisionEnter(const engine::Collision& collision) { CollisionAction.Invoke(*this, collision); }
+void CarController::OnCollisionEnter(const engine::Collision& collision) {
+    CollisionAction.Invoke(*this, collision);
+}
 
 // ---- Resets -----------------------------------------------------------------------------------
 
@@ -347,7 +370,9 @@ engine::Bounds CarController::GetBounds() const {
     return world;
 }
 
-bool CarController::InCollision(const engine::Bounds& bounds) const { return GetBounds().Intersects(bounds); }
+bool CarController::InCollision(const engine::Bounds& bounds) const {
+    return GetBounds().Intersects(bounds);
+}
 
 // ---- Route finish -----------------------------------------------------------------------------
 

@@ -51,7 +51,7 @@ public:
     Wheel RearRightWheel;
     engine::Ref<engine::GameObject> COM;  // its local position becomes the centre of mass
     std::vector<engine::Ref<engine::ParticleSystem>> BackFireParticles;
-    engine::Bounds BaseBounds;              // local box of the body
+    engine::Bounds BaseBounds;               // local box of the body
     engine::Ref<engine::Renderer> BaseView;  // the body, to test visibility
     engine::Ref<engine::Renderer> RearLights;
     // Paint and part slots for visual tuning.

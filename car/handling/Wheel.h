@@ -19,7 +19,9 @@ struct Wheel {
     engine::Vector3 HitPoint{0.0f};             // where the smoke comes out
     float ParticleTimeout = 0.0f;               // seconds
 
-    float CurrentMaxSlip() const { return CurrentForwardSleep > CurrentSidewaysSleep ? CurrentForwardSleep : CurrentSidewaysSleep; }
+    float CurrentMaxSlip() const {
+        return CurrentForwardSleep > CurrentSidewaysSleep ? CurrentForwardSleep : CurrentSidewaysSleep;
+    }
     bool IsGrounded() const { return WheelCollider && WheelCollider->isGrounded(); }
 
     // Physics step: stores the contact and the absolute slips, or zero slips in the air. True when

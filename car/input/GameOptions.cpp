@@ -31,9 +31,13 @@ void Store(const char* key, int value) {
 
 }  // namespace
 
-void GameOptions::SetStore(engine::SettingsStore* store) { S().store = store; }
+void GameOptions::SetStore(engine::SettingsStore* store) {
+    S().store = store;
+}
 
-engine::SettingsStore& GameOptions::Store() { return S().store ? *S().store : engine::SettingsStore::Default(); }
+engine::SettingsStore& GameOptions::Store() {
+    return S().store ? *S().store : engine::SettingsStore::Default();
+}
 
 engine::CallbackList<ControlType>& GameOptions::OnControlChanged() {
     static engine::CallbackList<ControlType> event;
@@ -71,7 +75,9 @@ void GameOptions::SetCurrentQuality(int quality) {
         engine::Application::SetTargetFrameRate(graphics->TargetFPS());
 }
 
-bool GameOptions::SoundIsMute() { return Store().GetInt(C::MutePrefName, 0) == 1; }
+bool GameOptions::SoundIsMute() {
+    return Store().GetInt(C::MutePrefName, 0) == 1;
+}
 
 void GameOptions::SetSoundIsMute(bool mute) {
     ::Store(C::MutePrefName, mute ? 1 : 0);
@@ -97,4 +103,6 @@ void GameOptions::Install(engine::Engine& engine) {
     engine.sceneLoaded.push_back([](engine::Scene&, engine::LoadSceneMode) { OnLoadScene(); });
 }
 
-void GameOptions::SetMixerSwitch(MixerSwitch mixerSwitch) { S().mixerSwitch = std::move(mixerSwitch); }
+void GameOptions::SetMixerSwitch(MixerSwitch mixerSwitch) {
+    S().mixerSwitch = std::move(mixerSwitch);
+}

@@ -10,9 +10,15 @@ Component::Component(const Component& other)
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(const std::string& tag) const { return gameObject_->CompareTag(tag); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(const std::string& tag) const {
+    return gameObject_->CompareTag(tag);
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ != nullptr && gameObject_->activeInHierarchy();
@@ -24,8 +30,10 @@ void Component::SetEnabled(bool enabled) {
         enabled_ = enabled;
         return;
     }
-    if (enabled) Engine::Current().EnableComponent(*this);
-    else Engine::Current().DisableComponent(*this);
+    if (enabled)
+        Engine::Current().EnableComponent(*this);
+    else
+        Engine::Current().DisableComponent(*this);
 }
 
 void Component::SetExecutionOrder(int order) {
@@ -33,12 +41,16 @@ void Component::SetExecutionOrder(int order) {
     if (Engine* e = Engine::TryCurrent()) e->SortOrderDirty();
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return Engine::Current().StartRoutine(*this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return Engine::Current().StartRoutine(*this, std::move(routine));
+}
 
 void Component::StopRoutine(const RoutineHandle& handle) {
     if (handle.state()) Engine::Current().StopRoutine(handle.state());
 }
 
-void Component::StopAllRoutines() { Engine::Current().StopRoutinesOf(*this); }
+void Component::StopAllRoutines() {
+    Engine::Current().StopRoutinesOf(*this);
+}
 
 }  // namespace engine

@@ -81,7 +81,7 @@ private:
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
     bool markedForDestroy_ = false;
-    bool dead_ = false;          // OnDestroy ran
+    bool dead_ = false;  // OnDestroy ran
     int executionOrder_ = 0;
     std::uint64_t sequence_ = 0;  // creation order, assigned by the world
 };
@@ -89,11 +89,13 @@ private:
 }  // namespace engine
 
 // Inside a component class: gives it Instantiate support (a member-wise copy) and its name.
-#define ENGINE_COMPONENT(Class)                                                       \
-public:                                                                               \
-    std::unique_ptr<::engine::Component> Clone() const override {                     \
-        return std::make_unique<Class>(*this);                                        \
-    }                                                                                 \
-    const char* TypeName() const override { return #Class; }                          \
-                                                                                      \
+#define ENGINE_COMPONENT(Class)                                   \
+public:                                                           \
+    std::unique_ptr<::engine::Component> Clone() const override { \
+        return std::make_unique<Class>(*this);                    \
+    }                                                             \
+    const char* TypeName() const override {                       \
+        return #Class;                                            \
+    }                                                             \
+                                                                  \
 private:

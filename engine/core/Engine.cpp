@@ -61,8 +61,12 @@ Engine::~Engine() {
     if (g_current == this) g_current = nullptr;
 }
 
-Engine& Engine::Current() { return *g_current; }
-Engine* Engine::TryCurrent() { return g_current; }
+Engine& Engine::Current() {
+    return *g_current;
+}
+Engine* Engine::TryCurrent() {
+    return g_current;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -253,8 +257,8 @@ GameObject& Engine::Instantiate(const GameObject& original, Transform* parent) {
     return Instantiate(original, original.transform().position(), original.transform().rotation(), parent);
 }
 
-GameObject& Engine::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
-                                Transform* parent) {
+GameObject& Engine::Instantiate(const GameObject& original, const Vector3& position,
+                                const Quaternion& rotation, Transform* parent) {
     std::unordered_map<Object*, Object*> map;
     std::vector<RefBase*> refs;
     std::unique_ptr<GameObject> clone;
@@ -272,8 +276,10 @@ GameObject& Engine::Instantiate(const GameObject& original, const Vector3& posit
     object.SetName(original.name() + "(Clone)");
     Scene* scene = parent ? parent->gameObject().scene_ : activeScene_;
     object.transform_.parent_ = parent;
-    if (parent) parent->gameObject().children_.push_back(std::move(clone));
-    else scene->roots_.push_back(std::move(clone));
+    if (parent)
+        parent->gameObject().children_.push_back(std::move(clone));
+    else
+        scene->roots_.push_back(std::move(clone));
     object.SetSceneRecursive(scene);
     object.transform_.SetWorldPoseRaw(position, rotation);
     const GameObject* p = object.parentObject();
@@ -288,7 +294,8 @@ GameObject& Engine::Instantiate(const GameObject& original, const Vector3& posit
     return object;
 }
 
-std::unique_ptr<GameObject> Engine::CloneTree(const GameObject& original, std::unordered_map<Object*, Object*>& map) {
+std::unique_ptr<GameObject> Engine::CloneTree(const GameObject& original,
+                                              std::unordered_map<Object*, Object*>& map) {
     std::unique_ptr<GameObject> copy(new GameObject(original.name()));
     map[const_cast<GameObject*>(&original)] = copy.get();
     copy->tag_ = original.tag_;
@@ -300,7 +307,8 @@ std::unique_ptr<GameObject> Engine::CloneTree(const GameObject& original, std::u
     for (const auto& c : original.components_) {
         std::unique_ptr<Component> cc = c->Clone();
         if (!cc) {
-            Log::Error(std::string("Cannot clone component ") + c->TypeName() + " of " + original.name() + ".");
+            Log::Error(std::string("Cannot clone component ") + c->TypeName() + " of " + original.name() +
+                       ".");
             continue;
         }
         map[c.get()] = cc.get();
@@ -387,13 +395,24 @@ void Engine::ResumeRoutines(bool fixedStepPass) {
         } else if (clock.frameCount > w.frame) {
             switch (w.kind) {
                 case RoutineWait::Kind::None:
-                case RoutineWait::Kind::NextFrame: ready = true; break;
-                case RoutineWait::Kind::ScaledTime: ready = clock.time >= w.until; break;
-                case RoutineWait::Kind::RealTime: ready = clock.realtime >= w.until; break;
-                case RoutineWait::Kind::Predicate: ready = !w.ready || w.ready(); break;
-                case RoutineWait::Kind::Operation: ready = !w.operation || w.operation->isDone(); break;
+                case RoutineWait::Kind::NextFrame:
+                    ready = true;
+                    break;
+                case RoutineWait::Kind::ScaledTime:
+                    ready = clock.time >= w.until;
+                    break;
+                case RoutineWait::Kind::RealTime:
+                    ready = clock.realtime >= w.until;
+                    break;
+                case RoutineWait::Kind::Predicate:
+                    ready = !w.ready || w.ready();
+                    break;
+                case RoutineWait::Kind::Operation:
+                    ready = !w.operation || w.operation->isDone();
+                    break;
                 case RoutineWait::Kind::FixedStep:
-                case RoutineWait::Kind::Child: break;
+                case RoutineWait::Kind::Child:
+                    break;
             }
         }
         if (ready) Resume(*s);
@@ -417,7 +436,8 @@ void Engine::RunPass(Hook hook) {
     SortComponents();
     pass_.assign(components_.begin(), components_.end());
     for (Component* c : pass_)
-        if (c->started_ && !c->markedForDestroy_ && c->enabled_ && c->gameObject_->activeInHierarchy_) hook(*c);
+        if (c->started_ && !c->markedForDestroy_ && c->enabled_ && c->gameObject_->activeInHierarchy_)
+            hook(*c);
 }
 
 void Engine::RunStarts() {
@@ -501,8 +521,10 @@ void Engine::Step(float unscaledDelta) {
             continue;
         }
         if (Object* o = it->target.object()) {
-            if (auto* go = dynamic_cast<GameObject*>(o)) MarkForDestroy(*go, 0.0f);
-            else if (auto* c = dynamic_cast<Component*>(o)) MarkForDestroy(*c, 0.0f);
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                MarkForDestroy(*go, 0.0f);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                MarkForDestroy(*c, 0.0f);
         }
         it = pendingDestroys_.erase(it);
     }
@@ -616,11 +638,14 @@ Scene* Engine::FindScene(const std::string& name) const {
 
 void Engine::LoadScene(const std::string& name, LoadSceneMode mode) {
     if (!HasScene(name)) {
-        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings.");
+        Log::Error("Scene '" + name +
+                   "' couldn't be loaded because it has not been added to the build settings.");
         return;
     }
-    if (inFrame_) pendingLoads_.push_back({name, mode, nullptr, 0});
-    else DoLoadScene(name, mode);
+    if (inFrame_)
+        pendingLoads_.push_back({name, mode, nullptr, 0});
+    else
+        DoLoadScene(name, mode);
 }
 
 void Engine::LoadScene(int buildIndex, LoadSceneMode mode) {
@@ -635,7 +660,8 @@ void Engine::LoadScene(int buildIndex, LoadSceneMode mode) {
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
     auto op = std::make_shared<AsyncOperation>();
     if (!HasScene(name)) {
-        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings.");
+        Log::Error("Scene '" + name +
+                   "' couldn't be loaded because it has not been added to the build settings.");
         return nullptr;
     }
     pendingLoads_.push_back({name, mode, op, std::max(1, config_.asyncLoadFrames)});

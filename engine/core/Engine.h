@@ -123,7 +123,7 @@ public:
     // ---- Internals used by GameObject / Component / Routine ----
     GameObject& NewObject(std::string name, Transform* parent);
     void Register(Component& component);
-    void WakeComponent(Component& c);        // Awake, then OnEnable when enabled
+    void WakeComponent(Component& c);  // Awake, then OnEnable when enabled
     Scene* templateScene() const { return templates_.get(); }
     void OnActivated(GameObject& object);    // object became active in hierarchy
     void OnDeactivated(GameObject& object);  // object stopped being active in hierarchy
@@ -142,7 +142,8 @@ public:
 
     // Clock, read by Time.
     struct Clock {
-        float deltaTime = 0.0f, unscaledDeltaTime = 0.0f, fixedDeltaTime = 0.02f, maximumDeltaTime = 1.0f / 3.0f;
+        float deltaTime = 0.0f, unscaledDeltaTime = 0.0f, fixedDeltaTime = 0.02f,
+              maximumDeltaTime = 1.0f / 3.0f;
         double time = 0.0, unscaledTime = 0.0, fixedTime = 0.0, realtime = 0.0;
         float timeScale = 1.0f;
         std::int64_t frameCount = 0, fixedStepCount = 0;

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name) { SetName(std::move(name)); }
+GameObject::GameObject(std::string name) {
+    SetName(std::move(name));
+}
 
 GameObject::~GameObject() {
     // Children and components go with us; mark them dead before any memory is released so that
@@ -64,8 +66,10 @@ void GameObject::RefreshActiveInHierarchy(bool wasActive) {
     SetHierarchyFlag(parent ? parent->activeInHierarchy_ : true);
     if (wasActive == activeInHierarchy_) return;
     Engine& engine = Engine::Current();
-    if (activeInHierarchy_) engine.OnActivated(*this);
-    else engine.OnDeactivated(*this);
+    if (activeInHierarchy_)
+        engine.OnActivated(*this);
+    else
+        engine.OnDeactivated(*this);
 }
 
 void GameObject::SetActive(bool active) {
@@ -89,6 +93,8 @@ void GameObject::Destroy(Component& component, float delaySeconds) {
     Engine::Current().MarkForDestroy(component, delaySeconds);
 }
 
-void GameObject::DontDestroyOnLoad(GameObject& object) { Engine::Current().MakePersistent(object); }
+void GameObject::DontDestroyOnLoad(GameObject& object) {
+    Engine::Current().MakePersistent(object);
+}
 
 }  // namespace engine

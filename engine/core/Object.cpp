@@ -12,9 +12,13 @@ Object::Object() : instanceId_(g_nextInstanceId++), lifetime_(std::make_shared<d
     lifetime_->object = this;
 }
 
-Object::Object(const Object& other) : Object() { name_ = other.name_; }
+Object::Object(const Object& other) : Object() {
+    name_ = other.name_;
+}
 
-Object::~Object() { MarkDead(); }
+Object::~Object() {
+    MarkDead();
+}
 
 detail::CloneContext*& detail::CloneContext::Current() {
     static CloneContext* current = nullptr;

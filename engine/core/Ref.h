@@ -63,8 +63,10 @@ public:
 
     T* get() const {
         Object* o = object();
-        if constexpr (std::is_same_v<T, Object>) return o;
-        else return static_cast<T*>(o);
+        if constexpr (std::is_same_v<T, Object>)
+            return o;
+        else
+            return static_cast<T*>(o);
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
@@ -77,8 +79,10 @@ public:
 
 private:
     static Object* ToObject(T* p) {
-        if constexpr (std::is_same_v<T, Object>) return p;
-        else return static_cast<Object*>(p);
+        if constexpr (std::is_same_v<T, Object>)
+            return p;
+        else
+            return static_cast<Object*>(p);
     }
 };
 

@@ -44,7 +44,9 @@ bool Routine::await_suspend(std::coroutine_handle<promise_type> caller) {
     return true;
 }
 
-bool RoutineHandle::running() const { return state_ && !state_->done && !state_->stopped; }
+bool RoutineHandle::running() const {
+    return state_ && !state_->done && !state_->stopped;
+}
 
 namespace {
 detail::WaitAwaiter Make(RoutineWait::Kind kind) {
@@ -58,7 +60,9 @@ detail::WaitAwaiter Make(RoutineWait::Kind kind) {
 }
 }  // namespace
 
-detail::WaitAwaiter NextFrame() { return Make(RoutineWait::Kind::NextFrame); }
+detail::WaitAwaiter NextFrame() {
+    return Make(RoutineWait::Kind::NextFrame);
+}
 
 detail::WaitAwaiter WaitForSeconds(float seconds) {
     auto a = Make(RoutineWait::Kind::ScaledTime);
@@ -72,7 +76,9 @@ detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
     return a;
 }
 
-detail::WaitAwaiter WaitForFixedUpdate() { return Make(RoutineWait::Kind::FixedStep); }
+detail::WaitAwaiter WaitForFixedUpdate() {
+    return Make(RoutineWait::Kind::FixedStep);
+}
 
 detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
     auto a = Make(RoutineWait::Kind::Predicate);

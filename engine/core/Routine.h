@@ -11,9 +11,9 @@
 //   StartRoutine(Blink());
 #include <coroutine>
 #include <cstdint>
-#include <utility>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace engine {
 
@@ -25,10 +25,10 @@ struct RoutineState;
 struct RoutineWait {
     enum class Kind { None, NextFrame, ScaledTime, RealTime, FixedStep, Predicate, Operation, Child };
     Kind kind = Kind::None;
-    double until = 0.0;                    // ScaledTime / RealTime: resume when the clock reaches it
-    std::int64_t frame = 0;                // NextFrame: resume in a later frame than this
-    std::int64_t fixedStep = 0;            // FixedStep: resume after a later fixed step than this
-    std::function<bool()> ready;           // Predicate: resume once it returns true
+    double until = 0.0;           // ScaledTime / RealTime: resume when the clock reaches it
+    std::int64_t frame = 0;       // NextFrame: resume in a later frame than this
+    std::int64_t fixedStep = 0;   // FixedStep: resume after a later fixed step than this
+    std::function<bool()> ready;  // Predicate: resume once it returns true
     std::shared_ptr<AsyncOperation> operation;
     std::shared_ptr<RoutineState> child;
 };
@@ -39,7 +39,9 @@ public:
         RoutineWait wait;
         RoutineState* state = nullptr;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

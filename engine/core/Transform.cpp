@@ -38,7 +38,9 @@ void Transform::InvalidateWorldMatrix() {
     for (const auto& child : owner_.children_) child->transform().InvalidateWorldMatrix();
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vector3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -48,7 +50,9 @@ Quaternion Transform::rotation() const {
     return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
 
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vector3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
@@ -65,7 +69,9 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     Touch();
 }
 
-void Transform::SetWorldPoseFromSimulation(const Vector3& p, const Quaternion& q) { SetWorldPoseRaw(p, q); }
+void Transform::SetWorldPoseFromSimulation(const Vector3& p, const Quaternion& q) {
+    SetWorldPoseRaw(p, q);
+}
 
 void Transform::SetWorldPoseRaw(const Vector3& p, const Quaternion& q) {
     InvalidateWorldMatrix();
@@ -82,15 +88,25 @@ void Transform::Translate(const Vector3& delta, bool worldSpace) {
     SetPosition(position() + (worldSpace ? delta : TransformDirection(delta)));
 }
 
-Vector3 Transform::localEulerAngles() const { return Quat::EulerAngles(localRotation_); }
-void Transform::SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
-Vector3 Transform::eulerAngles() const { return Quat::EulerAngles(rotation()); }
-void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(Quat::Euler(degrees)); }
+Vector3 Transform::localEulerAngles() const {
+    return Quat::EulerAngles(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const Vector3& degrees) {
+    SetLocalRotation(Quat::Euler(degrees));
+}
+Vector3 Transform::eulerAngles() const {
+    return Quat::EulerAngles(rotation());
+}
+void Transform::SetEulerAngles(const Vector3& degrees) {
+    SetRotation(Quat::Euler(degrees));
+}
 
 void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
     const Quaternion delta = Quat::Euler(eulerDegrees);
-    if (worldSpace) SetRotation(delta * rotation());
-    else SetLocalRotation(localRotation_ * delta);
+    if (worldSpace)
+        SetRotation(delta * rotation());
+    else
+        SetLocalRotation(localRotation_ * delta);
 }
 
 void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
@@ -109,7 +125,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return (glm::inverse(localRotation_) * (inParent - localPosition_)) / localScale_;
 }
 
-Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+    return glm::inverse(rotation()) * d;
+}
 
 Vector3 Transform::TransformVector(const Vector3& v) const {
     Vector3 local = localRotation_ * (localScale_ * v);
@@ -121,7 +139,9 @@ Vector3 Transform::InverseTransformVector(const Vector3& v) const {
     return (glm::inverse(localRotation_) * inParent) / localScale_;
 }
 
-int Transform::childCount() const { return static_cast<int>(owner_.children_.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(owner_.children_.size());
+}
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
@@ -173,8 +193,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     std::unique_ptr<GameObject> self = owner_.DetachFromOwner();
     parent_ = newParent;
     Scene* scene = newParent ? newParent->owner_.scene_ : engine.activeScene();
-    if (newParent) newParent->owner_.children_.push_back(std::move(self));
-    else scene->roots_.push_back(std::move(self));
+    if (newParent)
+        newParent->owner_.children_.push_back(std::move(self));
+    else
+        scene->roots_.push_back(std::move(self));
     owner_.SetSceneRecursive(scene);
 
     if (worldPositionStays) {

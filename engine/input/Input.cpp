@@ -80,7 +80,8 @@ float InputState::PadHorizontal() const {
 
 float InputState::PadVertical() const {
     const float dz = vertical_.settings.deadZone;
-    return DeadZoned(PadAxisValue(PadAxis::TriggerRight), dz) - DeadZoned(PadAxisValue(PadAxis::TriggerLeft), dz);
+    return DeadZoned(PadAxisValue(PadAxis::TriggerRight), dz) -
+           DeadZoned(PadAxisValue(PadAxis::TriggerLeft), dz);
 }
 
 void InputState::SetPadAxis(PadAxis axis, float value) {
@@ -134,7 +135,9 @@ void InputState::SetAxisSettings(std::string_view name, const AxisSettings& sett
     if (name == "Vertical") vertical_.settings = settings;
 }
 
-void InputState::ResetAll() { *this = InputState(); }
+void InputState::ResetAll() {
+    *this = InputState();
+}
 
 InputState& Input::state() {
     static InputState s;
@@ -151,13 +154,16 @@ bool Button(std::string_view name, F key, P pad) {
 }  // namespace
 
 bool Input::GetButton(std::string_view n) {
-    return Button(n, [](KeyCode k) { return GetKey(k); }, [](PadButton b) { return state().PadButtonHeld(b); });
+    return Button(
+        n, [](KeyCode k) { return GetKey(k); }, [](PadButton b) { return state().PadButtonHeld(b); });
 }
 bool Input::GetButtonDown(std::string_view n) {
-    return Button(n, [](KeyCode k) { return GetKeyDown(k); }, [](PadButton b) { return state().PadButtonDown(b); });
+    return Button(
+        n, [](KeyCode k) { return GetKeyDown(k); }, [](PadButton b) { return state().PadButtonDown(b); });
 }
 bool Input::GetButtonUp(std::string_view n) {
-    return Button(n, [](KeyCode k) { return GetKeyUp(k); }, [](PadButton b) { return state().PadButtonUp(b); });
+    return Button(
+        n, [](KeyCode k) { return GetKeyUp(k); }, [](PadButton b) { return state().PadButtonUp(b); });
 }
 
 }  // namespace engine

@@ -36,8 +36,22 @@ struct AxisSettings {
 // A game controller's controls, in the layout of the usual desktop pads.
 enum class PadAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
 enum class PadButton {
-    South, East, West, North, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-    DpadUp, DpadDown, DpadLeft, DpadRight, Count
+    South,
+    East,
+    West,
+    North,
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Count
 };
 
 struct DriverInput {
@@ -112,8 +126,10 @@ private:
     std::array<bool, static_cast<size_t>(KeyCode::Count)> up_{};
     // Steering keys rise quickly and fall twice as fast, so a tap of counter-steer is a short,
     // clean pulse; the throttle ramps more gently, so tapping it feathers the power.
-    SmoothedAxis horizontal_{AxisSettings{.sensitivity = 4.0f, .gravity = 8.0f, .snap = true, .deadZone = 0.2f}};
-    SmoothedAxis vertical_{AxisSettings{.sensitivity = 3.0f, .gravity = 3.0f, .snap = true, .deadZone = 0.1f}};
+    SmoothedAxis horizontal_{
+        AxisSettings{.sensitivity = 4.0f, .gravity = 8.0f, .snap = true, .deadZone = 0.2f}};
+    SmoothedAxis vertical_{
+        AxisSettings{.sensitivity = 3.0f, .gravity = 3.0f, .snap = true, .deadZone = 0.1f}};
     std::array<float, static_cast<size_t>(PadAxis::Count)> pad_{};
     std::array<bool, static_cast<size_t>(PadButton::Count)> padHeld_{};
     std::array<bool, static_cast<size_t>(PadButton::Count)> padDown_{};

@@ -68,7 +68,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             c.key = *key;
         } else if (cmd == "tap") {
             c.kind = InputCommand::Kind::Tap;
-            if (!args(2) || !Number(w[2], c.x) || !Number(w[3], c.y) || c.x < 0 || c.x > 1 || c.y < 0 || c.y > 1)
+            if (!args(2) || !Number(w[2], c.x) || !Number(w[3], c.y) || c.x < 0 || c.x > 1 || c.y < 0 ||
+                c.y > 1)
                 return fail("tap takes X Y from 0 to 1");
         } else if (cmd == "quit") {
             c.kind = InputCommand::Kind::Quit;

@@ -5,14 +5,18 @@
 
 namespace engine {
 
-InputSystem::InputSystem() { Input::state().ResetAll(); }
+InputSystem::InputSystem() {
+    Input::state().ResetAll();
+}
 
 void InputSystem::Play(InputScript script) {
     script_ = std::move(script);
     next_ = 0;
 }
 
-bool InputSystem::scriptFinished() const { return !script_ || next_ >= script_->commands().size(); }
+bool InputSystem::scriptFinished() const {
+    return !script_ || next_ >= script_->commands().size();
+}
 
 void InputSystem::PollInput() {
     InputState& s = Input::state();
@@ -38,18 +42,35 @@ void InputSystem::Apply(const InputCommand& c) {
     InputState& s = Input::state();
     DriverInput& d = s.driver();
     switch (c.kind) {
-        case InputCommand::Kind::Steer: d.active = true; d.steer = c.x; break;
-        case InputCommand::Kind::Throttle: d.active = true; d.throttle = c.x; break;
-        case InputCommand::Kind::Brake: d.active = true; d.brake = c.x != 0.0f; break;
-        case InputCommand::Kind::Handbrake: d.active = true; d.handbrake = c.x != 0.0f; break;
+        case InputCommand::Kind::Steer:
+            d.active = true;
+            d.steer = c.x;
+            break;
+        case InputCommand::Kind::Throttle:
+            d.active = true;
+            d.throttle = c.x;
+            break;
+        case InputCommand::Kind::Brake:
+            d.active = true;
+            d.brake = c.x != 0.0f;
+            break;
+        case InputCommand::Kind::Handbrake:
+            d.active = true;
+            d.handbrake = c.x != 0.0f;
+            break;
         case InputCommand::Kind::Key:
             s.SetKey(c.key, true);
             releaseNextFrame_.push_back(c.key);
             break;
-        case InputCommand::Kind::Hold: s.SetKey(c.key, true); break;
-        case InputCommand::Kind::Release: s.SetKey(c.key, false); break;
+        case InputCommand::Kind::Hold:
+            s.SetKey(c.key, true);
+            break;
+        case InputCommand::Kind::Release:
+            s.SetKey(c.key, false);
+            break;
         case InputCommand::Kind::Tap: {
-            const Vector2 p(c.x * static_cast<float>(s.screenWidth()), c.y * static_cast<float>(s.screenHeight()));
+            const Vector2 p(c.x * static_cast<float>(s.screenWidth()),
+                            c.y * static_cast<float>(s.screenHeight()));
             const int id = nextFingerId_++;
             s.BeginTouch(id, p);
             s.SetMousePosition(p);
@@ -57,7 +78,9 @@ void InputSystem::Apply(const InputCommand& c) {
             endTouchNextFrame_.push_back(id);
             break;
         }
-        case InputCommand::Kind::Quit: Engine::Current().RequestQuit(); break;
+        case InputCommand::Kind::Quit:
+            Engine::Current().RequestQuit();
+            break;
     }
 }
 

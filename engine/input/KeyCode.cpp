@@ -6,19 +6,26 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<size_t>(KeyCode::Count)> kNames = {
-    "None",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
-    "V", "W", "X", "Y", "Z",
-    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
-    "Space", "Return", "Escape", "Tab", "Backspace",
-    "LeftArrow", "RightArrow", "UpArrow", "DownArrow",
-    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
-    "Mouse0", "Mouse1", "Mouse2",
+    "None",      "A",         "B",          "C",           "D",
+    "E",         "F",         "G",          "H",           "I",
+    "J",         "K",         "L",          "M",           "N",
+    "O",         "P",         "Q",          "R",           "S",
+    "T",         "U",         "V",          "W",           "X",
+    "Y",         "Z",         "Alpha0",     "Alpha1",      "Alpha2",
+    "Alpha3",    "Alpha4",    "Alpha5",     "Alpha6",      "Alpha7",
+    "Alpha8",    "Alpha9",    "Space",      "Return",      "Escape",
+    "Tab",       "Backspace", "LeftArrow",  "RightArrow",  "UpArrow",
+    "DownArrow", "LeftShift", "RightShift", "LeftControl", "RightControl",
+    "LeftAlt",   "RightAlt",  "F1",         "F2",          "F3",
+    "F4",        "F5",        "F6",         "F7",          "F8",
+    "F9",        "F10",       "F11",        "F12",         "Mouse0",
+    "Mouse1",    "Mouse2",
 };
 }  // namespace
 
-std::string_view KeyName(KeyCode key) { return kNames[static_cast<size_t>(key)]; }
+std::string_view KeyName(KeyCode key) {
+    return kNames[static_cast<size_t>(key)];
+}
 
 std::optional<KeyCode> KeyFromName(std::string_view name) {
     for (size_t i = 1; i < kNames.size(); ++i)

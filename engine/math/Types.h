@@ -20,9 +20,15 @@ struct Color {
     friend constexpr bool operator==(const Color&, const Color&) = default;
     friend constexpr Color operator*(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a * k}; }
     friend constexpr Color operator*(float k, const Color& c) { return c * k; }
-    friend constexpr Color operator*(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-    friend constexpr Color operator+(const Color& a, const Color& b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
-    friend constexpr Color operator-(const Color& a, const Color& b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
+    friend constexpr Color operator*(const Color& a, const Color& b) {
+        return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+    }
+    friend constexpr Color operator+(const Color& a, const Color& b) {
+        return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+    }
+    friend constexpr Color operator-(const Color& a, const Color& b) {
+        return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
+    }
 
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }

@@ -19,7 +19,9 @@ Bounds Collider::bounds() const {
     return Bounds(transform().position(), Vector3(0.0f));
 }
 
-void Collider::OnEnable() { PhysicsSystem::Require().Add(*this); }
+void Collider::OnEnable() {
+    PhysicsSystem::Require().Add(*this);
+}
 
 void Collider::OnDisable() {
     if (system_) system_->Remove(*this);

@@ -16,8 +16,8 @@ struct Collision {
     std::vector<ContactPoint> contacts;
     // The other body's velocity minus this one's at the first contact, before the impact.
     Vector3 relativeVelocity{0.0f};
-    Ref<Collider> collider;    // the other object's collider that touched
-    Ref<Rigidbody> rigidbody;  // the other object's rigid body; null for static colliders
+    Ref<Collider> collider;       // the other object's collider that touched
+    Ref<Rigidbody> rigidbody;     // the other object's rigid body; null for static colliders
     Ref<GameObject> otherObject;  // the rigid body's object, else the collider's
 
     // The other object: read or change its tag, layer, components through it.

@@ -5,7 +5,9 @@
 namespace engine {
 
 namespace {
-PhysicsWorld& World() { return PhysicsSystem::Require().world(); }
+PhysicsWorld& World() {
+    return PhysicsSystem::Require().world();
+}
 }  // namespace
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
@@ -17,8 +19,9 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     RaycastHit hit;
     return World().Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            uint32_t layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, uint32_t layerMask,
+                                            QueryTriggerInteraction triggers) {
     return World().RaycastAll(origin, direction, maxDistance, layerMask, triggers);
 }
 bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
@@ -34,13 +37,25 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radi
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     World().IgnoreLayerCollision(layer1, layer2, ignore);
 }
-bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) { return World().GetIgnoreLayerCollision(layer1, layer2); }
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+    return World().GetIgnoreLayerCollision(layer1, layer2);
+}
 
-Vector3 Physics::gravity() { return World().gravity(); }
-void Physics::SetGravity(const Vector3& gravity) { World().SetGravity(gravity); }
-bool Physics::queriesHitTriggers() { return World().queriesHitTriggers; }
-void Physics::SetQueriesHitTriggers(bool hit) { World().queriesHitTriggers = hit; }
+Vector3 Physics::gravity() {
+    return World().gravity();
+}
+void Physics::SetGravity(const Vector3& gravity) {
+    World().SetGravity(gravity);
+}
+bool Physics::queriesHitTriggers() {
+    return World().queriesHitTriggers;
+}
+void Physics::SetQueriesHitTriggers(bool hit) {
+    World().queriesHitTriggers = hit;
+}
 
-void Physics::SyncTransforms() { PhysicsSystem::Require().SyncTransforms(); }
+void Physics::SyncTransforms() {
+    PhysicsSystem::Require().SyncTransforms();
+}
 
 }  // namespace engine

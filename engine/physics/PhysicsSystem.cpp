@@ -14,7 +14,9 @@ namespace engine {
 
 namespace {
 
-bool Near(const Vector3& a, const Vector3& b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vector3(1e-6f))); }
+bool Near(const Vector3& a, const Vector3& b) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), Vector3(1e-6f)));
+}
 
 bool SameShape(const ColliderShape& a, const ColliderShape& b) {
     return a.type == b.type && Near(a.center, b.center) && Near(a.size, b.size) &&
@@ -81,7 +83,8 @@ void PhysicsSystem::Add(Rigidbody& rb) {
     world_.SetAngularDrag(rb.body_, rb.angularDrag_);
     world_.SetUseGravity(rb.body_, rb.useGravity_);
     world_.SetContinuousCollision(rb.body_, rb.detection_ == CollisionDetectionMode::Continuous);
-    if (rb.sleepThresholds_) world_.SetSleepThresholds(rb.body_, rb.sleepThresholds_->x, rb.sleepThresholds_->y);
+    if (rb.sleepThresholds_)
+        world_.SetSleepThresholds(rb.body_, rb.sleepThresholds_->x, rb.sleepThresholds_->y);
     if (rb.centerOfMass_) world_.SetCenterOfMass(rb.body_, *rb.centerOfMass_);
     if (rb.inertia_) world_.SetInertiaTensor(rb.body_, *rb.inertia_);
     rb.syncedVersion_ = HierarchyVersion(t);
@@ -187,14 +190,19 @@ void PhysicsSystem::Refresh(Collider& c) {
 }
 
 // The collider in the frame of the body that carries it, scaled with its object.
-static ColliderShape ShapeInBody(Collider& c, const Rigidbody* rb, std::shared_ptr<const TriangleMesh>& scaledMesh) {
+static ColliderShape ShapeInBody(Collider& c, const Rigidbody* rb,
+                                 std::shared_ptr<const TriangleMesh>& scaledMesh) {
     ColliderShape s = c.LocalShape();
     Transform& t = c.transform();
     const Vector3 scale = glm::abs(t.lossyScale());
     s.center *= scale;
     switch (s.type) {
-        case ShapeType::Box: s.size *= scale; break;
-        case ShapeType::Sphere: s.radius *= std::max({scale.x, scale.y, scale.z}); break;
+        case ShapeType::Box:
+            s.size *= scale;
+            break;
+        case ShapeType::Sphere:
+            s.radius *= std::max({scale.x, scale.y, scale.z});
+            break;
         case ShapeType::Capsule: {
             const int axis = std::clamp(s.direction, 0, 2);
             s.height *= scale[axis];
@@ -287,7 +295,8 @@ void PhysicsSystem::Attach(WheelCollider& w, const Rigidbody* skip) {
         return;
     }
     const Transform& bt = rb->transform();
-    const Vector3 top = glm::inverse(bt.rotation()) * (w.transform().TransformPoint(w.center) - bt.position());
+    const Vector3 top =
+        glm::inverse(bt.rotation()) * (w.transform().TransformPoint(w.center) - bt.position());
     if (w.world_ == &world_ && w.body_ == rb->body_)
         w.bodyPoint_ = top;
     else
@@ -302,7 +311,8 @@ void PhysicsSystem::SyncTransforms() {
         if (!c->id_) continue;
         const std::uint64_t version = HierarchyVersion(c->transform());
         if (version != c->syncedVersion_) {
-            if (c->ownBody_) world_.SetPose(c->ownBody_, c->transform().position(), c->transform().rotation());
+            if (c->ownBody_)
+                world_.SetPose(c->ownBody_, c->transform().position(), c->transform().rotation());
             UpdateShape(*c);
             c->syncedVersion_ = version;
         }
@@ -348,13 +358,16 @@ void PhysicsSystem::FixedSimulate(float fixedDeltaTime) {
     world_.Step(fixedDeltaTime);
     for (Rigidbody* rb : bodies_) {
         if (world_.IsSleeping(rb->body_)) continue;
-        rb->transform().SetWorldPoseFromSimulation(world_.GetPosition(rb->body_), world_.GetRotation(rb->body_));
+        rb->transform().SetWorldPoseFromSimulation(world_.GetPosition(rb->body_),
+                                                   world_.GetRotation(rb->body_));
     }
     collisions_ = world_.collisionEvents();
     triggers_ = world_.triggerEvents();
 }
 
-void PhysicsSystem::FixedDeliver() { Deliver(); }
+void PhysicsSystem::FixedDeliver() {
+    Deliver();
+}
 
 namespace {
 
@@ -391,7 +404,8 @@ void PhysicsSystem::Deliver() {
         call.collision.relativeVelocity = e.relativeVelocity;
         call.collision.collider = other;
         call.collision.rigidbody = otherBody;
-        call.collision.otherObject = otherBody ? &otherBody->gameObject() : (other ? &other->gameObject() : nullptr);
+        call.collision.otherObject =
+            otherBody ? &otherBody->gameObject() : (other ? &other->gameObject() : nullptr);
         calls.push_back(std::move(call));
     }
     for (const TriggerEvent& e : triggers_) {
@@ -399,7 +413,8 @@ void PhysicsSystem::Deliver() {
         Collider* other = collider(e.otherColliderOwner);
         Rigidbody* otherBody = rigidbody(e.otherBodyOwner);
         if (!trigger || !other) continue;
-        const CallKind kind = e.type == ContactEventType::Enter ? CallKind::TriggerEnter : CallKind::TriggerExit;
+        const CallKind kind =
+            e.type == ContactEventType::Enter ? CallKind::TriggerEnter : CallKind::TriggerExit;
         Call toTrigger;
         toTrigger.kind = kind;
         toTrigger.receivers[0] = &trigger->gameObject();
@@ -429,8 +444,12 @@ void PhysicsSystem::Deliver() {
                 Component* c = ref.get();
                 if (!c || !c->isActiveAndEnabled() || c->IsBeingDestroyed()) continue;
                 switch (call.kind) {
-                    case CallKind::CollisionEnter: c->OnCollisionEnter(call.collision); break;
-                    case CallKind::CollisionExit: c->OnCollisionExit(call.collision); break;
+                    case CallKind::CollisionEnter:
+                        c->OnCollisionEnter(call.collision);
+                        break;
+                    case CallKind::CollisionExit:
+                        c->OnCollisionExit(call.collision);
+                        break;
                     case CallKind::TriggerEnter:
                         if (Collider* other = call.other.get()) c->OnTriggerEnter(*other);
                         break;

@@ -53,10 +53,10 @@ struct ColliderShape {
     ShapeType type = ShapeType::Box;
     Vector3 center{0.0f};
     Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vector3 size{1.0f};        // box
-    float radius = 0.5f;       // sphere, capsule
-    float height = 2.0f;       // capsule, end to end including both caps
-    int direction = 1;         // capsule axis: 0 = x, 1 = y, 2 = z
+    Vector3 size{1.0f};                        // box
+    float radius = 0.5f;                       // sphere, capsule
+    float height = 2.0f;                       // capsule, end to end including both caps
+    int direction = 1;                         // capsule axis: 0 = x, 1 = y, 2 = z
     std::shared_ptr<const TriangleMesh> mesh;  // mesh
 
     static ColliderShape Box(const Vector3& size, const Vector3& center = Vector3(0.0f)) {

@@ -1,8 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,11 +32,21 @@ constexpr float kContinuousOverlap = 0.01f;
 constexpr float kDefaultSleepLinear = 0.05f;
 constexpr float kDefaultSleepAngular = 0.05f;
 
-btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
-Vector3 ToGlm(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
-btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-Quaternion ToGlm(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
-btTransform MakeTransform(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+btVector3 ToBt(const Vector3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+Vector3 ToGlm(const btVector3& v) {
+    return Vector3(v.x(), v.y(), v.z());
+}
+btQuaternion ToBt(const Quaternion& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+Quaternion ToGlm(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+btTransform MakeTransform(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 glm::mat3 ToGlm(const btMatrix3x3& m) {
     glm::mat3 r;
     for (int row = 0; row < 3; ++row)
@@ -44,7 +54,9 @@ glm::mat3 ToGlm(const btMatrix3x3& m) {
     return r;
 }
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < 32;
+}
 
 struct ColliderRec;
 
@@ -58,7 +70,7 @@ struct BodyRec {
     std::unique_ptr<btCompoundShape> compound;
     std::vector<uint32_t> colliders;
     std::vector<uint32_t> childToCollider;  // compound child index → collider index
-    uint32_t layerUnion = 0;                 // layers of the solid colliders, for quick query rejects
+    uint32_t layerUnion = 0;                // layers of the solid colliders, for quick query rejects
     bool hasSolid = false;
     float mass = 1.0f;
     Vector3 com{0.0f};         // wanted centre of mass, object frame
@@ -76,7 +88,7 @@ struct BodyRec {
     bool continuous = false;
     float ccdThreshold = 0.0f;  // motion per tick that starts a sweep; 0 = off
     btTransform tickStart = btTransform::getIdentity();
-    Vector3 force{0.0f};   // Force-mode sums for the next step
+    Vector3 force{0.0f};  // Force-mode sums for the next step
     Vector3 torque{0.0f};
     bool kinematicMove = false;
     Vector3 moveFromPos{0.0f}, moveToPos{0.0f};
@@ -107,7 +119,7 @@ struct ColliderRec {
 
 struct PairState {
     bool trigger = false;
-    uint32_t codeA = 0, codeB = 0;  // object codes, codeA < codeB
+    uint32_t codeA = 0, codeB = 0;       // object codes, codeA < codeB
     int colliderA = -1, colliderB = -1;  // colliders of the first contact point, by side
     bool seen = false;
 };
@@ -243,7 +255,8 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
                     c.btShape = std::make_unique<btCapsuleShapeZ>(r, cyl);
                 else
                     c.btShape = std::make_unique<btCapsuleShape>(r, cyl);
-                c.volume = std::numbers::pi_v<float> * r * r * cyl + 4.0f / 3.0f * std::numbers::pi_v<float> * r * r * r;
+                c.volume = std::numbers::pi_v<float> * r * r * cyl +
+                           4.0f / 3.0f * std::numbers::pi_v<float> * r * r * r;
                 break;
             }
             case ShapeType::Mesh: {
@@ -313,7 +326,8 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
                 c.btShape->getAabb(btTransform::getIdentity(), lo, hi);
                 const btVector3 e = hi - lo;
                 local = btVector3(e.y() * e.y() + e.z() * e.z(), e.x() * e.x() + e.z() * e.z(),
-                                  e.x() * e.x() + e.y() * e.y()) * (m / 12.0f);
+                                  e.x() * e.x() + e.y() * e.y()) *
+                        (m / 12.0f);
             } else {
                 c.btShape->calculateLocalInertia(m, local);
             }
@@ -362,8 +376,8 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
         b.hasSolid = !b.childToCollider.empty();
         b.rb->setCollisionShape(b.hasSolid ? static_cast<btCollisionShape*>(b.compound.get()) : &placeholder);
 
-        int flags = b.rb->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                                   btCollisionObject::CF_KINEMATIC_OBJECT);
+        int flags = b.rb->getCollisionFlags() &
+                    ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
         if (b.type == BodyType::Dynamic) {
             if (!b.inertiaExplicit) b.inertia = AutoInertia(b);
             b.rb->setMassProps(std::max(b.mass, 1e-6f), ToBt(b.inertia));
@@ -373,7 +387,8 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
                                                 : btCollisionObject::CF_KINEMATIC_OBJECT;
         }
         b.rb->setCollisionFlags(flags);
-        b.rb->setDamping(1.0f - std::exp(-std::max(b.drag, 0.0f)), 1.0f - std::exp(-std::max(b.angularDrag, 0.0f)));
+        b.rb->setDamping(1.0f - std::exp(-std::max(b.drag, 0.0f)),
+                         1.0f - std::exp(-std::max(b.angularDrag, 0.0f)));
         b.rb->setSleepingThresholds(b.sleepLinear, b.sleepAngular);
         ApplyGravity(b);
         if (b.type == BodyType::Kinematic) {
@@ -417,9 +432,9 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
             return impl->ShouldPair(self, o);
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-            const btVector3 n = normalInWorldSpace
-                                    ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                                   : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                         r.m_hitNormalLocal;
             // Only what the body runs into; sliding along or moving away is the solver's business.
             if (n.dot(motion) >= -1e-4f * motion.length()) return m_closestHitFraction;
             m_closestHitFraction = r.m_hitFraction;
@@ -444,7 +459,8 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
                 cb.motion = motion;
                 cb.m_closestHitFraction = first;
                 const btTransform& local = b.compound->getChildTransform(i);
-                world.convexSweepTest(static_cast<const btConvexShape*>(shape), start * local, end * local, cb);
+                world.convexSweepTest(static_cast<const btConvexShape*>(shape), start * local, end * local,
+                                      cb);
                 first = std::min(first, float(cb.m_closestHitFraction));
             }
             if (first >= 1.0f) continue;
@@ -488,7 +504,8 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
         c.trigger->setUserIndex(kKindTrigger);
         c.trigger->setUserIndex2(int(&c - colliders.data()));
         int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        flags |= b.type == BodyType::Static ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
+        flags |= b.type == BodyType::Static ? btCollisionObject::CF_STATIC_OBJECT
+                                            : btCollisionObject::CF_KINEMATIC_OBJECT;
         c.trigger->setCollisionFlags(flags);
         c.trigger->forceActivationState(DISABLE_DEACTIVATION);
         c.trigger->setWorldTransform(ObjectTransform(b) * ColliderLocal(c));
@@ -616,8 +633,8 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
     }
 
     void FillHit(RaycastHit& hit, const btCollisionObject* o, int collider) const {
-        const uint32_t bodyIndex =
-            o->getUserIndex() == kKindTrigger ? colliders[o->getUserIndex2()].body : uint32_t(o->getUserIndex2());
+        const uint32_t bodyIndex = o->getUserIndex() == kKindTrigger ? colliders[o->getUserIndex2()].body
+                                                                     : uint32_t(o->getUserIndex2());
         hit.bodyId = IdOf(bodyIndex);
         hit.bodyOwner = bodies[bodyIndex].owner;
         if (collider >= 0) {
@@ -707,9 +724,9 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
             const int collider = filter.impl->ColliderOfHit(r.m_collisionObject, r.m_localShapeInfo);
             if (!filter.ColliderPasses(collider)) return m_closestHitFraction;
             RaycastHit hit;
-            const btVector3 n = normalInWorldSpace
-                                    ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            const btVector3 n =
+                normalInWorldSpace ? r.m_hitNormalLocal
+                                   : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             hit.normal = ToGlm(n.fuzzyZero() ? n : n.normalized());
             hit.point = ToGlm(from.lerp(to, r.m_hitFraction));
             hit.distance = r.m_hitFraction * length;
@@ -784,8 +801,8 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
         if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
         btScalar fraction;
         btVector3 normal;
-        if (!ExactBoxRay(from, to, frame, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), fraction,
-                         normal))
+        if (!ExactBoxRay(from, to, frame, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(),
+                         fraction, normal))
             return false;
         r.m_hitFraction = fraction;
         r.m_hitNormalLocal = normal;
@@ -807,9 +824,9 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
             const int collider = filter.impl->ColliderOfHit(r.m_hitCollisionObject, r.m_localShapeInfo);
             if (!filter.ColliderPasses(collider)) return m_closestHitFraction;
             RaycastHit hit;
-            const btVector3 n = normalInWorldSpace
-                                    ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                                   : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                         r.m_hitNormalLocal;
             hit.normal = ToGlm(n.fuzzyZero() ? n : n.normalized());
             hit.point = ToGlm(r.m_hitPointLocal);
             hit.distance = r.m_hitFraction * length;
@@ -864,7 +881,8 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
     }
 
     bool Sweep(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-               const QueryFilter& filter, bool all, RaycastHit* closest, std::vector<RaycastHit>* hits) const {
+               const QueryFilter& filter, bool all, RaycastHit* closest,
+               std::vector<RaycastHit>* hits) const {
         const float len = glm::length(direction);
         if (len < 1e-9f || !(maxDistance > 0.0f) || !(radius > 0.0f)) return false;
         const float dist = std::min(maxDistance, kMaxQueryDistance);
@@ -886,8 +904,8 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
     }
 
     // ---- wheels ----
-    bool CastWheel(BodyId self, const Vector3& origin, const Vector3& direction, float length, float sphereRadius,
-                   WheelGroundHit& out) override {
+    bool CastWheel(BodyId self, const Vector3& origin, const Vector3& direction, float length,
+                   float sphereRadius, WheelGroundHit& out) override {
         const BodyRec* me = Body(self);
         if (!me) return false;
         QueryFilter filter;
@@ -905,9 +923,10 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
         out.normal = hit.normal;
         out.distance = hit.distance;
         out.dynamic = g.type == BodyType::Dynamic;
-        out.velocity = g.type == BodyType::Static
-                           ? Vector3(0.0f)
-                           : ToGlm(g.rb->getVelocityInLocalPoint(ToBt(hit.point) - g.rb->getCenterOfMassPosition()));
+        out.velocity =
+            g.type == BodyType::Static
+                ? Vector3(0.0f)
+                : ToGlm(g.rb->getVelocityInLocalPoint(ToBt(hit.point) - g.rb->getCenterOfMassPosition()));
         out.body = hit.bodyId;
         out.collider = hit.colliderId;
         out.bodyOwner = hit.bodyOwner;
@@ -926,7 +945,8 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
     void StepWheels(BodyRec& b, float h) {
         bool wake = false;
         for (WheelCollider* w : b.wheels)
-            wake = wake || w->motorTorque != 0.0f || w->brakeTorque != w->lastBrake_ || w->steerAngle != w->lastSteer_;
+            wake = wake || w->motorTorque != 0.0f || w->brakeTorque != w->lastBrake_ ||
+                   w->steerAngle != w->lastSteer_;
         if (!b.rb->isActive() && !wake) return;
         for (WheelCollider* w : b.wheels) {
             w->lastBrake_ = w->brakeTorque;
@@ -1163,7 +1183,9 @@ void PhysicsWorld::Impl::DetachWheelSilently(WheelCollider& w) {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::Step(float dt) { impl_->Step(dt); }
+void PhysicsWorld::Step(float dt) {
+    impl_->Step(dt);
+}
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
     impl_->gravityValue = g;
@@ -1174,13 +1196,21 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
             b.rb->activate(true);
         }
 }
-Vector3 PhysicsWorld::gravity() const { return impl_->gravityValue; }
-void PhysicsWorld::SetSubSteps(int ticks) { impl_->subSteps = std::clamp(ticks, 1, 16); }
-int PhysicsWorld::subSteps() const { return impl_->subSteps; }
+Vector3 PhysicsWorld::gravity() const {
+    return impl_->gravityValue;
+}
+void PhysicsWorld::SetSubSteps(int ticks) {
+    impl_->subSteps = std::clamp(ticks, 1, 16);
+}
+int PhysicsWorld::subSteps() const {
+    return impl_->subSteps;
+}
 void PhysicsWorld::SetSolverIterations(int iterations) {
     impl_->world.getSolverInfo().m_numIterations = std::clamp(iterations, 1, 100);
 }
-int PhysicsWorld::solverIterations() const { return impl_->world.getSolverInfo().m_numIterations; }
+int PhysicsWorld::solverIterations() const {
+    return impl_->world.getSolverInfo().m_numIterations;
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (!ValidLayer(a) || !ValidLayer(b)) {
@@ -1205,8 +1235,8 @@ uint32_t PhysicsWorld::LayerCollisionMask(int layer) const {
     return ValidLayer(layer) ? impl_->collides[layer] : 0u;
 }
 
-BodyId PhysicsWorld::CreateBody(BodyType type, const Vector3& position, const Quaternion& rotation, void* owner,
-                                int layer) {
+BodyId PhysicsWorld::CreateBody(BodyType type, const Vector3& position, const Quaternion& rotation,
+                                void* owner, int layer) {
     Impl& m = *impl_;
     uint32_t index;
     if (!m.freeBodies.empty()) {
@@ -1257,7 +1287,9 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     m.freeBodies.push_back(id.index);
 }
 
-bool PhysicsWorld::IsValid(BodyId id) const { return impl_->Body(id) != nullptr; }
+bool PhysicsWorld::IsValid(BodyId id) const {
+    return impl_->Body(id) != nullptr;
+}
 
 void PhysicsWorld::SetBodyEnabled(BodyId id, bool enabled) {
     BodyRec* b = impl_->Body(id);
@@ -1434,10 +1466,18 @@ void PhysicsWorld::AddForce(BodyId id, const Vector3& force, ForceMode mode) {
     BodyRec* b = impl_->Body(id);
     if (!b || b->type != BodyType::Dynamic) return;
     switch (mode) {
-        case ForceMode::Force: b->force += force; break;
-        case ForceMode::Acceleration: b->force += force * b->mass; break;
-        case ForceMode::Impulse: b->rb->applyCentralImpulse(ToBt(force)); break;
-        case ForceMode::VelocityChange: b->rb->setLinearVelocity(b->rb->getLinearVelocity() + ToBt(force)); break;
+        case ForceMode::Force:
+            b->force += force;
+            break;
+        case ForceMode::Acceleration:
+            b->force += force * b->mass;
+            break;
+        case ForceMode::Impulse:
+            b->rb->applyCentralImpulse(ToBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            b->rb->setLinearVelocity(b->rb->getLinearVelocity() + ToBt(force));
+            break;
     }
     b->rb->activate(true);
 }
@@ -1450,9 +1490,15 @@ void PhysicsWorld::AddTorque(BodyId id, const Vector3& torque, ForceMode mode) {
         return q * (b->inertia * (glm::inverse(q) * a));
     };
     switch (mode) {
-        case ForceMode::Force: b->torque += torque; break;
-        case ForceMode::Acceleration: b->torque += inertiaTimes(torque); break;
-        case ForceMode::Impulse: b->rb->applyTorqueImpulse(ToBt(torque)); break;
+        case ForceMode::Force:
+            b->torque += torque;
+            break;
+        case ForceMode::Acceleration:
+            b->torque += inertiaTimes(torque);
+            break;
+        case ForceMode::Impulse:
+            b->rb->applyTorqueImpulse(ToBt(torque));
+            break;
         case ForceMode::VelocityChange:
             b->rb->setAngularVelocity(b->rb->getAngularVelocity() + ToBt(torque));
             break;
@@ -1472,8 +1518,12 @@ void PhysicsWorld::AddForceAtPosition(BodyId id, const Vector3& force, const Vec
             b->force += force * b->mass;
             b->torque += glm::cross(r, force * b->mass);
             break;
-        case ForceMode::Impulse: b->rb->applyImpulse(ToBt(force), ToBt(r)); break;
-        case ForceMode::VelocityChange: b->rb->applyImpulse(ToBt(force * b->mass), ToBt(r)); break;
+        case ForceMode::Impulse:
+            b->rb->applyImpulse(ToBt(force), ToBt(r));
+            break;
+        case ForceMode::VelocityChange:
+            b->rb->applyImpulse(ToBt(force * b->mass), ToBt(r));
+            break;
     }
     b->rb->activate(true);
 }
@@ -1549,7 +1599,8 @@ Bounds PhysicsWorld::GetBodyBounds(BodyId id) const {
     if (!b) return Bounds();
     if (!b->hasSolid) return Bounds(GetPosition(id), Vector3(0.0f));
     const btTransform& t = b->rb->getWorldTransform();
-    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT),
+        hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
     for (int i = 0; i < b->compound->getNumChildShapes(); ++i) {
         btVector3 clo, chi;
         b->compound->getChildShape(i)->getAabb(t * b->compound->getChildTransform(i), clo, chi);
@@ -1606,7 +1657,9 @@ void PhysicsWorld::RemoveCollider(ColliderId id) {
     m.freeColliders.push_back(id.index);
 }
 
-bool PhysicsWorld::IsValid(ColliderId id) const { return impl_->Collider(id) != nullptr; }
+bool PhysicsWorld::IsValid(ColliderId id) const {
+    return impl_->Collider(id) != nullptr;
+}
 
 void PhysicsWorld::SetColliderShape(ColliderId id, const ColliderShape& shape) {
     Impl& m = *impl_;
@@ -1679,16 +1732,17 @@ Bounds PhysicsWorld::GetColliderBounds(ColliderId id) const {
     return Bounds::FromMinMax(ToGlm(lo), ToGlm(hi));
 }
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                           uint32_t layerMask, QueryTriggerInteraction triggers) const {
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                           float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) const {
     Impl::QueryFilter f;
     f.impl = impl_.get();
     f.mask = layerMask;
     f.hitTriggers = impl_->HitTriggers(triggers, queriesHitTriggers);
     return impl_->Ray(origin, direction, maxDistance, f, false, &hit, nullptr);
 }
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                 uint32_t layerMask, QueryTriggerInteraction triggers) const {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance, uint32_t layerMask,
+                                                 QueryTriggerInteraction triggers) const {
     Impl::QueryFilter f;
     f.impl = impl_.get();
     f.mask = layerMask;
@@ -1705,8 +1759,9 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     f.hitTriggers = impl_->HitTriggers(triggers, queriesHitTriggers);
     return impl_->Sweep(origin, radius, direction, maxDistance, f, false, &hit, nullptr);
 }
-std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
-                                                    float maxDistance, uint32_t layerMask,
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float radius,
+                                                    const Vector3& direction, float maxDistance,
+                                                    uint32_t layerMask,
                                                     QueryTriggerInteraction triggers) const {
     Impl::QueryFilter f;
     f.impl = impl_.get();
@@ -1717,8 +1772,12 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float
     return hits;
 }
 
-const std::vector<CollisionEvent>& PhysicsWorld::collisionEvents() const { return impl_->collisionEvents; }
-const std::vector<TriggerEvent>& PhysicsWorld::triggerEvents() const { return impl_->triggerEvents; }
+const std::vector<CollisionEvent>& PhysicsWorld::collisionEvents() const {
+    return impl_->collisionEvents;
+}
+const std::vector<TriggerEvent>& PhysicsWorld::triggerEvents() const {
+    return impl_->triggerEvents;
+}
 
 void PhysicsWorld::AttachWheel(BodyId id, WheelCollider* wheel) {
     BodyRec* b = impl_->Body(id);

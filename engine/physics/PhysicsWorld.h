@@ -121,8 +121,8 @@ public:
     Bounds GetBodyBounds(BodyId body) const;  // world box around its solid colliders
 
     // Colliders. layer < 0 uses the body's layer.
-    ColliderId AddCollider(BodyId body, const ColliderShape& shape, void* owner = nullptr, bool isTrigger = false,
-                           int layer = -1);
+    ColliderId AddCollider(BodyId body, const ColliderShape& shape, void* owner = nullptr,
+                           bool isTrigger = false, int layer = -1);
     void RemoveCollider(ColliderId collider);  // no exit events are sent
     bool IsValid(ColliderId collider) const;
     void SetColliderShape(ColliderId collider, const ColliderShape& shape);
@@ -142,15 +142,16 @@ public:
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                  uint32_t layerMask = kAllLayers,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
-    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                       uint32_t layerMask = kAllLayers,
-                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+    std::vector<RaycastHit> RaycastAll(
+        const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask = kAllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                     float maxDistance, uint32_t layerMask = kAllLayers,
                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
-    std::vector<RaycastHit> SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
-                                          float maxDistance, uint32_t layerMask = kAllLayers,
-                                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+    std::vector<RaycastHit> SphereCastAll(
+        const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+        uint32_t layerMask = kAllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
 
     // Events of the last Step.
     const std::vector<CollisionEvent>& collisionEvents() const;

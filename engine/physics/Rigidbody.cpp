@@ -18,9 +18,13 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       inertia_(o.inertia_),
       sleepThresholds_(o.sleepThresholds_) {}
 
-PhysicsWorld* Rigidbody::world() const { return system_ && body_ ? &system_->world() : nullptr; }
+PhysicsWorld* Rigidbody::world() const {
+    return system_ && body_ ? &system_->world() : nullptr;
+}
 
-void Rigidbody::OnEnable() { PhysicsSystem::Require().Add(*this); }
+void Rigidbody::OnEnable() {
+    PhysicsSystem::Require().Add(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (system_) system_->Remove(*this);
@@ -45,11 +49,13 @@ void Rigidbody::SetUseGravity(bool useGravity) {
 }
 void Rigidbody::SetIsKinematic(bool isKinematic) {
     isKinematic_ = isKinematic;
-    if (PhysicsWorld* w = world()) w->SetBodyType(body_, isKinematic ? BodyType::Kinematic : BodyType::Dynamic);
+    if (PhysicsWorld* w = world())
+        w->SetBodyType(body_, isKinematic ? BodyType::Kinematic : BodyType::Dynamic);
 }
 void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
     detection_ = mode;
-    if (PhysicsWorld* w = world()) w->SetContinuousCollision(body_, mode == CollisionDetectionMode::Continuous);
+    if (PhysicsWorld* w = world())
+        w->SetContinuousCollision(body_, mode == CollisionDetectionMode::Continuous);
 }
 
 Vector3 Rigidbody::centerOfMass() const {
@@ -108,17 +114,25 @@ Quaternion Rigidbody::rotation() const {
     if (PhysicsWorld* w = world()) return w->GetRotation(body_);
     return awakened() ? transform().rotation() : Quaternion(1, 0, 0, 0);
 }
-void Rigidbody::MovePosition(const Vector3& p) { movePosition_ = p; }
-void Rigidbody::MoveRotation(const Quaternion& q) { moveRotation_ = q; }
+void Rigidbody::MovePosition(const Vector3& p) {
+    movePosition_ = p;
+}
+void Rigidbody::MoveRotation(const Quaternion& q) {
+    moveRotation_ = q;
+}
 
 void Rigidbody::AddForce(const Vector3& f, ForceMode mode) {
     if (PhysicsWorld* w = world()) w->AddForce(body_, f, mode);
 }
-void Rigidbody::AddRelativeForce(const Vector3& f, ForceMode mode) { AddForce(rotation() * f, mode); }
+void Rigidbody::AddRelativeForce(const Vector3& f, ForceMode mode) {
+    AddForce(rotation() * f, mode);
+}
 void Rigidbody::AddTorque(const Vector3& t, ForceMode mode) {
     if (PhysicsWorld* w = world()) w->AddTorque(body_, t, mode);
 }
-void Rigidbody::AddRelativeTorque(const Vector3& t, ForceMode mode) { AddTorque(rotation() * t, mode); }
+void Rigidbody::AddRelativeTorque(const Vector3& t, ForceMode mode) {
+    AddTorque(rotation() * t, mode);
+}
 void Rigidbody::AddForceAtPosition(const Vector3& f, const Vector3& p, ForceMode mode) {
     if (PhysicsWorld* w = world()) w->AddForceAtPosition(body_, f, p, mode);
 }

@@ -32,19 +32,21 @@ struct WheelWork {
     Vector3 up{0.0f};
     Vector3 forward{0.0f};  // wheel heading in the ground plane
     Vector3 right{0.0f};
-    Vector3 rContact{0.0f};  // contact point relative to the centre of mass
-    Vector3 rApply{0.0f};    // force point relative to the centre of mass
+    Vector3 rContact{0.0f};                                    // contact point relative to the centre of mass
+    Vector3 rApply{0.0f};                                      // force point relative to the centre of mass
     float massForward = 1.0f, massSide = 1.0f, massUp = 1.0f;  // effective masses
     float compression = 0.0f;  // along the travel, may exceed the travel when bottomed out
     float nominalLoad = 1.0f;
-    float load = 0.0f;  // suspension force of the current sub-step
+    float load = 0.0f;    // suspension force of the current sub-step
     bool locked = false;  // the brake holds the wheel still
     float loadSum = 0.0f;
     float slipForward = 0.0f, slipSide = 0.0f;
     Vector3 groundImpulse{0.0f};
 };
 
-float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
+float Sign(float v) {
+    return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f);
+}
 
 // Effective mass of the body for an impulse along dir at rApply, seen as a velocity change at
 // rMeasure.
@@ -77,7 +79,8 @@ Vector2 TyreForce(const WheelCollider& w, float u, float vx, float vy, float max
 
 }  // namespace
 
-void VehicleSolver::ComputeSprungMasses(std::span<const Vector3> positions, float mass, std::span<float> out) {
+void VehicleSolver::ComputeSprungMasses(std::span<const Vector3> positions, float mass,
+                                        std::span<float> out) {
     const size_t n = positions.size();
     if (n == 0) return;
     // Minimum-norm solution of: sum m = M, sum m x = 0, sum m z = 0.
@@ -183,10 +186,12 @@ void VehicleSolver::Step(WheelBodyState& body, std::span<WheelCollider* const> w
             const Vector3 vrel = v + glm::cross(omega, k.rContact) - k.ground.velocity;
             // The travel shortens as the wheel closes on the ground surface, not as the body moves
             // along its own up axis (a pitched body moving forwards would read as compressing).
-            const float rate = -glm::dot(vrel, k.ground.normal) / std::max(glm::dot(k.up, k.ground.normal), 0.2f);
+            const float rate =
+                -glm::dot(vrel, k.ground.normal) / std::max(glm::dot(k.up, k.ground.normal), 0.2f);
             const float damper = std::min(std::max(js.damper, 0.0f), k.massUp / h);
             float load = k.wheel->sprungMass_ * g +
-                         std::max(js.spring, 0.0f) * (k.compression - js.targetPosition * travel) + damper * rate;
+                         std::max(js.spring, 0.0f) * (k.compression - js.targetPosition * travel) +
+                         damper * rate;
             if (k.compression > travel) {
                 const float stop = std::max(10.0f * js.spring, 20.0f * k.nominalLoad);
                 load += stop * (k.compression - travel) + (rate > 0.0f ? 2.0f * damper * rate : 0.0f);
@@ -238,7 +243,8 @@ void VehicleSolver::Step(WheelBodyState& body, std::span<WheelCollider* const> w
 
             // Longitudinal: wheel spin and tyre force solved together, linearised about now.
             Vector2 f0 = TyreForce(w, u, vx, vy, maxForce);
-            const float kx = std::max(0.0f, (TyreForce(w, u + kSlopeStep, vx, vy, maxForce).x - f0.x) / kSlopeStep);
+            const float kx =
+                std::max(0.0f, (TyreForce(w, u + kSlopeStep, vx, vy, maxForce).x - f0.x) / kSlopeStep);
             const float a = h * (r * r / inertia + 1.0f / k.massForward);
             const float du = (drive - spinSign * brakeTotal) * r * h / inertia;
             float fx = (f0.x + kx * du) / (1.0f + kx * a);
@@ -248,7 +254,8 @@ void VehicleSolver::Step(WheelBodyState& body, std::span<WheelCollider* const> w
             if (brakeTotal > 0.0f && (spinSign == 0.0f || uNew * spinSign < 0.0f)) {
                 // The brake can stop the wheel within this sub-step: see whether it holds it.
                 const Vector2 fl = TyreForce(w, 0.0f, vx, vy, maxForce);
-                const float kl = std::max(0.0f, (TyreForce(w, kSlopeStep, vx, vy, maxForce).x - fl.x) / kSlopeStep);
+                const float kl =
+                    std::max(0.0f, (TyreForce(w, kSlopeStep, vx, vy, maxForce).x - fl.x) / kSlopeStep);
                 const float fxl = fl.x / (1.0f + kl * h / k.massForward);
                 const float freeTorque = drive - fxl * r;
                 const float hold = -inertia * omegaW / h - freeTorque;
@@ -262,7 +269,8 @@ void VehicleSolver::Step(WheelBodyState& body, std::span<WheelCollider* const> w
             }
 
             // Lateral, linearised against the body's response at this wheel.
-            const float ky = std::max(0.0f, -(TyreForce(w, uSide, vx, vy + kSlopeStep, maxForce).y - f0.y) / kSlopeStep);
+            const float ky =
+                std::max(0.0f, -(TyreForce(w, uSide, vx, vy + kSlopeStep, maxForce).y - f0.y) / kSlopeStep);
             float fy = f0.y / (1.0f + ky * h / k.massSide);
 
             // Static grip. Slip-based friction needs some slip to push at all, so a braked car on
@@ -323,7 +331,8 @@ void VehicleSolver::Step(WheelBodyState& body, std::span<WheelCollider* const> w
     for (WheelWork& k : work) {
         WheelCollider& w = *k.wheel;
         const float travel = std::max(w.suspensionDistance, 0.0f);
-        w.spinAngle_ = std::remainder(w.spinAngle_ + w.angularVelocity_ * dt, 2.0f * std::numbers::pi_v<float>);
+        w.spinAngle_ =
+            std::remainder(w.spinAngle_ + w.angularVelocity_ * dt, 2.0f * std::numbers::pi_v<float>);
         w.grounded_ = k.grounded;
         if (!k.grounded) {
             w.stickForward_ = 0.0f;

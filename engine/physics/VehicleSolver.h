@@ -31,7 +31,7 @@ struct WheelBodyState {
 struct WheelGroundHit {
     Vector3 point{0.0f};
     Vector3 normal{0.0f, 1.0f, 0.0f};
-    float distance = 0.0f;  // along the cast from its origin
+    float distance = 0.0f;   // along the cast from its origin
     Vector3 velocity{0.0f};  // of the ground at the point
     bool dynamic = false;    // the ground is a dynamic body and takes the reaction
     BodyId body;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <numbers>
 
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -36,13 +36,17 @@ WheelCollider::~WheelCollider() {
     Detach();
 }
 
-void WheelCollider::OnEnable() { PhysicsSystem::Require().Add(*this); }
+void WheelCollider::OnEnable() {
+    PhysicsSystem::Require().Add(*this);
+}
 
 void WheelCollider::OnDisable() {
     if (system_) system_->Remove(*this);
 }
 
-void WheelCollider::Attach(PhysicsWorld& world, BodyId body) { AttachAt(world, body, center); }
+void WheelCollider::Attach(PhysicsWorld& world, BodyId body) {
+    AttachAt(world, body, center);
+}
 
 void WheelCollider::AttachAt(PhysicsWorld& world, BodyId body, const Vector3& bodyPoint) {
     Detach();
@@ -66,13 +70,16 @@ void WheelCollider::Detach() {
     grounded_ = false;
 }
 
-void WheelCollider::ConfigureVehicleSubsteps(float speedThreshold, int stepsBelowThreshold, int stepsAboveThreshold) {
+void WheelCollider::ConfigureVehicleSubsteps(float speedThreshold, int stepsBelowThreshold,
+                                             int stepsAboveThreshold) {
     substepThreshold_ = std::max(speedThreshold, 0.0f);
     substepsBelow_ = std::clamp(stepsBelowThreshold, 1, 64);
     substepsAbove_ = std::clamp(stepsAboveThreshold, 1, 64);
 }
 
-float WheelCollider::rpm() const { return angularVelocity_ * 60.0f / (2.0f * std::numbers::pi_v<float>); }
+float WheelCollider::rpm() const {
+    return angularVelocity_ * 60.0f / (2.0f * std::numbers::pi_v<float>);
+}
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     if (!grounded_) return false;

@@ -1,8 +1,8 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/core/Engine.h"
-#include "engine/input/InputSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"

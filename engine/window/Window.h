@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/math/Types.h"
 #include "engine/input/Gamepads.h"
+#include "engine/math/Types.h"
 #include "engine/window/RawInput.h"
 
 struct SDL_Window;

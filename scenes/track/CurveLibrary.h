@@ -15,7 +15,7 @@ public:
     // The curve at `path` (e.g. "curves/harbour_avenue_00.centre.json") below `root`; null, with
     // the reason logged, when it cannot be read.
     static std::shared_ptr<const Orrindale::Kestova::Data::BezierCurve> Get(const std::filesystem::path& root,
-                                                                             std::string_view path);
+                                                                            std::string_view path);
     static void Clear();
 };
 

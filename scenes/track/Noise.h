@@ -39,7 +39,8 @@ inline float Value(float x, float z, std::uint32_t seed = 0) {
 inline float Fractal(float x, float z, float scale, std::uint32_t seed = 0) {
     float sum = 0.0f, amplitude = 0.5f, frequency = 1.0f / scale;
     for (int octave = 0; octave < 4; ++octave) {
-        sum += amplitude * Value(x * frequency, z * frequency, seed + static_cast<std::uint32_t>(octave) * 101U);
+        sum +=
+            amplitude * Value(x * frequency, z * frequency, seed + static_cast<std::uint32_t>(octave) * 101U);
         amplitude *= 0.5f;
         frequency *= 2.0f;
     }

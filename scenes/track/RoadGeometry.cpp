@@ -20,9 +20,9 @@ namespace {
 constexpr float kDashLength = 3.0f;
 constexpr float kDashPeriod = 9.0f;
 constexpr float kLineWidth = 0.15f;
-constexpr float kLineLift = 0.015f;  // markings float just above the asphalt
+constexpr float kLineLift = 0.015f;     // markings float just above the asphalt
 constexpr float kShoulderDrop = 0.04f;  // the shoulder's outer edge sits a little lower
-constexpr float kSkirtDepth = 1.5f;  // edges reach down this far, so no gap shows above the land
+constexpr float kSkirtDepth = 1.5f;     // edges reach down this far, so no gap shows above the land
 
 Vector3 Level(const Vector3& v) {
     const Vector3 flat(v.x, 0.0f, v.z);
@@ -36,7 +36,8 @@ Vector3 RightOf(const Vector3& forward) {
 }
 
 Color Shade(const Color& c, float k) {
-    return {std::clamp(c.r * k, 0.0f, 1.0f), std::clamp(c.g * k, 0.0f, 1.0f), std::clamp(c.b * k, 0.0f, 1.0f), c.a};
+    return {std::clamp(c.r * k, 0.0f, 1.0f), std::clamp(c.g * k, 0.0f, 1.0f), std::clamp(c.b * k, 0.0f, 1.0f),
+            c.a};
 }
 
 Vector3 At(const RoadFrame& f, float lateral, float y) {
@@ -101,8 +102,8 @@ std::vector<T> SideColours(int side, std::vector<T> colours) {
 }
 
 // A painted line; dashed lines are painted where the track distance falls in a dash.
-void Stripe(MeshBuilder& b, const std::vector<RoadFrame>& frames, float lateral, float width, const Color& colour,
-            bool dashed, float trackDistance) {
+void Stripe(MeshBuilder& b, const std::vector<RoadFrame>& frames, float lateral, float width,
+            const Color& colour, bool dashed, float trackDistance) {
     b.SetColor(colour);
     const Vector3 up(0.0f, 1.0f, 0.0f);
     for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
@@ -122,7 +123,8 @@ void Stripe(MeshBuilder& b, const std::vector<RoadFrame>& frames, float lateral,
 }
 
 // A box standing on a frame, turned with the road (level, so posts stay upright).
-void FrameBox(MeshBuilder& b, const RoadFrame& f, float lateral, float y, const Vector3& size, const Color& colour) {
+void FrameBox(MeshBuilder& b, const RoadFrame& f, float lateral, float y, const Vector3& size,
+              const Color& colour) {
     const Vector3 forward = Level(f.forward);
     const Vector3 right = RightOf(f.forward);
     engine::Matrix4x4 m(1.0f);
@@ -160,7 +162,8 @@ void Surfaces(const std::vector<RoadFrame>& frames, const RoadProfile& profile, 
         const float m = profile.median * 0.5f;
         Section(asphalt, frames, {{-hw, 0.0f}, {-m, 0.0f}}, {style.asphalt}, patch);
         Section(asphalt, frames, {{m, 0.0f}, {hw, 0.0f}}, {style.asphalt}, patch);
-        Section(loose, frames, {{-m, 0.0f}, {-m + 0.4f, -0.06f}, {m - 0.4f, -0.06f}, {m, 0.0f}}, {style.shoulder});
+        Section(loose, frames, {{-m, 0.0f}, {-m + 0.4f, -0.06f}, {m - 0.4f, -0.06f}, {m, 0.0f}},
+                {style.shoulder});
     } else {
         Section(asphalt, frames, {{-hw, 0.0f}, {hw, 0.0f}}, {style.asphalt}, patch);
     }
@@ -170,7 +173,8 @@ void Surfaces(const std::vector<RoadFrame>& frames, const RoadProfile& profile, 
     }
     // Down to the land from the outer edge, so dips in the terrain never show a paper-thin road.
     for (int side : {-1, 1})
-        Section(skirt, frames, Side(side, {{edge, -kShoulderDrop}, {edge + 0.6f, -kSkirtDepth}}), {style.groundNear});
+        Section(skirt, frames, Side(side, {{edge, -kShoulderDrop}, {edge + 0.6f, -kSkirtDepth}}),
+                {style.groundNear});
 }
 
 void Markings(const std::vector<RoadFrame>& frames, const RoadProfile& profile, const ThemeStyle& style,
@@ -181,9 +185,10 @@ void Markings(const std::vector<RoadFrame>& frames, const RoadProfile& profile, 
         const float s = static_cast<float>(side);
         Stripe(b, frames, s * (hw - 0.3f), kLineWidth, style.marking, false, trackDistance);
         for (int lane = 1; lane < profile.lanesPerSide; ++lane)
-            Stripe(b, frames, s * (m + profile.laneWidth * static_cast<float>(lane)), 0.12f, style.marking, true,
-                   trackDistance);
-        if (profile.median >= 2.0f) Stripe(b, frames, s * (m + 0.3f), kLineWidth, style.marking, false, trackDistance);
+            Stripe(b, frames, s * (m + profile.laneWidth * static_cast<float>(lane)), 0.12f, style.marking,
+                   true, trackDistance);
+        if (profile.median >= 2.0f)
+            Stripe(b, frames, s * (m + 0.3f), kLineWidth, style.marking, false, trackDistance);
     }
     if (profile.median < 2.0f) {
         // Two solid lines between the directions.
@@ -202,29 +207,40 @@ void EdgeOf(int side, const SideScenery& scenery, const std::vector<RoadFrame>& 
         case Edge::None:
             break;
         case Edge::Kerb: {
-            Section(obstacle, frames, Side(side, {{edge, -kShoulderDrop}, {edge, 0.18f}, {edge + 0.25f, 0.18f}}),
+            Section(obstacle, frames,
+                    Side(side, {{edge, -kShoulderDrop}, {edge, 0.18f}, {edge + 0.25f, 0.18f}}),
                     SideColours(side, std::vector<Color>{style.kerb, style.kerb}));
-            Section(loose, frames, Side(side, {{edge + 0.25f, 0.18f}, {edge + 3.5f, 0.18f}, {edge + 3.5f, -0.6f}}),
+            Section(loose, frames,
+                    Side(side, {{edge + 0.25f, 0.18f}, {edge + 3.5f, 0.18f}, {edge + 3.5f, -0.6f}}),
                     SideColours(side, std::vector<Color>{style.sidewalk, style.sidewalk}));
             break;
         }
         case Edge::Guardrail: {
             const float rail = edge + 0.35f;
             Section(obstacle, frames,
-                    Side(side, {{rail, 0.45f}, {rail, 0.8f}, {rail + 0.06f, 0.8f}, {rail + 0.06f, 0.45f}, {rail, 0.45f}}),
+                    Side(side, {{rail, 0.45f},
+                                {rail, 0.8f},
+                                {rail + 0.06f, 0.8f},
+                                {rail + 0.06f, 0.45f},
+                                {rail, 0.45f}}),
                     {style.rail});
             float next = 0.0f;
             for (const RoadFrame& f : frames) {
                 if (f.distance + 1e-3f < next) continue;
                 next = f.distance + 4.0f;
-                FrameBox(obstacle, f, s * (rail + 0.14f), 0.4f, Vector3(0.12f, 0.8f, 0.12f), Shade(style.rail, 0.7f));
+                FrameBox(obstacle, f, s * (rail + 0.14f), 0.4f, Vector3(0.12f, 0.8f, 0.12f),
+                         Shade(style.rail, 0.7f));
             }
             break;
         }
         case Edge::Wall: {
             Section(obstacle, frames,
-                    Side(side, {{edge + 0.1f, -kShoulderDrop}, {edge + 0.1f, 1.0f}, {edge + 0.5f, 1.05f}, {edge + 0.5f, -kSkirtDepth}}),
-                    SideColours(side, std::vector<Color>{style.wall, Shade(style.wall, 1.08f), Shade(style.wall, 0.85f)}));
+                    Side(side, {{edge + 0.1f, -kShoulderDrop},
+                                {edge + 0.1f, 1.0f},
+                                {edge + 0.5f, 1.05f},
+                                {edge + 0.5f, -kSkirtDepth}}),
+                    SideColours(side, std::vector<Color>{style.wall, Shade(style.wall, 1.08f),
+                                                         Shade(style.wall, 0.85f)}));
             break;
         }
         case Edge::Cliff: {
@@ -238,16 +254,20 @@ void EdgeOf(int side, const SideScenery& scenery, const std::vector<RoadFrame>& 
             // Built from unit-height bands scaled per frame: the outline's y is in units of the
             // local cliff height above the first metre.
             MeshBuilder& b = obstacle;
-            const std::vector<SectionPoint> outline =
-                Side(side, {{edge + 0.2f, -kShoulderDrop}, {edge + 0.9f, 1.0f}, {edge + 2.2f, 2.0f}, {edge + 3.0f, 3.0f},
-                            {edge + 10.0f, 3.6f}, {edge + 14.0f, 0.0f}});
+            const std::vector<SectionPoint> outline = Side(side, {{edge + 0.2f, -kShoulderDrop},
+                                                                  {edge + 0.9f, 1.0f},
+                                                                  {edge + 2.2f, 2.0f},
+                                                                  {edge + 3.0f, 3.0f},
+                                                                  {edge + 10.0f, 3.6f},
+                                                                  {edge + 14.0f, 0.0f}});
             for (std::size_t p = 0; p + 1 < outline.size(); ++p) {
                 for (std::size_t i = 0; i < frames.size(); ++i) {
                     const RoadFrame& f = frames[i];
                     const float h = height(f) / 3.0f;
                     auto point = [&](const SectionPoint& q) {
                         const float y = q.y <= 0.0f ? q.y : q.y * h;
-                        const float wobble = 0.5f * noise::Value((trackDistance + f.distance) / 3.0f, q.y, seed);
+                        const float wobble =
+                            0.5f * noise::Value((trackDistance + f.distance) / 3.0f, q.y, seed);
                         return At(f, q.lateral + s * wobble * (q.y > 0.5f ? 1.0f : 0.0f), y);
                     };
                     const Vector3 pa = point(outline[p]), pc = point(outline[p + 1]);
@@ -297,7 +317,8 @@ RoadProfile RoadProfile::Of(const K::Block& block) {
     }
     profile.lanesPerSide = std::max({1, count[0], count[1]});
     if (offsets.empty()) return profile;
-    if (profile.lanesPerSide > 1) profile.laneWidth = (outer - inner) / static_cast<float>(profile.lanesPerSide - 1);
+    if (profile.lanesPerSide > 1)
+        profile.laneWidth = (outer - inner) / static_cast<float>(profile.lanesPerSide - 1);
     profile.median = std::max(0.0f, 2.0f * (inner - 0.5f * profile.laneWidth));
     profile.halfWidth = outer + 0.5f * profile.laneWidth;
     return profile;
@@ -312,7 +333,8 @@ std::vector<RoadFrame> RoadGeometry::Frames(const K::Block& block, float maxStep
         const Vector3 along = s.length > 0.0f ? s.direction / glm::length(s.direction) : Vector3(0, 0, 1);
         // At a joint the heading is the mean of the two segments, so the edges bend smoothly.
         Vector3 joint = along;
-        if (i > 0 && line[i - 1].length > 0.0f) joint = glm::normalize(along + glm::normalize(line[i - 1].direction));
+        if (i > 0 && line[i - 1].length > 0.0f)
+            joint = glm::normalize(along + glm::normalize(line[i - 1].direction));
         const int steps = std::max(1, static_cast<int>(std::ceil(s.length / maxStep)));
         for (int k = 0; k < steps; ++k) {
             const float t = static_cast<float>(k) / static_cast<float>(steps);
@@ -329,7 +351,8 @@ std::vector<RoadFrame> RoadGeometry::Frames(const K::Block& block, float maxStep
     return frames;
 }
 
-std::vector<RoadFrame> RoadGeometry::Straight(const Vector3& from, const Vector3& forward, float length, float maxStep) {
+std::vector<RoadFrame> RoadGeometry::Straight(const Vector3& from, const Vector3& forward, float length,
+                                              float maxStep) {
     std::vector<RoadFrame> frames;
     const Vector3 f = glm::normalize(forward);
     const int steps = std::max(1, static_cast<int>(std::ceil(length / maxStep)));
@@ -341,8 +364,8 @@ std::vector<RoadFrame> RoadGeometry::Straight(const Vector3& from, const Vector3
 }
 
 std::vector<MeshPiece> RoadGeometry::Block(const std::vector<RoadFrame>& frames, const RoadProfile& profile,
-                                           const Scenery& scenery, const ThemeStyle& style, float trackDistance,
-                                           const std::string& name) {
+                                           const Scenery& scenery, const ThemeStyle& style,
+                                           float trackDistance, const std::string& name) {
     std::vector<MeshPiece> pieces;
     if (frames.size() < 2) return pieces;
     MeshBuilder asphalt, markings, loose, obstacle, visual, skirt;
@@ -361,7 +384,8 @@ std::vector<MeshPiece> RoadGeometry::Block(const std::vector<RoadFrame>& frames,
 }
 
 std::vector<MeshPiece> RoadGeometry::Apron(const std::vector<RoadFrame>& frames, const RoadProfile& profile,
-                                           const Scenery& scenery, const ThemeStyle& style, const std::string& name) {
+                                           const Scenery& scenery, const ThemeStyle& style,
+                                           const std::string& name) {
     std::vector<MeshPiece> pieces;
     if (frames.size() < 2) return pieces;
     MeshBuilder asphalt, loose, obstacle, skirt;
@@ -371,7 +395,8 @@ std::vector<MeshPiece> RoadGeometry::Apron(const std::vector<RoadFrame>& frames,
     const float edge = EdgeOffset(profile, scenery) + 0.5f;
     FrameBox(obstacle, end, 0.0f, 0.6f, Vector3(2.0f * edge, 1.2f, 0.6f), style.wall);
     for (int k = -3; k <= 3; ++k)
-        FrameBox(obstacle, end, static_cast<float>(k) * edge / 3.5f, 1.25f, Vector3(edge / 3.5f * 0.5f, 0.12f, 0.62f),
+        FrameBox(obstacle, end, static_cast<float>(k) * edge / 3.5f, 1.25f,
+                 Vector3(edge / 3.5f * 0.5f, 0.12f, 0.62f),
                  (k & 1) ? Color(0.85f, 0.1f, 0.1f) : Color(0.95f, 0.95f, 0.95f));
     Add(pieces, asphalt, name + " road", PieceRole::Road);
     Add(pieces, loose, name + " shoulders", PieceRole::BrakingGround);
@@ -381,7 +406,8 @@ std::vector<MeshPiece> RoadGeometry::Apron(const std::vector<RoadFrame>& frames,
 }
 
 std::vector<MeshPiece> RoadGeometry::StartFinish(const RoadFrame& frame, const RoadProfile& profile,
-                                                 const Scenery& scenery, const ThemeStyle& style, bool finish) {
+                                                 const Scenery& scenery, const ThemeStyle& style,
+                                                 bool finish) {
     std::vector<MeshPiece> pieces;
     MeshBuilder band, gantry, glow;
     const float hw = profile.halfWidth;
@@ -392,19 +418,22 @@ std::vector<MeshPiece> RoadGeometry::StartFinish(const RoadFrame& frame, const R
             RoadFrame f = frame;
             f.position += Level(frame.forward) * (cell * (static_cast<float>(row) - 0.5f));
             FrameBox(band, f, -hw + cell * (static_cast<float>(c) + 0.5f), kLineLift,
-                     Vector3(cell, 0.01f, cell), ((c + row) & 1) ? Color(0.08f, 0.08f, 0.08f) : Color(0.96f, 0.96f, 0.96f));
+                     Vector3(cell, 0.01f, cell),
+                     ((c + row) & 1) ? Color(0.08f, 0.08f, 0.08f) : Color(0.96f, 0.96f, 0.96f));
         }
     }
     pieces.push_back({finish ? "Finish line" : "Start line", band.Build(), PieceRole::Visual});
     const float edge = EdgeOffset(profile, scenery) + 1.2f;
-    for (int side : {-1, 1}) FrameBox(gantry, frame, static_cast<float>(side) * edge, 3.5f, Vector3(0.6f, 7.0f, 0.6f), style.wall);
+    for (int side : {-1, 1})
+        FrameBox(gantry, frame, static_cast<float>(side) * edge, 3.5f, Vector3(0.6f, 7.0f, 0.6f), style.wall);
     FrameBox(gantry, frame, 0.0f, 7.2f, Vector3(2.0f * edge + 0.6f, 0.5f, 0.6f), Shade(style.wall, 0.8f));
     const int tiles = static_cast<int>(std::round(2.0f * edge / 0.6f));
     for (int i = 0; i < tiles; ++i)
         for (int row = 0; row < 2; ++row)
-            FrameBox(glow, frame, -edge + 0.6f * (static_cast<float>(i) + 0.5f), 6.4f + 0.6f * static_cast<float>(row) - 0.3f,
-                     Vector3(0.6f, 0.6f, 0.66f),
-                     ((i + row) & 1) ? Color(0.1f, 0.1f, 0.1f) : (finish ? Color(1, 1, 1) : Color(0.95f, 0.75f, 0.1f)));
+            FrameBox(glow, frame, -edge + 0.6f * (static_cast<float>(i) + 0.5f),
+                     6.4f + 0.6f * static_cast<float>(row) - 0.3f, Vector3(0.6f, 0.6f, 0.66f),
+                     ((i + row) & 1) ? Color(0.1f, 0.1f, 0.1f)
+                                     : (finish ? Color(1, 1, 1) : Color(0.95f, 0.75f, 0.1f)));
     pieces.push_back({finish ? "Finish gantry" : "Start gantry", gantry.Build(), PieceRole::Obstacle});
     pieces.push_back({finish ? "Finish banner" : "Start banner", glow.Build(), PieceRole::Glow});
     return pieces;

@@ -20,12 +20,12 @@ namespace kestova::scenes {
 
 // What a mesh is for, which decides its collider, physics layer and tag.
 enum class PieceRole {
-    Road,  // drivable asphalt: static collision on the road layer
+    Road,           // drivable asphalt: static collision on the road layer
     BrakingGround,  // loose ground: static collision on the braking-ground layer
-    Obstacle,  // barriers, walls, kerbs, buildings: static collision tagged "ResetDriftCollision"
-    Visual,  // seen, never hit
-    Glow,  // seen, unlit (lamp heads, banners)
-    Signpost,  // one signpost: its own box collider, tagged "Signpost"
+    Obstacle,       // barriers, walls, kerbs, buildings: static collision tagged "ResetDriftCollision"
+    Visual,         // seen, never hit
+    Glow,           // seen, unlit (lamp heads, banners)
+    Signpost,       // one signpost: its own box collider, tagged "Signpost"
 };
 
 struct MeshPiece {
@@ -44,7 +44,7 @@ struct MeshPiece {
 // The road's widths, read from where a block's lanes lie.
 struct RoadProfile {
     float laneWidth = 3.5f;
-    float median = 0.0f;  // gap between the two directions
+    float median = 0.0f;     // gap between the two directions
     float halfWidth = 3.5f;  // centre line to the outer edge of the asphalt
     int lanesPerSide = 1;
 
@@ -55,8 +55,8 @@ struct RoadProfile {
 struct RoadFrame {
     engine::Vector3 position{0.0f};
     engine::Vector3 forward{0.0f, 0.0f, 1.0f};  // unit, may climb
-    engine::Vector3 right{1.0f, 0.0f, 0.0f};  // unit, level
-    float distance = 0.0f;  // along the block's centre line
+    engine::Vector3 right{1.0f, 0.0f, 0.0f};    // unit, level
+    float distance = 0.0f;                      // along the block's centre line
 };
 
 class RoadGeometry {
@@ -64,8 +64,8 @@ public:
     // Frames along the block's centre line, no further apart than `maxStep`.
     static std::vector<RoadFrame> Frames(const Orrindale::Kestova::Block& block, float maxStep);
     // Straight frames from `from` along `forward` for `length` metres.
-    static std::vector<RoadFrame> Straight(const engine::Vector3& from, const engine::Vector3& forward, float length,
-                                           float maxStep);
+    static std::vector<RoadFrame> Straight(const engine::Vector3& from, const engine::Vector3& forward,
+                                           float length, float maxStep);
 
     // Distance from the centre line to where a side's edge (kerb, rail, wall, cliff) begins.
     static float EdgeOffset(const RoadProfile& profile, const Scenery& scenery) {
@@ -79,7 +79,8 @@ public:
                                         const std::string& name);
     // Plain road without markings beyond either end, closed by a wall across it.
     static std::vector<MeshPiece> Apron(const std::vector<RoadFrame>& frames, const RoadProfile& profile,
-                                        const Scenery& scenery, const ThemeStyle& style, const std::string& name);
+                                        const Scenery& scenery, const ThemeStyle& style,
+                                        const std::string& name);
     // A chequered band across the road at a frame, and for the finish a gantry over it.
     static std::vector<MeshPiece> StartFinish(const RoadFrame& frame, const RoadProfile& profile,
                                               const Scenery& scenery, const ThemeStyle& style, bool finish);

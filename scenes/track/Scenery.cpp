@@ -31,7 +31,8 @@ private:
 };
 
 Color Tint(const Color& c, float k) {
-    return {std::clamp(c.r * k, 0.0f, 1.0f), std::clamp(c.g * k, 0.0f, 1.0f), std::clamp(c.b * k, 0.0f, 1.0f), 1.0f};
+    return {std::clamp(c.r * k, 0.0f, 1.0f), std::clamp(c.g * k, 0.0f, 1.0f), std::clamp(c.b * k, 0.0f, 1.0f),
+            1.0f};
 }
 
 // The frame at a distance along the block, between the two frames around it.
@@ -56,7 +57,8 @@ Vector3 Level(const Vector3& v) {
 }
 
 // Local frame of something standing at `at`, its z along the road.
-Matrix4x4 Place(const Vector3& at, const Vector3& forward, float yaw = 0.0f, const Vector3& scale = Vector3(1.0f)) {
+Matrix4x4 Place(const Vector3& at, const Vector3& forward, float yaw = 0.0f,
+                const Vector3& scale = Vector3(1.0f)) {
     const Vector3 f = Level(forward);
     const Vector3 r(f.z, 0.0f, -f.x);
     Matrix4x4 m(1.0f);
@@ -84,9 +86,10 @@ struct Shapes {
         const auto& idx = sphere->indices();
         auto bump = [](const Vector3& p) {
             return p * (0.75f + 0.4f * noise::Unit(noise::Hash(static_cast<int>(p.x * 97.0f + p.y * 13.0f),
-                                                                static_cast<int>(p.z * 89.0f))));
+                                                               static_cast<int>(p.z * 89.0f))));
         };
-        for (std::size_t i = 0; i + 2 < idx.size(); i += 3) b.AddTriangle(bump(v[idx[i]]), bump(v[idx[i + 1]]), bump(v[idx[i + 2]]));
+        for (std::size_t i = 0; i + 2 < idx.size(); i += 3)
+            b.AddTriangle(bump(v[idx[i]]), bump(v[idx[i + 1]]), bump(v[idx[i + 2]]));
         return b.Build("Rock");
     }
 };
@@ -96,13 +99,15 @@ const Shapes& Shape() {
     return shapes;
 }
 
-const Color kFacades[] = {{0.72f, 0.66f, 0.58f}, {0.58f, 0.60f, 0.64f}, {0.78f, 0.74f, 0.68f}, {0.60f, 0.48f, 0.40f},
-                          {0.46f, 0.50f, 0.56f}, {0.82f, 0.80f, 0.76f}, {0.66f, 0.56f, 0.46f}};
+const Color kFacades[] = {{0.72f, 0.66f, 0.58f}, {0.58f, 0.60f, 0.64f}, {0.78f, 0.74f, 0.68f},
+                          {0.60f, 0.48f, 0.40f}, {0.46f, 0.50f, 0.56f}, {0.82f, 0.80f, 0.76f},
+                          {0.66f, 0.56f, 0.46f}};
 
 }  // namespace
 
 std::vector<MeshPiece> SceneryBuilder::Block(const std::vector<RoadFrame>& frames, const RoadProfile& profile,
-                                             const Scenery& scenery, int blockIndex, const std::string& name) const {
+                                             const Scenery& scenery, int blockIndex,
+                                             const std::string& name) const {
     std::vector<MeshPiece> pieces;
     if (frames.size() < 2) return pieces;
     const Shapes& shape = Shape();
@@ -121,7 +126,8 @@ std::vector<MeshPiece> SceneryBuilder::Block(const std::vector<RoadFrame>& frame
             for (float at = draw.Range(0.0f, 6.0f); at < length;) {
                 const float width = draw.Range(12.0f, 26.0f);
                 const float depth = draw.Range(12.0f, 26.0f);
-                const float height = (8.0f + 38.0f * draw.Next() * draw.Next()) * std::max(0.4f, here.density);
+                const float height =
+                    (8.0f + 38.0f * draw.Next() * draw.Next()) * std::max(0.4f, here.density);
                 const float gap = draw.Range(1.0f, 7.0f) / std::max(0.3f, here.density);
                 const RoadFrame f = FrameAt(frames, at + width * 0.5f);
                 const float lateral = land + 1.5f + depth * 0.5f;
@@ -169,42 +175,61 @@ std::vector<MeshPiece> SceneryBuilder::Block(const std::vector<RoadFrame>& frame
                 if (road_.Clearance(p.x, p.z, 40.0f) < 2.5f * size) continue;
                 const float ground = terrain_.Height(p.x, p.z);
                 const Vector3 base(p.x, ground, p.z);
-                const bool pine = here.fill == Fill::Pines || (rocks && theme_ == Theme::Mountain && draw.Next() < 0.35f);
+                const bool pine =
+                    here.fill == Fill::Pines || (rocks && theme_ == Theme::Mountain && draw.Next() < 0.35f);
                 if (pine) {
                     const float h = 7.0f * size;
-                    plants.AddMesh(*shape.trunk, Place(base + Vector3(0, 1.0f, 0), f.forward, yaw, Vector3(1.2f, 2.0f, 1.2f)),
-                                   style_.trunk);
+                    plants.AddMesh(
+                        *shape.trunk,
+                        Place(base + Vector3(0, 1.0f, 0), f.forward, yaw, Vector3(1.2f, 2.0f, 1.2f)),
+                        style_.trunk);
                     const Color green = Tint(style_.foliage, draw.Range(0.8f, 1.2f));
-                    plants.AddMesh(*shape.cone, Place(base + Vector3(0, 2.0f + h * 0.3f, 0), f.forward, yaw,
-                                                      Vector3(2.2f * size, h * 0.6f, 2.2f * size)), green);
-                    plants.AddMesh(*shape.cone, Place(base + Vector3(0, 2.0f + h * 0.62f, 0), f.forward, yaw,
-                                                      Vector3(1.5f * size, h * 0.5f, 1.5f * size)), Tint(green, 1.08f));
+                    plants.AddMesh(*shape.cone,
+                                   Place(base + Vector3(0, 2.0f + h * 0.3f, 0), f.forward, yaw,
+                                         Vector3(2.2f * size, h * 0.6f, 2.2f * size)),
+                                   green);
+                    plants.AddMesh(*shape.cone,
+                                   Place(base + Vector3(0, 2.0f + h * 0.62f, 0), f.forward, yaw,
+                                         Vector3(1.5f * size, h * 0.5f, 1.5f * size)),
+                                   Tint(green, 1.08f));
                 } else if (trees) {
-                    plants.AddMesh(*shape.trunk, Place(base + Vector3(0, 1.6f * size, 0), f.forward, yaw,
-                                                       Vector3(1.3f, 3.2f * size, 1.3f)), style_.trunk);
-                    plants.AddMesh(*shape.crown, Place(base + Vector3(0, 4.2f * size, 0), f.forward, yaw,
-                                                       Vector3(2.6f * size, 2.2f * size, 2.6f * size)),
+                    plants.AddMesh(*shape.trunk,
+                                   Place(base + Vector3(0, 1.6f * size, 0), f.forward, yaw,
+                                         Vector3(1.3f, 3.2f * size, 1.3f)),
+                                   style_.trunk);
+                    plants.AddMesh(*shape.crown,
+                                   Place(base + Vector3(0, 4.2f * size, 0), f.forward, yaw,
+                                         Vector3(2.6f * size, 2.2f * size, 2.6f * size)),
                                    Tint(style_.foliage, draw.Range(0.8f, 1.25f)));
                 } else if (desert && draw.Next() < 0.45f) {
                     // A saguaro with one or two arms.
                     const Color green = Tint(style_.foliage, draw.Range(0.85f, 1.15f));
                     const float h = 3.5f * size;
-                    plants.AddMesh(*shape.stem, Place(base + Vector3(0, h * 0.5f, 0), f.forward, yaw, Vector3(0.35f, h, 0.35f)), green);
+                    plants.AddMesh(
+                        *shape.stem,
+                        Place(base + Vector3(0, h * 0.5f, 0), f.forward, yaw, Vector3(0.35f, h, 0.35f)),
+                        green);
                     for (float arm : {-1.0f, 1.0f}) {
                         if (arm > 0.0f && draw.Next() < 0.4f) continue;
                         const Matrix4x4 m = Place(base, f.forward, yaw);
-                        plants.AddMesh(*shape.stem, m * glm::scale(glm::translate(Matrix4x4(1.0f), Vector3(arm * 0.6f, h * 0.45f, 0.0f)),
-                                                                    Vector3(0.55f, 0.22f, 0.22f)) *
-                                                        glm::rotate(Matrix4x4(1.0f), 1.5708f, Vector3(0, 0, 1)),
+                        plants.AddMesh(*shape.stem,
+                                       m *
+                                           glm::scale(glm::translate(Matrix4x4(1.0f),
+                                                                     Vector3(arm * 0.6f, h * 0.45f, 0.0f)),
+                                                      Vector3(0.55f, 0.22f, 0.22f)) *
+                                           glm::rotate(Matrix4x4(1.0f), 1.5708f, Vector3(0, 0, 1)),
                                        green);
-                        plants.AddMesh(*shape.stem, m * glm::scale(glm::translate(Matrix4x4(1.0f), Vector3(arm * 0.9f, h * 0.62f, 0.0f)),
-                                                                    Vector3(0.22f, h * 0.4f, 0.22f)),
+                        plants.AddMesh(*shape.stem,
+                                       m * glm::scale(glm::translate(Matrix4x4(1.0f),
+                                                                     Vector3(arm * 0.9f, h * 0.62f, 0.0f)),
+                                                      Vector3(0.22f, h * 0.4f, 0.22f)),
                                        green);
                     }
                 } else {
                     const float k = (desert ? 1.3f : 2.0f) * size;
-                    plants.AddMesh(*shape.rock, Place(base + Vector3(0, 0.2f * k, 0), f.forward, yaw,
-                                                      Vector3(k * draw.Range(1.0f, 1.8f), k * draw.Range(0.5f, 1.0f), k)),
+                    plants.AddMesh(*shape.rock,
+                                   Place(base + Vector3(0, 0.2f * k, 0), f.forward, yaw,
+                                         Vector3(k * draw.Range(1.0f, 1.8f), k * draw.Range(0.5f, 1.0f), k)),
                                    Tint(style_.rock, draw.Range(0.8f, 1.2f)));
                 }
             }
@@ -222,7 +247,8 @@ std::vector<MeshPiece> SceneryBuilder::Block(const std::vector<RoadFrame>& frame
             const float s = static_cast<float>(side);
             const float lateral = edge + (here.edge == Edge::Kerb ? 1.0f : 0.9f);
             const float raise = here.edge == Edge::Kerb ? 0.18f : 0.0f;
-            for (float at = scenery.lampSpacing * (side > 0 ? 0.5f : 1.0f); at < length; at += scenery.lampSpacing) {
+            for (float at = scenery.lampSpacing * (side > 0 ? 0.5f : 1.0f); at < length;
+                 at += scenery.lampSpacing) {
                 const RoadFrame f = FrameAt(frames, at);
                 const Vector3 foot = f.position + f.right * (s * lateral) + Vector3(0, raise, 0);
                 if (road_.Clearance(foot.x, foot.z, 30.0f) < 0.2f) continue;
@@ -240,10 +266,14 @@ std::vector<MeshPiece> SceneryBuilder::Block(const std::vector<RoadFrame>& frame
         }
     }
 
-    if (!buildings.empty()) pieces.push_back({name + " buildings", buildings.Build(name + " buildings"), PieceRole::Obstacle});
-    if (!plants.empty()) pieces.push_back({name + " plants", plants.Build(name + " plants"), PieceRole::Visual});
-    if (!lamps.empty()) pieces.push_back({name + " lamps", lamps.Build(name + " lamps"), PieceRole::Obstacle});
-    if (!glow.empty()) pieces.push_back({name + " lamp heads", glow.Build(name + " lamp heads"), PieceRole::Glow});
+    if (!buildings.empty())
+        pieces.push_back({name + " buildings", buildings.Build(name + " buildings"), PieceRole::Obstacle});
+    if (!plants.empty())
+        pieces.push_back({name + " plants", plants.Build(name + " plants"), PieceRole::Visual});
+    if (!lamps.empty())
+        pieces.push_back({name + " lamps", lamps.Build(name + " lamps"), PieceRole::Obstacle});
+    if (!glow.empty())
+        pieces.push_back({name + " lamp heads", glow.Build(name + " lamp heads"), PieceRole::Glow});
 
     // Signposts, alternating verges, each its own object.
     for (int i = 0; i < scenery.signposts; ++i) {

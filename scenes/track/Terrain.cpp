@@ -26,7 +26,8 @@ Color Mix(const Color& a, const Color& b, float t) {
 }
 
 Color Scale(const Color& c, float k) {
-    return {std::clamp(c.r * k, 0.0f, 1.0f), std::clamp(c.g * k, 0.0f, 1.0f), std::clamp(c.b * k, 0.0f, 1.0f), 1.0f};
+    return {std::clamp(c.r * k, 0.0f, 1.0f), std::clamp(c.g * k, 0.0f, 1.0f), std::clamp(c.b * k, 0.0f, 1.0f),
+            1.0f};
 }
 
 // Within this distance of the road the land follows it; beyond, it is open land.
@@ -97,7 +98,8 @@ float Terrain::Height(float x, float z, float* openness) const {
     const RoadSampler::Sample* s = road_.Nearest(x, z, kFarSearch, &d);
     const float base = s ? s->position.y : 0.0f;
     if (openness) *openness = 1.0f;
-    if (s && s->fill[RoadSampler::Lateral(*s, x, z) >= 0.0f ? 1 : 0] == Fill::Water) return kWaterLevel - 3.0f;
+    if (s && s->fill[RoadSampler::Lateral(*s, x, z) >= 0.0f ? 1 : 0] == Fill::Water)
+        return kWaterLevel - 3.0f;
     return base + relief + style_.terrainRise * std::max(0.0f, d - 20.0f);
 }
 
@@ -129,14 +131,17 @@ std::vector<MeshPiece> Terrain::Tiles(const Vector3& min, const Vector3& max, fl
             std::vector<Color> c(p.size());
             for (int j = 0; j < n; ++j) {
                 for (int i = 0; i < n; ++i) {
-                    const float x = x0 + cell_ * static_cast<float>(i), z = z0 + cell_ * static_cast<float>(j);
+                    const float x = x0 + cell_ * static_cast<float>(i),
+                                z = z0 + cell_ * static_cast<float>(j);
                     float open = 0.0f;
                     const float y = Height(x, z, &open);
                     p[static_cast<std::size_t>(j * n + i)] = Vector3(x, y, z);
                     c[static_cast<std::size_t>(j * n + i)] = ColourAt(x, z, y, open);
                 }
             }
-            auto at = [&](int i, int j) { return p[static_cast<std::size_t>(std::clamp(j, 0, n - 1) * n + std::clamp(i, 0, n - 1))]; };
+            auto at = [&](int i, int j) {
+                return p[static_cast<std::size_t>(std::clamp(j, 0, n - 1) * n + std::clamp(i, 0, n - 1))];
+            };
             for (int j = 0; j < n; ++j) {
                 for (int i = 0; i < n; ++i) {
                     const Vector3 dx = at(i + 1, j) - at(i - 1, j);

@@ -41,7 +41,9 @@ public:
 
 private:
     static constexpr float kCell = 32.0f;
-    static long long Key(int cx, int cz) { return (static_cast<long long>(cx) << 32) ^ static_cast<unsigned>(cz); }
+    static long long Key(int cx, int cz) {
+        return (static_cast<long long>(cx) << 32) ^ static_cast<unsigned>(cz);
+    }
     std::vector<Sample> samples_;
     std::unordered_map<long long, std::vector<int>> grid_;
 };
@@ -69,8 +71,10 @@ private:
 
 template <class Visit>
 void RoadSampler::ForEachNear(float x, float z, float radius, Visit visit) const {
-    const int x0 = static_cast<int>(std::floor((x - radius) / kCell)), x1 = static_cast<int>(std::floor((x + radius) / kCell));
-    const int z0 = static_cast<int>(std::floor((z - radius) / kCell)), z1 = static_cast<int>(std::floor((z + radius) / kCell));
+    const int x0 = static_cast<int>(std::floor((x - radius) / kCell)),
+              x1 = static_cast<int>(std::floor((x + radius) / kCell));
+    const int z0 = static_cast<int>(std::floor((z - radius) / kCell)),
+              z1 = static_cast<int>(std::floor((z + radius) / kCell));
     const float r2 = radius * radius;
     for (int cx = x0; cx <= x1; ++cx) {
         for (int cz = z0; cz <= z1; ++cz) {

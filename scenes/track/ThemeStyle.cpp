@@ -93,7 +93,7 @@ ThemeStyle Desert() {
     s.groundNear = {0.86f, 0.71f, 0.50f};
     s.groundFar = {0.82f, 0.64f, 0.42f};
     s.groundHigh = {0.90f, 0.76f, 0.55f};
-    s.foliage = {0.36f, 0.50f, 0.26f};  // cacti
+    s.foliage = {0.36f, 0.50f, 0.26f};    // cacti
     s.signBoard = {0.10f, 0.45f, 0.25f};  // highway green
     s.skyTop = {0.20f, 0.45f, 0.85f};
     s.skyHorizon = {0.92f, 0.86f, 0.74f};
@@ -115,10 +115,14 @@ ThemeStyle Desert() {
 const ThemeStyle& ThemeStyle::For(Theme theme) {
     static const ThemeStyle test = Test(), city = City(), mountain = Mountain(), desert = Desert();
     switch (theme) {
-        case Theme::Test: return test;
-        case Theme::City: return city;
-        case Theme::Mountain: return mountain;
-        case Theme::Desert: return desert;
+        case Theme::Test:
+            return test;
+        case Theme::City:
+            return city;
+        case Theme::Mountain:
+            return mountain;
+        case Theme::Desert:
+            return desert;
     }
     return test;
 }

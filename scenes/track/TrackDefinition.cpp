@@ -58,12 +58,14 @@ std::string Text(const Json& value, const std::string& what) {
 }
 
 engine::Vector3 Vector(const Json& value, const std::string& what) {
-    if (!value.is_array() || value.size() != 3) throw DefinitionError(fmt::format("{} is not a 3D vector", what));
+    if (!value.is_array() || value.size() != 3)
+        throw DefinitionError(fmt::format("{} is not a 3D vector", what));
     return {Number(value[0], what), Number(value[1], what), Number(value[2], what)};
 }
 
 template <class E>
-E Choice(const Json& value, const std::string& what, std::initializer_list<std::pair<const char*, E>> choices) {
+E Choice(const Json& value, const std::string& what,
+         std::initializer_list<std::pair<const char*, E>> choices) {
     const std::string name = Text(value, what);
     std::string all;
     for (const auto& [text, e] : choices) {
@@ -138,7 +140,8 @@ std::optional<TrackDefinition> TrackDefinition::FromJson(const Json& json, std::
         }
         if (auto it = json.find("bounds"); it != json.end()) {
             OnlyKeys(*it, {"expansion", "offset"}, "bounds");
-            if (auto e = it->find("expansion"); e != it->end()) track.boundsExpansion = Vector(*e, "bounds expansion");
+            if (auto e = it->find("expansion"); e != it->end())
+                track.boundsExpansion = Vector(*e, "bounds expansion");
             if (auto o = it->find("offset"); o != it->end()) track.boundsOffset = Vector(*o, "bounds offset");
         }
         if (auto it = json.find("fallZones"); it != json.end()) track.fallZones = Boolean(*it, "fallZones");
@@ -152,22 +155,28 @@ std::optional<TrackDefinition> TrackDefinition::FromJson(const Json& json, std::
         for (std::size_t b = 0; b < blocks->size(); ++b) {
             const Json& in = (*blocks)[b];
             const std::string where = fmt::format("block {}", b);
-            OnlyKeys(in, {"name", "direction", "reverse", "lanes", "applySpeedLimit", "maxTrafficSpeed", "scenery"},
-                     where);
+            OnlyKeys(
+                in,
+                {"name", "direction", "reverse", "lanes", "applySpeedLimit", "maxTrafficSpeed", "scenery"},
+                where);
             Block block;
-            block.name = in.contains("name") ? Text(in["name"], where + " name") : fmt::format("{}_{:02}", track.id, b);
+            block.name = in.contains("name") ? Text(in["name"], where + " name")
+                                             : fmt::format("{}_{:02}", track.id, b);
             if (!names.insert(block.name).second)
                 throw DefinitionError(fmt::format("{}: the name \"{}\" is used twice", where, block.name));
-            if (!in.contains("direction")) throw DefinitionError(fmt::format("{} has no \"direction\" curve", where));
+            if (!in.contains("direction"))
+                throw DefinitionError(fmt::format("{} has no \"direction\" curve", where));
             block.direction = Text(in["direction"], where + " direction");
-            if (auto it = in.find("reverse"); it != in.end()) block.reverse = Boolean(*it, where + " reverse");
+            if (auto it = in.find("reverse"); it != in.end())
+                block.reverse = Boolean(*it, where + " reverse");
             if (auto it = in.find("lanes"); it != in.end()) {
                 if (!it->is_array()) throw DefinitionError(fmt::format("{} lanes is not an array", where));
                 for (std::size_t l = 0; l < it->size(); ++l) {
                     const std::string at = fmt::format("{} lane {}", where, l);
                     OnlyKeys((*it)[l], {"curve", "reverseCurve"}, at);
                     Lane lane;
-                    if (!(*it)[l].contains("curve")) throw DefinitionError(fmt::format("{} has no \"curve\"", at));
+                    if (!(*it)[l].contains("curve"))
+                        throw DefinitionError(fmt::format("{} has no \"curve\"", at));
                     lane.curve = Text((*it)[l]["curve"], at + " curve");
                     if (auto r = (*it)[l].find("reverseCurve"); r != (*it)[l].end())
                         lane.reverseCurve = Boolean(*r, at + " reverseCurve");
@@ -179,9 +188,11 @@ std::optional<TrackDefinition> TrackDefinition::FromJson(const Json& json, std::
             if (auto it = in.find("maxTrafficSpeed"); it != in.end())
                 block.maxTrafficSpeed = AtLeast(*it, where + " maxTrafficSpeed", 0.0f);
             if (block.applySpeedLimit && block.maxTrafficSpeed <= 0.0f)
-                throw DefinitionError(fmt::format("{} applies a speed limit but gives no maxTrafficSpeed", where));
+                throw DefinitionError(
+                    fmt::format("{} applies a speed limit but gives no maxTrafficSpeed", where));
             block.scenery = defaults;
-            if (auto it = in.find("scenery"); it != in.end()) ReadScenery(*it, block.scenery, where + " scenery");
+            if (auto it = in.find("scenery"); it != in.end())
+                ReadScenery(*it, block.scenery, where + " scenery");
             track.blocks.push_back(std::move(block));
         }
         return track;
@@ -209,10 +220,14 @@ std::optional<TrackDefinition> TrackDefinition::Load(const std::filesystem::path
 
 std::string_view TrackDefinition::ThemeName(Theme theme) {
     switch (theme) {
-        case Theme::Test: return "test";
-        case Theme::City: return "city";
-        case Theme::Mountain: return "mountain";
-        case Theme::Desert: return "desert";
+        case Theme::Test:
+            return "test";
+        case Theme::City:
+            return "city";
+        case Theme::Mountain:
+            return "mountain";
+        case Theme::Desert:
+            return "desert";
     }
     return "test";
 }

@@ -48,9 +48,9 @@ struct SideScenery {
 
 struct Scenery {
     SideScenery left, right;
-    float shoulder = 2.0f;  // width of loose ground outside each edge line, metres
+    float shoulder = 2.0f;     // width of loose ground outside each edge line, metres
     float lampSpacing = 0.0f;  // metres between street lamps on the right verge; 0 for none
-    int signposts = 0;  // signposts per block, alternating verges
+    int signposts = 0;         // signposts per block, alternating verges
 };
 
 struct TrackDefinition {

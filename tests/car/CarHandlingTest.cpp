@@ -65,8 +65,8 @@ TEST_F(DrivingFixture, FullThrottleReachesTheHundredAndTheTopSpeedOfItsGearing) 
             highest = std::max(highest, gear);
         });
         const float limit = WheelRpmLimitKmh(car, radius);
-        std::printf("car %d: 0-100 %.2f s, top %.1f km/h (gearing allows %.1f), top gear %d\n", id, reached100, top,
-                    limit, highest);
+        std::printf("car %d: 0-100 %.2f s, top %.1f km/h (gearing allows %.1f), top gear %d\n", id,
+                    reached100, top, limit, highest);
         EXPECT_GE(reached100, 3.0f);
         EXPECT_LE(reached100, 12.0f);
         const int topGear = static_cast<int>(car.AllGearsRatio.size()) - 2;
@@ -137,7 +137,8 @@ TEST_F(DrivingFixture, AtTwoHundredFiftyTheCarDoesNotPassThroughABarrier) {
         SCOPED_TRACE(id);
         CarController& car = Build(id, -480.0f + 60.0f * id, -60.0f);
         int contacts = 0;
-        car.CollisionAction.AddListener("count", [&](CarController&, const engine::Collision&) { ++contacts; });
+        car.CollisionAction.AddListener("count",
+                                        [&](CarController&, const engine::Collision&) { ++contacts; });
         Settle(0.5f);
         Launch(car, 250.0f);
         float furthest = -1e9f;

@@ -107,8 +107,7 @@ TEST(CarJsonTest, ReadsEveryKindOfField) {
 TEST(CarJsonTest, MistakesNameTheFileAndTheField) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"m_Id": 1, "m_Colour": 3})", "m_Colour: unknown field"},
-        {R"({"m_CarTemplate": {"Config": {"MaxRpm": 1}}})",
-         "m_CarTemplate.Config.MaxRpm: unknown field"},
+        {R"({"m_CarTemplate": {"Config": {"MaxRpm": 1}}})", "m_CarTemplate.Config.MaxRpm: unknown field"},
         {R"({"m_CarTemplate": {"Mass": "heavy"}})", "m_CarTemplate.Mass: expected a number"},
         {R"({"m_CarTemplate": {"Config": {"DriveType": "4WD"}}})",
          "m_CarTemplate.Config.DriveType: expected \"AWD\", \"FWD\" or \"RWD\""},
@@ -139,9 +138,10 @@ TEST(CarPresetLoaderTest, BadFilesAreRejectedOneLineEachAndTheRestLoad) {
     EXPECT_EQ(presets[1]->assetPath(), "cars/a_good");
     const auto errors = log.Messages(engine::LogType::Error);
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0],
-              "Resource \"cars/b_undrivable\" could not be read: GearsRatio[1] must be below the gear before it; "
-              "MainRatio must be positive");
+    EXPECT_EQ(
+        errors[0],
+        "Resource \"cars/b_undrivable\" could not be read: GearsRatio[1] must be below the gear before it; "
+        "MainRatio must be positive");
     EXPECT_EQ(errors[1].rfind("Resource \"cars/c_broken\" is not valid JSON", 0), 0u) << errors[1];
     engine::Resources::UnloadAll();
 }

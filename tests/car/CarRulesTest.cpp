@@ -39,13 +39,21 @@ StepRecorder& Record(CarController& car, std::function<void(CarController&)> onS
 TEST_F(DrivingFixture, StandingCarReversesWithThrottleBackAndShowsNeutralWithout) {
     CarController& car = Build(kKite);
     Settle();
-    Drive(car, [](CarController&) { Inputs in; in.vertical = -1.0f; return in; });
+    Drive(car, [](CarController&) {
+        Inputs in;
+        in.vertical = -1.0f;
+        return in;
+    });
     Run(3.0f);
     EXPECT_EQ(car.CurrentGear, -1);
     EXPECT_LT(engine::Vec::Dot(car.rigidbody()->velocity(), car.transform().forward()), -2.0f);
     EXPECT_EQ(car.CarDirection(), -1);
 
-    Drive(car, [](CarController&) { Inputs in; in.brake = true; return in; });
+    Drive(car, [](CarController&) {
+        Inputs in;
+        in.brake = true;
+        return in;
+    });
     Run(3.0f);
     Drive(car, [](CarController&) { return Inputs{}; });
     Run(0.5f);
@@ -58,9 +66,15 @@ TEST_F(DrivingFixture, ThrottleAgainstTheMotionBrakesWithTheFullFootBrake) {
     Settle();
     Launch(car, 60.0f);
     Run(0.3f);
-    Drive(car, [](CarController&) { Inputs in; in.vertical = -1.0f; return in; });
+    Drive(car, [](CarController&) {
+        Inputs in;
+        in.vertical = -1.0f;
+        return in;
+    });
     float brakeSeen = 0.0f;
-    Record(car, [&](CarController& c) { brakeSeen = std::max(brakeSeen, c.Wheels[0].WheelCollider->brakeTorque); });
+    Record(car, [&](CarController& c) {
+        brakeSeen = std::max(brakeSeen, c.Wheels[0].WheelCollider->brakeTorque);
+    });
     const float before = Kmh(car);
     Run(1.0f);
     EXPECT_FLOAT_EQ(brakeSeen, car.MaxBrakeTorque());
@@ -74,7 +88,11 @@ TEST_F(DrivingFixture, FirstGearGoesToNeutralOnlyAtIdle) {
     Settle();
     Launch(car, 20.0f);
     car.CurrentGear = 1;
-    Drive(car, [](CarController&) { Inputs in; in.brake = true; return in; });
+    Drive(car, [](CarController&) {
+        Inputs in;
+        in.brake = true;
+        return in;
+    });
     int wrongDrops = 0, drops = 0;
     int lastGear = 1;
     Record(car, [&](CarController& c) {
@@ -93,9 +111,14 @@ TEST_F(DrivingFixture, FirstGearGoesToNeutralOnlyAtIdle) {
 // No up-shift while a driven wheel spins: on ice the engine screams in first gear.
 TEST_F(DrivingFixture, NoUpShiftWhileTheDrivenWheelsSlip) {
     CarController& car = Build(kKite);
-    for (int i = 2; i < 4; ++i) car.Wheels[static_cast<std::size_t>(i)].WheelCollider->forwardFriction.stiffness = 0.05f;
+    for (int i = 2; i < 4; ++i)
+        car.Wheels[static_cast<std::size_t>(i)].WheelCollider->forwardFriction.stiffness = 0.05f;
     Settle();
-    Drive(car, [](CarController&) { Inputs in; in.vertical = 1.0f; return in; });
+    Drive(car, [](CarController&) {
+        Inputs in;
+        in.vertical = 1.0f;
+        return in;
+    });
     bool shiftedWhileSlipping = false, revvedPastShiftPoint = false;
     int last = 0;
     float lastSlip = 0.0f;
@@ -113,8 +136,8 @@ TEST_F(DrivingFixture, NoUpShiftWhileTheDrivenWheelsSlip) {
 }
 
 struct HelpCase {
-    float slide;  // degrees the velocity lies right of the heading
-    float steer;  // the driver's steering angle, in units of the lock
+    float slide;       // degrees the velocity lies right of the heading
+    float steer;       // the driver's steering angle, in units of the lock
     float wheelAngle;  // expected front wheel angle; NaN: the lock + 10
 };
 
@@ -122,7 +145,10 @@ struct HelpCase {
 // lock, and the sum with the driver's steering never passes the lock + 10°.
 TEST_F(DrivingFixture, SteeringHelpTurnsIntoTheSlideWithinItsBounds) {
     const float nan = std::nanf("");
-    const HelpCase cases[] = {{0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 8.0f}, {-10.0f, 0.0f, -8.0f}, {40.0f, 1.0f, nan},
+    const HelpCase cases[] = {{0.0f, 0.0f, 0.0f},
+                              {10.0f, 0.0f, 8.0f},
+                              {-10.0f, 0.0f, -8.0f},
+                              {40.0f, 1.0f, nan},
                               {-40.0f, -1.0f, -nan}};
     for (const HelpCase& c : cases) {
         SCOPED_TRACE(c.slide);
@@ -137,7 +163,8 @@ TEST_F(DrivingFixture, SteeringHelpTurnsIntoTheSlideWithinItsBounds) {
         car.CurrentSteerAngle = c.steer * car.MaxSteerAngle();
         car.FixedUpdate();
         EXPECT_NEAR(car.VelocityAngle, c.slide, 0.2f);
-        const float expected = std::isnan(c.wheelAngle) ? std::copysign(car.MaxSteerAngle() + 10.0f, c.slide) : c.wheelAngle;
+        const float expected =
+            std::isnan(c.wheelAngle) ? std::copysign(car.MaxSteerAngle() + 10.0f, c.slide) : c.wheelAngle;
         EXPECT_NEAR(car.Wheels[0].WheelCollider->steerAngle, expected, 0.2f);
         EXPECT_FLOAT_EQ(car.Wheels[0].WheelCollider->steerAngle, car.Wheels[1].WheelCollider->steerAngle);
         EXPECT_FLOAT_EQ(car.Wheels[2].WheelCollider->steerAngle, 0.0f);
@@ -163,7 +190,11 @@ TEST_F(DrivingFixture, CountdownRevsToTheCutOffAndBackfires) {
             ++backfires;
             EXPECT_GE(car.EngineRPM, car.CutOffRPM());
         });
-        Drive(car, [](CarController&) { Inputs in; in.vertical = 1.0f; return in; });
+        Drive(car, [](CarController&) {
+            Inputs in;
+            in.vertical = 1.0f;
+            return in;
+        });
         Record(car, [&](CarController& c) {
             highest = std::max(highest, c.EngineRPM);
             if (c.EngineRPM < previous - 1.0f) {
@@ -207,7 +238,8 @@ TEST_F(DrivingFixture, BoundsFollowThePositionAndTouchingBoxesCollide) {
     EXPECT_NEAR(box.center.z, -800.0f, 1e-3f);
     EXPECT_EQ(box.extents, car.BaseBounds.extents);
     const engine::Vector3 lo = box.Min(), hi = box.Max();
-    EXPECT_TRUE(car.InCollision(engine::Bounds::FromMinMax(engine::Vector3(hi.x, lo.y, lo.z), hi + engine::Vector3(1.0f))));
+    EXPECT_TRUE(car.InCollision(
+        engine::Bounds::FromMinMax(engine::Vector3(hi.x, lo.y, lo.z), hi + engine::Vector3(1.0f))));
     EXPECT_FALSE(car.InCollision(
         engine::Bounds::FromMinMax(engine::Vector3(hi.x + 0.01f, lo.y, lo.z), hi + engine::Vector3(1.0f))));
 }

@@ -31,8 +31,8 @@ TEST(InputScriptTest, ReplaysDriverKeysTapsAndQuit) {
     Engine engine;
     auto& input = engine.AddSystem<InputSystem>();
     std::string error;
-    auto script = InputScript::Parse("0.0 throttle 1\n0.5 steer -0.5 # comment\n0.5 key C\n0.6 tap 0.5 0.25\n1 quit\n",
-                                     error);
+    auto script = InputScript::Parse(
+        "0.0 throttle 1\n0.5 steer -0.5 # comment\n0.5 key C\n0.6 tap 0.5 0.25\n1 quit\n", error);
     ASSERT_TRUE(script) << error;
     input.Play(*script);
     engine.Step();

@@ -86,7 +86,9 @@ TEST_F(EngineTest, SceneLoadCreatesEveryObjectBeforeAnyAwake) {
     int foundInAwake = -1;
     struct Counter : Component {
         int* found = nullptr;
-        void Awake() override { *found = static_cast<int>(Engine::Current().FindObjectsOfType<Probe>().size()); }
+        void Awake() override {
+            *found = static_cast<int>(Engine::Current().FindObjectsOfType<Probe>().size());
+        }
     };
     engine.RegisterScene("Level", [&](Scene&) {
         GameObject& a = GameObject::Create("a");
@@ -304,8 +306,9 @@ TEST_F(EngineTest, AsyncLoadHoldsAtNinetyPercentUntilActivationAllowed) {
 TEST_F(EngineTest, LoadingAnUnknownSceneLogsAndKeepsTheCurrentOne) {
     LogCapture cap;
     engine.LoadScene("Nowhere");
-    EXPECT_TRUE(cap.Contains(LogType::Error,
-                             "Scene 'Nowhere' couldn't be loaded because it has not been added to the build settings."));
+    EXPECT_TRUE(cap.Contains(
+        LogType::Error,
+        "Scene 'Nowhere' couldn't be loaded because it has not been added to the build settings."));
 }
 
 TEST_F(EngineTest, ReloadByBuildIndexRebuildsTheScene) {
@@ -404,17 +407,39 @@ TEST_F(EngineTest, WorldMatrixFollowsEveryPoseChangeAboveAndBelow) {
         EXPECT_NEAR(m.z, walked.z, 1e-4f) << after;
     };
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
-        {"root moved", [&] { root.transform().SetPosition({5.0f, 0.0f, -3.0f}); }},
-        {"root turned", [&] { root.transform().SetEulerAngles({0.0f, 40.0f, 0.0f}); }},
-        {"middle turned", [&] { middle.transform().SetLocalRotation(glm::angleAxis(0.6f, Vector3(1, 0, 0))); }},
-        {"middle scaled", [&] { middle.transform().SetLocalScale({2.0f, 1.0f, 0.5f}); }},
+        {"root moved",
+         [&] {
+             root.transform().SetPosition({5.0f, 0.0f, -3.0f});
+         }},
+        {"root turned",
+         [&] {
+             root.transform().SetEulerAngles({0.0f, 40.0f, 0.0f});
+         }},
+        {"middle turned",
+         [&] { middle.transform().SetLocalRotation(glm::angleAxis(0.6f, Vector3(1, 0, 0))); }},
+        {"middle scaled",
+         [&] {
+             middle.transform().SetLocalScale({2.0f, 1.0f, 0.5f});
+         }},
         {"root moved by the physics step",
-         [&] { root.transform().SetWorldPoseFromSimulation({1.0f, 2.0f, 3.0f}, glm::angleAxis(1.0f, Vector3(0, 1, 0))); }},
-        {"leaf moved", [&] { leaf.transform().Translate({0.0f, 0.0f, 4.0f}); }},
+         [&] {
+             root.transform().SetWorldPoseFromSimulation({1.0f, 2.0f, 3.0f},
+                                                         glm::angleAxis(1.0f, Vector3(0, 1, 0)));
+         }},
+        {"leaf moved",
+         [&] {
+             leaf.transform().Translate({0.0f, 0.0f, 4.0f});
+         }},
         {"leaf given another parent", [&] { leaf.transform().SetParent(&other.transform(), false); }},
-        {"new parent moved", [&] { other.transform().SetPositionAndRotation({9.0f, 0.0f, 0.0f}, Quaternion(1, 0, 0, 0)); }},
+        {"new parent moved",
+         [&] {
+             other.transform().SetPositionAndRotation({9.0f, 0.0f, 0.0f}, Quaternion(1, 0, 0, 0));
+         }},
         {"leaf back under middle", [&] { leaf.transform().SetParent(&middle.transform()); }},
-        {"root moved again", [&] { root.transform().SetPosition({-1.0f, -1.0f, -1.0f}); }},
+        {"root moved again",
+         [&] {
+             root.transform().SetPosition({-1.0f, -1.0f, -1.0f});
+         }},
     };
     for (const auto& [name, change] : changes) {
         expectMatches(leaf.transform(), "before: " + name);  // reads (and keeps) the matrix

@@ -75,7 +75,8 @@ public:
         const Vector3 along = glm::normalize(setup.to - setup.from);
         const Vector3 right(along.z, 0.0f, -along.x);
         auto addLane = [&](int lane, bool opposite) {
-            const float offset = (static_cast<float>(lane) - 0.5f) * setup.laneWidth * (opposite ? -1.0f : 1.0f);
+            const float offset =
+                (static_cast<float>(lane) - 0.5f) * setup.laneWidth * (opposite ? -1.0f : 1.0f);
             const Vector3 shift = right * offset;
             // Written along the centre line; opposite traffic reads it backwards. A reversed block
             // flips every curve and every flag.
@@ -119,8 +120,8 @@ public:
     Track* track = nullptr;
 
 private:
-    Spline::BezierCurve& AddCurve(engine::GameObject& object, const char*, const Vector3& from, const Vector3& to,
-                                  bool backwards, int smoothness) {
+    Spline::BezierCurve& AddCurve(engine::GameObject& object, const char*, const Vector3& from,
+                                  const Vector3& to, bool backwards, int smoothness) {
         Spline::BezierCurve& spline = object.AddComponent<Spline::BezierCurve>();
         spline.curve = backwards ? Polyline({to, from}, smoothness) : Polyline({from, to}, smoothness);
         return spline;

@@ -39,7 +39,8 @@ DriftInputs DriftHoldDriver::Drive(const CarController& car, float dt) {
             // Throttle on a rear-driven wheel swings the tail out; on driven front wheels it pulls
             // the nose straight, so a front-driven slide is fed by lifting off instead.
             const float feeds = car.CarConfig.DriveType == DriveType::FWD ? -1.0f : 1.0f;
-            float throttle = s.throttleBase - feeds * (s.throttleGain * error + s.throttleRateGain * angleRate_);
+            float throttle =
+                s.throttleBase - feeds * (s.throttleGain * error + s.throttleRateGain * angleRate_);
             if (kmh < s.minKmh) throttle = std::max(throttle, 0.5f + 0.1f * (s.minKmh - kmh));
             in.vertical = std::clamp(throttle, 0.0f, 1.0f);
             if (s.keyboard) {

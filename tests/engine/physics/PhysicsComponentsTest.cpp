@@ -180,8 +180,8 @@ struct MeddleCase {
 };
 
 TEST_F(PhysicsComponentsTest, HandlersMayRetagDisableOrDestroyDuringDelivery) {
-    const MeddleCase cases[] = {{Meddler::Retag, 1, true}, {Meddler::DisableNext, 0, true},
-                                {Meddler::DestroyOther, 1, false}};
+    const MeddleCase cases[] = {
+        {Meddler::Retag, 1, true}, {Meddler::DisableNext, 0, true}, {Meddler::DestroyOther, 1, false}};
     for (const MeddleCase& c : cases) {
         SCOPED_TRACE(int(c.action));
         Engine local;
@@ -436,7 +436,8 @@ ObjectCar BuildCar(const Vector3& at) {
     car.rb = &car.root->AddComponent<Rigidbody>();
     car.rb->SetMass(1200.0f);
     car.rb->SetCenterOfMass(Vector3(0, 0.5f, 0));
-    const Vector3 spots[4] = {{-0.78f, 0.44f, 1.3f}, {0.78f, 0.44f, 1.3f}, {-0.78f, 0.44f, -1.3f}, {0.78f, 0.44f, -1.3f}};
+    const Vector3 spots[4] = {
+        {-0.78f, 0.44f, 1.3f}, {0.78f, 0.44f, 1.3f}, {-0.78f, 0.44f, -1.3f}, {0.78f, 0.44f, -1.3f}};
     for (int i = 0; i < 4; ++i) {
         GameObject& w = GameObject::Create("Wheel", &car.root->transform());
         w.transform().SetLocalPosition(spots[i]);
@@ -526,7 +527,8 @@ TEST_F(PhysicsComponentsTest, InterpolatedBodiesMoveSmoothlyBetweenSteps) {
         if (mode == RigidbodyInterpolation::Interpolate) {
             EXPECT_NEAR(smallest, 0.2f, 0.01f);
             EXPECT_NEAR(largest, 0.2f, 0.01f);
-            EXPECT_LE(o.transform().position().z, rb.position().z + 1e-4f) << "shown behind the body, never ahead";
+            EXPECT_LE(o.transform().position().z, rb.position().z + 1e-4f)
+                << "shown behind the body, never ahead";
         } else {
             EXPECT_LT(smallest, 1e-5f);
             EXPECT_GT(largest, 0.23f);

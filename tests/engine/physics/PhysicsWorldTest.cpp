@@ -169,8 +169,10 @@ TEST_F(PhysicsWorldTest, SphereCastFindsWhatTheRayMisses) {
 TEST_F(PhysicsWorldTest, HitsNameTheChildColliderOfACompound) {
     int a = 0, b = 0;
     const BodyId body = world.CreateBody(BodyType::Kinematic, Vector3(0, 0, 10), kIdentity);
-    const ColliderId left = world.AddCollider(body, ColliderShape::Box(Vector3(1), Vector3(-2, 0, 0)), &a, false, 3);
-    const ColliderId right = world.AddCollider(body, ColliderShape::Box(Vector3(1), Vector3(2, 0, 0)), &b, false, 6);
+    const ColliderId left =
+        world.AddCollider(body, ColliderShape::Box(Vector3(1), Vector3(-2, 0, 0)), &a, false, 3);
+    const ColliderId right =
+        world.AddCollider(body, ColliderShape::Box(Vector3(1), Vector3(2, 0, 0)), &b, false, 6);
     RaycastHit hit;
     ASSERT_TRUE(world.Raycast(Vector3(2, 0, 0), Vector3(0, 0, 1), hit, 20.0f));
     EXPECT_EQ(hit.colliderId, right);
@@ -193,7 +195,8 @@ struct LayerCase {
 
 TEST_F(PhysicsWorldTest, TheLayerMatrixDecidesWhatCollides) {
     const LayerCase cases[] = {
-        {0, 0, false, true}, {3, 8, false, true}, {3, 8, true, false}, {8, 8, true, false}, {3, 9, true, true},
+        {0, 0, false, true}, {3, 8, false, true}, {3, 8, true, false},
+        {8, 8, true, false}, {3, 9, true, true},
     };
     for (const LayerCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.boxLayer << " on " << c.groundLayer << " ignore " << c.ignore);
@@ -201,7 +204,8 @@ TEST_F(PhysicsWorldTest, TheLayerMatrixDecidesWhatCollides) {
         if (c.ignore) w.IgnoreLayerCollision(3, 8);
         if (c.ignore && c.boxLayer == 8) w.IgnoreLayerCollision(8, 8);
         EXPECT_EQ(w.GetIgnoreLayerCollision(8, 3), c.ignore);
-        const BodyId ground = w.CreateBody(BodyType::Static, Vector3(0, -0.5f, 0), kIdentity, nullptr, c.groundLayer);
+        const BodyId ground =
+            w.CreateBody(BodyType::Static, Vector3(0, -0.5f, 0), kIdentity, nullptr, c.groundLayer);
         w.AddCollider(ground, ColliderShape::Box(Vector3(10, 1, 10)));
         const BodyId box = w.CreateBody(BodyType::Dynamic, Vector3(0, 1, 0), kIdentity, nullptr, c.boxLayer);
         w.AddCollider(box, ColliderShape::Box(Vector3(1)));
@@ -510,7 +514,8 @@ TEST_F(PhysicsWorldTest, KinematicBodyMovesOnRequestAndPushesDynamicOnes) {
 TEST_F(PhysicsWorldTest, AStackOfBoxesStandsStill) {
     StaticBox(Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
     std::vector<BodyId> boxes;
-    for (int i = 0; i < 6; ++i) boxes.push_back(DynamicBox(Vector3(0, 0.5f + i * 1.0f, 0), Vector3(1), 10.0f));
+    for (int i = 0; i < 6; ++i)
+        boxes.push_back(DynamicBox(Vector3(0, 0.5f + i * 1.0f, 0), Vector3(1), 10.0f));
     RunFor(world, 10.0f);
     for (int i = 0; i < 6; ++i) {
         const Vector3 p = world.GetPosition(boxes[i]);
@@ -522,7 +527,8 @@ TEST_F(PhysicsWorldTest, AStackOfBoxesStandsStill) {
 }
 
 TEST_F(PhysicsWorldTest, BoundsAreWorldAxisAligned) {
-    const BodyId b = world.CreateBody(BodyType::Static, Vector3(5, 0, 0), glm::angleAxis(glm::radians(45.0f), Vector3(0, 1, 0)));
+    const BodyId b = world.CreateBody(BodyType::Static, Vector3(5, 0, 0),
+                                      glm::angleAxis(glm::radians(45.0f), Vector3(0, 1, 0)));
     const ColliderId c = world.AddCollider(b, ColliderShape::Box(Vector3(2, 2, 2)));
     const Bounds bounds = world.GetColliderBounds(c);
     EXPECT_NEAR(bounds.center.x, 5.0f, 1e-4f);

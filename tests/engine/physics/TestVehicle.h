@@ -34,11 +34,13 @@ enum WheelIndex { FL = 0, FR = 1, RL = 2, RR = 3 };
 
 class TestVehicle {
 public:
-    TestVehicle(PhysicsWorld& world, const Vector3& position, const Quaternion& rotation = Quaternion(1, 0, 0, 0),
-                const TestVehicleSetup& setup = {}, int layer = 0)
+    TestVehicle(PhysicsWorld& world, const Vector3& position,
+                const Quaternion& rotation = Quaternion(1, 0, 0, 0), const TestVehicleSetup& setup = {},
+                int layer = 0)
         : world_(world), setup_(setup) {
         body = world.CreateBody(engine::BodyType::Dynamic, position, rotation, this, layer);
-        collider = world.AddCollider(body, engine::ColliderShape::Box(setup.bodySize, setup.bodyCenter), this);
+        collider =
+            world.AddCollider(body, engine::ColliderShape::Box(setup.bodySize, setup.bodyCenter), this);
         world.SetMass(body, setup.mass);
         world.SetCenterOfMass(body, setup.centerOfMass);
         world.SetContinuousCollision(body, true);
@@ -95,7 +97,8 @@ public:
         float m = 0.0f;
         for (const auto& w : wheels) {
             engine::WheelHit hit;
-            if (w->GetGroundHit(hit)) m = std::max({m, std::fabs(hit.forwardSlip), std::fabs(hit.sidewaysSlip)});
+            if (w->GetGroundHit(hit))
+                m = std::max({m, std::fabs(hit.forwardSlip), std::fabs(hit.sidewaysSlip)});
         }
         return m;
     }
@@ -116,7 +119,8 @@ inline std::shared_ptr<engine::TriangleMesh> FlatGrid(float halfSize, float cell
     auto mesh = std::make_shared<engine::TriangleMesh>();
     const int n = int(2.0f * halfSize / cell);
     for (int z = 0; z <= n; ++z)
-        for (int x = 0; x <= n; ++x) mesh->vertices.emplace_back(-halfSize + x * cell, 0.0f, -halfSize + z * cell);
+        for (int x = 0; x <= n; ++x)
+            mesh->vertices.emplace_back(-halfSize + x * cell, 0.0f, -halfSize + z * cell);
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x) {
             const uint32_t i = uint32_t(z * (n + 1) + x);
@@ -128,7 +132,8 @@ inline std::shared_ptr<engine::TriangleMesh> FlatGrid(float halfSize, float cell
 
 inline BodyId AddGround(PhysicsWorld& world, float halfSize = 500.0f, float cell = 10.0f, int layer = 0,
                         void* owner = nullptr) {
-    const BodyId ground = world.CreateBody(engine::BodyType::Static, Vector3(0.0f), Quaternion(1, 0, 0, 0), owner, layer);
+    const BodyId ground =
+        world.CreateBody(engine::BodyType::Static, Vector3(0.0f), Quaternion(1, 0, 0, 0), owner, layer);
     world.AddCollider(ground, engine::ColliderShape::Mesh(FlatGrid(halfSize, cell)), owner);
     return ground;
 }

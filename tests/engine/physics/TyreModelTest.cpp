@@ -21,15 +21,16 @@ struct CurveCase {
 TEST(WheelFrictionCurve, PassesThroughItsExtremumAndAsymptote) {
     const WheelFrictionCurve curve{0.2f, 1.0f, 0.8f, 0.6f, 1.0f};
     const CurveCase cases[] = {
-        {0.0f, 0.0f},      // no slip, no force
-        {0.1f, 0.6875f},   // half way up the rise
-        {0.2f, 1.0f},      // extremum
-        {-0.2f, 1.0f},     // the sign of the slip does not matter
-        {0.5f, 0.8f},      // half way down to the asymptote
-        {0.8f, 0.6f},      // asymptote
-        {5.0f, 0.6f},      // stays there
+        {0.0f, 0.0f},     // no slip, no force
+        {0.1f, 0.6875f},  // half way up the rise
+        {0.2f, 1.0f},     // extremum
+        {-0.2f, 1.0f},    // the sign of the slip does not matter
+        {0.5f, 0.8f},     // half way down to the asymptote
+        {0.8f, 0.6f},     // asymptote
+        {5.0f, 0.6f},     // stays there
     };
-    for (const CurveCase& c : cases) EXPECT_NEAR(curve.Evaluate(c.slip), c.expected, 1e-5f) << "slip " << c.slip;
+    for (const CurveCase& c : cases)
+        EXPECT_NEAR(curve.Evaluate(c.slip), c.expected, 1e-5f) << "slip " << c.slip;
 }
 
 TEST(WheelFrictionCurve, StiffnessScalesTheWholeCurveAndItsMaximum) {
@@ -104,8 +105,10 @@ struct SprungCase {
 TEST(VehicleSolver, SprungMassesBalanceTheCentreOfMass) {
     const SprungCase cases[] = {{0.0f, 0.5f}, {0.5f, 1.8f / 2.6f}, {-0.65f, 0.25f}};
     for (const SprungCase& c : cases) {
-        const Vector3 wheels[4] = {{-0.8f, 0, 1.3f - c.comZ}, {0.8f, 0, 1.3f - c.comZ},
-                                   {-0.8f, 0, -1.3f - c.comZ}, {0.8f, 0, -1.3f - c.comZ}};
+        const Vector3 wheels[4] = {{-0.8f, 0, 1.3f - c.comZ},
+                                   {0.8f, 0, 1.3f - c.comZ},
+                                   {-0.8f, 0, -1.3f - c.comZ},
+                                   {0.8f, 0, -1.3f - c.comZ}};
         float out[4];
         engine::VehicleSolver::ComputeSprungMasses(wheels, 1200.0f, out);
         EXPECT_NEAR(out[0], out[1], 1e-2f);

@@ -16,13 +16,15 @@ using engine::WheelHit;
 
 constexpr float kStep = 0.02f;
 
-Quaternion Pitch(float radians) { return glm::angleAxis(radians, Vector3(1, 0, 0)); }
+Quaternion Pitch(float radians) {
+    return glm::angleAxis(radians, Vector3(1, 0, 0));
+}
 
 struct ParkCase {
     const char* name;
-    float slope;       // rise over run of the ground under the car
-    float brake;       // on every wheel
-    float handbrake;   // rear wheels only
+    float slope;         // rise over run of the ground under the car
+    float brake;         // on every wheel
+    float handbrake;     // rear wheels only
     bool sleeps = true;  // without sleep the tyres alone must hold it
 };
 
@@ -83,7 +85,7 @@ TEST(WheelCollider, SleepingCarWakesWhenTheMotorPulls) {
 }
 
 struct DriveCase {
-    float torque;  // per rear wheel; negative drives backwards
+    float torque;              // per rear wheel; negative drives backwards
     float minSpeed, maxSpeed;  // after 5 s, m/s, signed along the car's forward
 };
 
@@ -319,15 +321,16 @@ struct GroundCase {
 
 // The wheels stand only on what the body itself would collide with.
 TEST(WheelCollider, TriggersAndIgnoredLayersDoNotCarryTheCar) {
-    const GroundCase cases[] = {{"solid", false, false}, {"trigger", true, false}, {"ignored layer", false, true}};
+    const GroundCase cases[] = {
+        {"solid", false, false}, {"trigger", true, false}, {"ignored layer", false, true}};
     for (const GroundCase& c : cases) {
         SCOPED_TRACE(c.name);
         PhysicsWorld world;
         world.IgnoreLayerCollision(1, 5);
-        const BodyId ground = world.CreateBody(engine::BodyType::Static, Vector3(0.0f), Quaternion(1, 0, 0, 0),
-                                               nullptr, c.ignoredLayer ? 5 : 0);
-        world.AddCollider(ground, engine::ColliderShape::Box(Vector3(40, 1, 40), Vector3(0, -0.5f, 0)), nullptr,
-                          c.trigger);
+        const BodyId ground = world.CreateBody(engine::BodyType::Static, Vector3(0.0f),
+                                               Quaternion(1, 0, 0, 0), nullptr, c.ignoredLayer ? 5 : 0);
+        world.AddCollider(ground, engine::ColliderShape::Box(Vector3(40, 1, 40), Vector3(0, -0.5f, 0)),
+                          nullptr, c.trigger);
         TestVehicle car(world, Vector3(0.0f), Quaternion(1, 0, 0, 0), {}, 1);
         RunFor(world, 0.5f);
         const bool carried = car.position().y > -0.05f;
@@ -368,7 +371,8 @@ TEST(WheelCollider, ParkedCarOnALargeBoxStaysPut) {
     PhysicsWorld world;
     const BodyId ground = world.CreateBody(engine::BodyType::Static, Vector3(0.0f, -0.5f, 0.0f));
     world.AddCollider(ground, engine::ColliderShape::Box(Vector3(1000.0f, 1.0f, 2000.0f)));
-    for (const Vector3 at : {Vector3(-480.0f, 1.0f, -800.0f), Vector3(300.0f, 1.0f, 20.0f), Vector3(10.0f, 1.0f, 500.0f)}) {
+    for (const Vector3 at :
+         {Vector3(-480.0f, 1.0f, -800.0f), Vector3(300.0f, 1.0f, 20.0f), Vector3(10.0f, 1.0f, 500.0f)}) {
         engine::RaycastHit hit;
         ASSERT_TRUE(world.Raycast(at, Vector3(0, -1, 0), hit, 2.0f));
         EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
