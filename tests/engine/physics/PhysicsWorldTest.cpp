@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "engine/physics/PhysicsWorld.h"
-#include "tests/engine/physics/TestVehicle.h"
+#include "fixtures/physics/TestVehicle.h"
 
 namespace {
 
