@@ -9,11 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "car/RaceLink.h"
 #include "car/camera/CameraController.h"
 #include "car/camera/CameraInMainMenu.h"
 #include "car/camera/CameraRotator.h"
 #include "car/camera/CameraSettings.h"
-#include "car/camera/RaceLink.h"
 #include "car/camera/game/CameraController.h"
 #include "car/definition/RemoteConfigRegistry.h"
 #include "engine/core/Engine.h"
@@ -37,8 +37,7 @@ class FakeRace : public engine::Component, public RaceLink {
 public:
     std::optional<CarMotion> car;
     std::optional<CarMotion> PlayerCarMotion() const override { return car; }
-    void Awake() override { RaceLink::Register(*this, *this); }
-    void OnDestroy() override { RaceLink::Unregister(*this); }
+    void Awake() override { engine::Engine::Current().Services().Provide<RaceLink>(*this, this); }
 };
 
 struct CameraTest : ::testing::Test {
