@@ -16,6 +16,8 @@ struct Options {
     bool touch = false;      // act as a mobile device: the on-screen control schemes show
     std::optional<long> frames;
     std::optional<double> seconds;
+    std::optional<int> quality;  // the graphics quality level for this run, as the settings screen sets it
+    bool frameStats = false;     // print the frame times and the peak resident memory at exit
     std::string screenshot;
     std::string inputScript;
     ServiceOptions services;  // sign-in, play services, seed

@@ -1,4 +1,6 @@
 // kestova: the game's executable. Opens the game window, or runs headless.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,10 +15,12 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameTimeLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/window/Window.h"
 #include "race/telemetry/CarTelemetry.h"
@@ -141,7 +145,18 @@ int main(int argc, char** argv) {
     const std::string scene = options->scene.empty() ? "TestScene" : options->scene;
     if (!engine.HasScene(scene)) return Fail("unknown scene '" + scene + "'");
 
+    // A track that cannot make a road is refused before the services start; its one error line
+    // (naming the file and the field) has been logged.
+    const std::vector<std::string> tracks = kestova::scenes::TrackIds(kestova::scenes::AssetsRoot());
+    if (std::find(tracks.begin(), tracks.end(), scene) != tracks.end() &&
+        !kestova::scenes::LoadTrack(kestova::scenes::AssetsRoot(), scene))
+        return 2;
+    if (options->quality && *options->quality >= engine::QualitySettings::count())
+        return Fail("--quality " + std::to_string(*options->quality) + " is not a level (0 to " +
+                    std::to_string(engine::QualitySettings::count() - 1) + ")");
+
     if (!services.StartUp(engine, error)) return Fail(error);
+    if (options->quality) GameOptions::SetCurrentQuality(*options->quality);
     engine.LoadScene(scene);
     if (options->autopilot || telemetry) {
         UserControl* player = engine.FindObjectOfType<UserControl>();
@@ -162,10 +177,18 @@ int main(int argc, char** argv) {
     const auto startFrame = engine.clock.frameCount;
     const double startTime = engine.clock.unscaledTime;
     kestova::app::InstallQuitSignal();
+    engine::FrameTimeLog frameTimes;
+    long long drawCalls = 0;
     while (!engine.quitRequested() && !kestova::app::QuitSignalled()) {
         if (limitFrames > 0 && engine.clock.frameCount - startFrame >= limitFrames) break;
         if (limitSeconds > 0.0 && engine.clock.unscaledTime - startTime >= limitSeconds - 1e-9) break;
+        const auto frameStart = std::chrono::steady_clock::now();
         engine.Step();
+        if (options->frameStats) {
+            frameTimes.Add(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
+            drawCalls += render.lastStats().drawCalls;
+        }
         // A second after the finish line the demo has shown what it came to show.
         if (demo != nullptr && demo->Finished() && engine::Time::time() - demo->FinishTime() > 1.0f) break;
     }
@@ -176,6 +199,16 @@ int main(int argc, char** argv) {
     if (demo != nullptr) {
         const auto* car = kestova::scenes::CarCatalog::Find(options->car);
         std::printf("%s\n", demo->Summary(TrackName(scene), car ? car->CarCaption() : options->car).c_str());
+    }
+    if (options->frameStats) {
+        const engine::FrameTimeSummary f = frameTimes.Summarize();
+        std::printf(
+            "Frame times: %zu frames at quality %d, median %.2f ms, 99th percentile %.2f ms, slowest %.2f "
+            "ms; "
+            "%.0f draw calls a frame; peak resident %.1f MB\n",
+            f.frames, engine::QualitySettings::GetQualityLevel(), f.medianMs, f.p99Ms, f.worstMs,
+            f.frames ? static_cast<double>(drawCalls) / static_cast<double>(f.frames) : 0.0,
+            static_cast<double>(engine::FrameTimeLog::PeakResidentKiB()) / 1024.0);
     }
     std::printf("Ran scene %s: %lld frames, %.2f s of game time, %zu objects.\n", scene.c_str(),
                 static_cast<long long>(engine.clock.frameCount), engine.clock.time,
