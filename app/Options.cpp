@@ -30,7 +30,8 @@ const char* Options::Usage() {
            "  --seconds S          stop after S seconds of game time\n"
            "  --screenshot FILE    write the last frame as PNG before exit\n"
            "  --input-script FILE  replay recorded input\n"
-           "  --data-dir DIR       where the profile, settings and service files live\n";
+           "  --data-dir DIR       where the profile, settings and service files live\n"
+           "  --verbose            the whole log on the console (always in kestova.log of the data dir)\n";
 }
 
 std::optional<Options> Options::Parse(int argc, const char* const* argv, std::string& error) {
@@ -56,6 +57,8 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
             o.autopilot = true;
         } else if (a == "--touch") {
             o.touch = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--frames") {
             const char* v = value("a number of frames");
             long n = 0;

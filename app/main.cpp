@@ -71,6 +71,8 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = kestova::Options::Parse(argc, argv, error);
     if (!options) return Fail(error);
+    // A player needs the errors on the console; the rest goes to the log file of the data directory.
+    if (!options->verbose) engine::Log::SetConsoleLevel(engine::LogType::Error);
     if (options->help) {
         std::fputs(kestova::Options::Usage(), stdout);
         std::fputs(kestova::ServiceOptions::Usage(), stdout);
@@ -114,6 +116,13 @@ int main(int argc, char** argv) {
     bool headless = options->headless;
     if (headless && !options->screenshot.empty())
         return Fail("--screenshot needs a window; it cannot be used with --headless");
+    const std::string scene = options->scene.empty() ? "TestScene" : options->scene;
+    {
+        // Checked before a window or the audio device opens.
+        engine::Engine lister(engine::EngineConfig{.headless = true});
+        kestova::scenes::RegisterAll(lister);
+        if (!lister.HasScene(scene)) return Fail("unknown scene '" + scene + "' (see --list)");
+    }
     // Declared before the engine so that it outlives every GPU resource the scene holds.
     std::unique_ptr<engine::Window> window;
     if (!headless) {
@@ -138,9 +147,6 @@ int main(int argc, char** argv) {
     GameOptions::Install(engine);
     kestova::scenes::RegisterAll(engine);
 
-    const std::string scene = options->scene.empty() ? "TestScene" : options->scene;
-    if (!engine.HasScene(scene)) return Fail("unknown scene '" + scene + "'");
-
     if (!services.StartUp(engine, error)) return Fail(error);
     engine.LoadScene(scene);
     if (options->autopilot || telemetry) {
@@ -161,6 +167,7 @@ int main(int argc, char** argv) {
     // The limits count from the scene's first frame; the start-up frames come before it.
     const auto startFrame = engine.clock.frameCount;
     const double startTime = engine.clock.unscaledTime;
+    const double startGameTime = engine.clock.time;
     kestova::app::InstallQuitSignal();
     while (!engine.quitRequested() && !kestova::app::QuitSignalled()) {
         if (limitFrames > 0 && engine.clock.frameCount - startFrame >= limitFrames) break;
@@ -177,8 +184,9 @@ int main(int argc, char** argv) {
         const auto* car = kestova::scenes::CarCatalog::Find(options->car);
         std::printf("%s\n", demo->Summary(TrackName(scene), car ? car->CarCaption() : options->car).c_str());
     }
+    // The scene's own frames: the start-up frames before it are not what --frames asked for.
     std::printf("Ran scene %s: %lld frames, %.2f s of game time, %zu objects.\n", scene.c_str(),
-                static_cast<long long>(engine.clock.frameCount), engine.clock.time,
-                engine.activeScene()->rootObjects().size());
+                static_cast<long long>(engine.clock.frameCount - startFrame),
+                engine.clock.time - startGameTime, engine.activeScene()->rootObjects().size());
     return 0;
 }
