@@ -29,6 +29,10 @@ const char* Options::Usage() {
            "  --frames N           stop after N frames\n"
            "  --seconds S          stop after S seconds of game time\n"
            "  --screenshot FILE    write the last frame as PNG before exit\n"
+           "  --quality N          graphics quality level (0 Very Low to 5 Ultra), kept as if chosen in the "
+           "settings\n"
+           "  --frame-stats        print the median and 99th percentile frame times and the peak memory at "
+           "exit\n"
            "  --input-script FILE  replay recorded input\n"
            "  --data-dir DIR       where the profile, settings and service files live\n"
            "  --verbose            the whole log on the console (always in kestova.log of the data dir)\n";
@@ -59,6 +63,17 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
             o.touch = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--frame-stats") {
+            o.frameStats = true;
+        } else if (a == "--quality") {
+            const char* v = value("a quality level");
+            int q = 0;
+            if (!v) return std::nullopt;
+            if (!ParseNumber(v, q) || q < 0) {
+                error = "--quality needs a level number, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.quality = q;
         } else if (a == "--frames") {
             const char* v = value("a number of frames");
             long n = 0;

@@ -17,6 +17,8 @@ struct Options {
     bool verbose = false;    // the whole log on the console, not only errors
     std::optional<long> frames;
     std::optional<double> seconds;
+    std::optional<int> quality;  // the graphics quality level for this run, as the settings screen sets it
+    bool frameStats = false;     // print the frame times and the peak resident memory at exit
     std::string screenshot;
     std::string inputScript;
     ServiceOptions services;  // sign-in, play services, seed

@@ -1,4 +1,5 @@
 // kestova: the game's executable. Opens the game window, or runs headless.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,10 +14,12 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameTimeLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/window/Window.h"
 #include "race/telemetry/CarTelemetry.h"
@@ -123,6 +126,9 @@ int main(int argc, char** argv) {
         kestova::scenes::RegisterAll(lister);
         if (!lister.HasScene(scene)) return Fail("unknown scene '" + scene + "' (see --list)");
     }
+    if (options->quality && *options->quality >= engine::QualitySettings::count())
+        return Fail("--quality " + std::to_string(*options->quality) + " is not a level (0 to " +
+                    std::to_string(engine::QualitySettings::count() - 1) + ")");
     // Declared before the engine so that it outlives every GPU resource the scene holds.
     std::unique_ptr<engine::Window> window;
     if (!headless) {
@@ -148,6 +154,7 @@ int main(int argc, char** argv) {
     kestova::scenes::RegisterAll(engine);
 
     if (!services.StartUp(engine, error)) return Fail(error);
+    if (options->quality) GameOptions::SetCurrentQuality(*options->quality);
     engine.LoadScene(scene);
     if (options->autopilot || telemetry) {
         UserControl* player = engine.FindObjectOfType<UserControl>();
@@ -169,10 +176,18 @@ int main(int argc, char** argv) {
     const double startTime = engine.clock.unscaledTime;
     const double startGameTime = engine.clock.time;
     kestova::app::InstallQuitSignal();
+    engine::FrameTimeLog frameTimes;
+    long long drawCalls = 0;
     while (!engine.quitRequested() && !kestova::app::QuitSignalled()) {
         if (limitFrames > 0 && engine.clock.frameCount - startFrame >= limitFrames) break;
         if (limitSeconds > 0.0 && engine.clock.unscaledTime - startTime >= limitSeconds - 1e-9) break;
+        const auto frameStart = std::chrono::steady_clock::now();
         engine.Step();
+        if (options->frameStats) {
+            frameTimes.Add(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
+            drawCalls += render.lastStats().drawCalls;
+        }
         // A second after the finish line the demo has shown what it came to show.
         if (demo != nullptr && demo->Finished() && engine::Time::time() - demo->FinishTime() > 1.0f) break;
     }
@@ -183,6 +198,16 @@ int main(int argc, char** argv) {
     if (demo != nullptr) {
         const auto* car = kestova::scenes::CarCatalog::Find(options->car);
         std::printf("%s\n", demo->Summary(TrackName(scene), car ? car->CarCaption() : options->car).c_str());
+    }
+    if (options->frameStats) {
+        const engine::FrameTimeSummary f = frameTimes.Summarize();
+        std::printf(
+            "Frame times: %zu frames at quality %d, median %.2f ms, 99th percentile %.2f ms, slowest %.2f "
+            "ms; "
+            "%.0f draw calls a frame; peak resident %.1f MB\n",
+            f.frames, engine::QualitySettings::GetQualityLevel(), f.medianMs, f.p99Ms, f.worstMs,
+            f.frames ? static_cast<double>(drawCalls) / static_cast<double>(f.frames) : 0.0,
+            static_cast<double>(engine::FrameTimeLog::PeakResidentKiB()) / 1024.0);
     }
     // The scene's own frames: the start-up frames before it are not what --frames asked for.
     std::printf("Ran scene %s: %lld frames, %.2f s of game time, %zu objects.\n", scene.c_str(),

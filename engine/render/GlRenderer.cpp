@@ -18,8 +18,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+constexpr const char* kSkyVertex = R"(out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
     vNdc = p;
@@ -27,8 +26,7 @@ void main() {
 }
 )";
 
-constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+constexpr const char* kSkyFragment = R"(in vec2 vNdc;
 out vec4 fragColor;
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
@@ -48,19 +46,16 @@ void main() {
 }
 )";
 
-constexpr const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kDepthVertex = R"(layout(location = 0) in vec3 aPosition;
 uniform mat4 uMVP;
 void main() { gl_Position = uMVP * vec4(aPosition, 1.0); }
 )";
 
-constexpr const char* kDepthFragment = R"(#version 330 core
-void main() {}
+constexpr const char* kDepthFragment = R"(void main() {}
 )";
 
 // Post effects: a full-screen triangle with uv, a four-tap blur pass and the composite.
-constexpr const char* kPostVertex = R"(#version 330 core
-out vec2 vUv;
+constexpr const char* kPostVertex = R"(out vec2 vUv;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
     vUv = p * 0.5 + 0.5;
@@ -68,8 +63,7 @@ void main() {
 }
 )";
 
-constexpr const char* kBlurFragment = R"(#version 330 core
-in vec2 vUv;
+constexpr const char* kBlurFragment = R"(in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uTex;
 uniform vec2 uTexel;
@@ -81,8 +75,7 @@ void main() {
 }
 )";
 
-constexpr const char* kCompositeFragment = R"(#version 330 core
-in vec2 vUv;
+constexpr const char* kCompositeFragment = R"(in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uTex;
 uniform float uDim;

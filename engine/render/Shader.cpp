@@ -10,8 +10,7 @@ namespace {
 
 // Shared by every built-in surface shader. Attribute locations are fixed so one vertex layout
 // serves all meshes.
-constexpr const char* kSurfaceVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kSurfaceVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
@@ -40,8 +39,7 @@ void main() {
 )";
 
 // Lighting, shadows and fog, pasted in front of each surface fragment shader.
-constexpr const char* kSurfaceCommon = R"(#version 330 core
-in vec3 vWorldPos;
+constexpr const char* kSurfaceCommon = R"(in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;

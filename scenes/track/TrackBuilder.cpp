@@ -145,20 +145,21 @@ engine::GameObject& Place(const MeshPiece& piece, engine::Transform& parent) {
 }
 
 void Environment(const ThemeStyle& style) {
-    engine::RenderSettings::Reset();
-    engine::RenderSettings::ambientLight = style.ambient;
-    engine::RenderSettings::fog = true;
-    engine::RenderSettings::fogColor = style.fog;
-    engine::RenderSettings::fogStartDistance = style.fogStart;
-    engine::RenderSettings::fogEndDistance = style.fogEnd;
-    engine::RenderSettings::skyTopColor = style.skyTop;
-    engine::RenderSettings::skyHorizonColor = style.skyHorizon;
-    engine::RenderSettings::skyGroundColor = style.skyGround;
+    engine::RenderSettings& lighting = engine::RenderSettings::Current();
+    lighting.Reset();
+    lighting.ambientLight = style.ambient;
+    lighting.fog = true;
+    lighting.fogColor = style.fog;
+    lighting.fogStartDistance = style.fogStart;
+    lighting.fogEndDistance = style.fogEnd;
+    lighting.skyTopColor = style.skyTop;
+    lighting.skyHorizonColor = style.skyHorizon;
+    lighting.skyGroundColor = style.skyGround;
     engine::GameObject& sun = engine::GameObject::Create("Sun");
     auto& light = sun.AddComponent<engine::Light>();
     light.color = style.sun;
     sun.transform().SetRotation(engine::Quat::LookRotation(glm::normalize(style.sunDirection)));
-    engine::RenderSettings::sun = &light;
+    lighting.sun = &light;
 }
 
 // How far out from the centre line the land (or the next thing standing) begins on a side.

@@ -80,7 +80,6 @@ struct EffectsTest : ::testing::Test {
     void TearDown() override {
         CarSoundLibrary::ResetRegistered();
         engine::QualitySettings::Reset();
-        engine::RenderSettings::fog = false;
         engine::Time::SetTimeScale(1.0f);
         GameOptions::SetMixerSwitch(nullptr);
         GameOptions::SetStore(nullptr);
@@ -310,7 +309,7 @@ TEST_F(EffectsTest, TheGameControllerSwitchesTrailsAndFogWithQuality) {
     auto& game = MakeFx<Orrindale::Kestova::Effects::FXController>();
     game.Quality.Set(quality);
     game.ApplyQuality();
-    EXPECT_TRUE(engine::RenderSettings::fog);
+    EXPECT_TRUE(engine::RenderSettings::Current().fog);
     EXPECT_TRUE(game.Trails());
 
     engine::TrailRenderer* fading = game.GetTrail({0, 0, 0});
@@ -322,7 +321,7 @@ TEST_F(EffectsTest, TheGameControllerSwitchesTrailsAndFogWithQuality) {
 
     GameOptions::SetCurrentQuality(0);
     EXPECT_FALSE(game.Trails());
-    EXPECT_FALSE(engine::RenderSettings::fog);
+    EXPECT_FALSE(engine::RenderSettings::Current().fog);
     EXPECT_FALSE(fading->gameObject().activeSelf());
     EXPECT_FALSE(idle->gameObject().activeSelf());
 
@@ -333,7 +332,7 @@ TEST_F(EffectsTest, TheGameControllerSwitchesTrailsAndFogWithQuality) {
 
     game.IgnoreFogSetting = true;
     GameOptions::SetCurrentQuality(0);
-    EXPECT_TRUE(engine::RenderSettings::fog) << "left alone";
+    EXPECT_TRUE(engine::RenderSettings::Current().fog) << "left alone";
     GameOptions::SetCurrentQuality(1);
 }
 

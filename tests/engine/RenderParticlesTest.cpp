@@ -33,7 +33,6 @@ using testing_support::RenderTest;
 class RenderParticles : public RenderTest {
 protected:
     void TearDown() override {
-        RenderSettings::Reset();
         QualitySettings::Reset();
         RenderTest::TearDown();
     }
