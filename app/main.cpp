@@ -98,6 +98,8 @@ int main(int argc, char** argv) {
         if (options->car.empty()) options->car = kDemoCar;
         options->autopilot = true;
     }
+    // What the menus would have chosen, for a scene opened directly; handed to the engine below.
+    kestova::scenes::DirectStart direct;
     if (!options->car.empty()) {
         const auto* car = kestova::scenes::CarCatalog::Find(options->car);
         // A car file that is there but was refused has said why in its one line.
@@ -106,9 +108,10 @@ int main(int argc, char** argv) {
                                   engine::Resources::root() / "cars" / (options->car + ".json"), ec))
             return 2;
         if (car == nullptr) return Fail("unknown car '" + options->car + "' (see --list)");
-        kestova::scenes::DirectStart::carId = car->Id();
+        direct.carId = car->Id();
     }
-    kestova::scenes::DirectStart::autopilot = options->autopilot;
+    direct.autopilot = options->autopilot;
+    direct.cameraAt = options->cameraAt;
     std::shared_ptr<TelemetryLog> telemetry;
     if (!options->telemetry.empty()) {
         telemetry = TelemetryLog::Open(options->telemetry, error);
@@ -136,6 +139,7 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine(engine::EngineConfig{.headless = headless});
+    kestova::scenes::DirectStart::Current() = direct;
     auto& input = engine.AddSystem<engine::InputSystem>();
     if (script) input.Play(std::move(*script));
     auto& render = engine.AddSystem<engine::RenderSystem>(window.get());
