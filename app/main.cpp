@@ -1,4 +1,5 @@
 // kestova: the game's executable. Opens the game window, or runs headless.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -144,6 +145,12 @@ int main(int argc, char** argv) {
     const std::string scene = options->scene.empty() ? "TestScene" : options->scene;
     if (!engine.HasScene(scene)) return Fail("unknown scene '" + scene + "'");
 
+    // A track that cannot make a road is refused before the services start; its one error line
+    // (naming the file and the field) has been logged.
+    const std::vector<std::string> tracks = kestova::scenes::TrackIds(kestova::scenes::AssetsRoot());
+    if (std::find(tracks.begin(), tracks.end(), scene) != tracks.end() &&
+        !kestova::scenes::LoadTrack(kestova::scenes::AssetsRoot(), scene))
+        return 2;
     if (options->quality && *options->quality >= engine::QualitySettings::count())
         return Fail("--quality " + std::to_string(*options->quality) + " is not a level (0 to " +
                     std::to_string(engine::QualitySettings::count() - 1) + ")");

@@ -50,8 +50,12 @@ engine::GameObject* PlayerCar::Place(const engine::Vector3& position, const engi
         engine::Log::Error(fmt::format("No car with id {} to place", DirectStart::carId));
         return nullptr;
     }
-    CarController::SetRaceCarId(preset->Id());
+    // The race stand-in comes first: the car reads the race's car id (its upgrades) when it wakes.
+    engine::GameObject& race = engine::GameObject::Create("Direct Race");
+    DirectRace& direct = race.AddComponent<DirectRace>();
+    direct.CarId = preset->Id();
     engine::GameObject* car = &BuildCar(*preset, position, rotation);
+    direct.Car = car;
     car->AddComponent<PlayerControl>();
     if (DirectStart::autopilot) {
         auto& pilot = car->AddComponent<Autopilot>();
@@ -63,9 +67,7 @@ engine::GameObject* PlayerCar::Place(const engine::Vector3& position, const engi
     if (engine::Engine::Current().FindObjectOfType<FXController>() == nullptr)
         CarEffectsBuilder::BuildFXController();
 
-    // The game's race camera, following the car through a stand-in for the race controller.
-    engine::GameObject& race = engine::GameObject::Create("Direct Race");
-    race.AddComponent<DirectRace>().Car = car;
+    // The game's race camera, following the car through the stand-in for the race controller.
     RaceCameraBuilder::Build(*car);
     return car;
 }

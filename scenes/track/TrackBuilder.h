@@ -42,8 +42,8 @@ using PlayerCarSpawner = std::function<engine::GameObject*(const TrackStart&)>;
 
 class TrackBuilder {
 public:
-    // Builds into the active scene. Returns the track, or null (with the reason logged) when a
-    // curve of the definition cannot be read.
+    // Builds into the active scene. Returns the track, or null (with the reason logged once, by
+    // CheckCurves) when a curve of the definition cannot carry its road.
     static Orrindale::Kestova::Track* Build(const TrackDefinition& definition,
                                             const std::filesystem::path& assetsRoot,
                                             const TrackBuildOptions& options = {});
@@ -51,6 +51,13 @@ public:
     // Puts the chosen car into every track scene built from now on, in place of the placeholder
     // (an empty object with a route tracker). An empty spawner restores the placeholder.
     static void SetPlayerCarSpawner(PlayerCarSpawner spawner);
+
+    // Reads every curve of the definition and checks that it can carry its road: each centre line
+    // and each lane has segments (each at least BezierCurve::kMinRoadSegmentLength long) and two
+    // distinct points, and the whole road is at most kMaxRoadLength long. False after one error
+    // line naming the file and the field.
+    static bool CheckCurves(const TrackDefinition& definition, const std::filesystem::path& assetsRoot);
+    static constexpr float kMaxRoadLength = 200000.0f;  // metres
     static TrackStart StartOf(Orrindale::Kestova::Track& track);
 
     // Names of the objects it makes, for finding them.

@@ -56,11 +56,17 @@ std::vector<std::string> TrackIds(const std::filesystem::path& assetsRoot) {
     return ids;
 }
 
+std::optional<TrackDefinition> LoadTrack(const std::filesystem::path& assetsRoot, const std::string& id) {
+    const std::filesystem::path path = assetsRoot / "tracks" / (id + ".json");
+    std::optional<TrackDefinition> definition = TrackDefinition::Load(path);
+    if (!definition || !TrackBuilder::CheckCurves(*definition, assetsRoot)) return std::nullopt;
+    return definition;
+}
+
 void RegisterTrackScenes(engine::Engine& engine) {
     for (const std::string& id : TrackIds(AssetsRoot())) {
         engine.RegisterScene(id, [id](engine::Scene&) {
-            const std::filesystem::path path = AssetsRoot() / "tracks" / (id + ".json");
-            const std::optional<TrackDefinition> definition = TrackDefinition::Load(path);
+            const std::optional<TrackDefinition> definition = LoadTrack(AssetsRoot(), id);
             if (!definition) return;
             if (definition->id != id)
                 engine::Log::Warning(fmt::format("Track {}: its file is named {}", definition->id, id));

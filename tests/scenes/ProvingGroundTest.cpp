@@ -41,7 +41,6 @@ protected:
         DirectStart::autopilot = false;
         DirectStart::carId = 0;
         engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
-        UserControl::SetCurrentUIControl(nullptr);
     }
     // The layer of what a ray straight down at (x, z) hits first.
     int GroundLayer(float x, float z) {

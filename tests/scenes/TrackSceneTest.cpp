@@ -184,7 +184,7 @@ TEST_P(TrackScene, ACarGoingOverTheEdgeIsCaughtWithinTenMetres) {
 
 TEST_P(TrackScene, TheRaceHasItsRouteAndThePlayersCarStandsAtTheStart) {
     engine->Step();  // the ranking is made on the first frame
-    ASSERT_TRUE(PositioningSystem::Instance);
+    ASSERT_NE(PositioningSystem::Instance(), nullptr);
     EXPECT_EQ(PositioningSystem::PositioningPath(), track);
     const engine::GameObject* car = nullptr;
     for (const engine::GameObject* o : objects)
