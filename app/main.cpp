@@ -75,6 +75,8 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = kestova::Options::Parse(argc, argv, error);
     if (!options) return Fail(error);
+    // A player needs the errors on the console; the rest goes to the log file of the data directory.
+    if (!options->verbose) engine::Log::SetConsoleLevel(engine::LogType::Error);
     if (options->help) {
         std::fputs(kestova::Options::Usage(), stdout);
         std::fputs(kestova::ServiceOptions::Usage(), stdout);
@@ -98,12 +100,15 @@ int main(int argc, char** argv) {
         if (options->car.empty()) options->car = kDemoCar;
         options->autopilot = true;
     }
+    // What the menus would have chosen, for a scene opened directly; handed to the engine below.
+    kestova::scenes::DirectStart direct;
     if (!options->car.empty()) {
         const auto* car = kestova::scenes::CarCatalog::Find(options->car);
         if (car == nullptr) return Fail("unknown car '" + options->car + "' (see --list)");
-        kestova::scenes::DirectStart::carId = car->Id();
+        direct.carId = car->Id();
     }
-    kestova::scenes::DirectStart::autopilot = options->autopilot;
+    direct.autopilot = options->autopilot;
+    direct.cameraAt = options->cameraAt;
     std::shared_ptr<TelemetryLog> telemetry;
     if (!options->telemetry.empty()) {
         telemetry = TelemetryLog::Open(options->telemetry, error);
@@ -118,6 +123,22 @@ int main(int argc, char** argv) {
     bool headless = options->headless;
     if (headless && !options->screenshot.empty())
         return Fail("--screenshot needs a window; it cannot be used with --headless");
+    const std::string scene = options->scene.empty() ? "TestScene" : options->scene;
+    {
+        // Checked before a window or the audio device opens.
+        engine::Engine lister(engine::EngineConfig{.headless = true});
+        kestova::scenes::RegisterAll(lister);
+        if (!lister.HasScene(scene)) return Fail("unknown scene '" + scene + "' (see --list)");
+    }
+    // A track that cannot make a road is refused before the services start; its one error line
+    // (naming the file and the field) has been logged.
+    const std::vector<std::string> tracks = kestova::scenes::TrackIds(kestova::scenes::AssetsRoot());
+    if (std::find(tracks.begin(), tracks.end(), scene) != tracks.end() &&
+        !kestova::scenes::LoadTrack(kestova::scenes::AssetsRoot(), scene))
+        return 2;
+    if (options->quality && *options->quality >= engine::QualitySettings::count())
+        return Fail("--quality " + std::to_string(*options->quality) + " is not a level (0 to " +
+                    std::to_string(engine::QualitySettings::count() - 1) + ")");
     // Declared before the engine so that it outlives every GPU resource the scene holds.
     std::unique_ptr<engine::Window> window;
     if (!headless) {
@@ -131,6 +152,7 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine(engine::EngineConfig{.headless = headless});
+    kestova::scenes::DirectStart::Current() = direct;
     auto& input = engine.AddSystem<engine::InputSystem>();
     if (script) input.Play(std::move(*script));
     auto& render = engine.AddSystem<engine::RenderSystem>(window.get());
@@ -141,19 +163,6 @@ int main(int argc, char** argv) {
     GameMixer::Install();
     GameOptions::Install(engine);
     kestova::scenes::RegisterAll(engine);
-
-    const std::string scene = options->scene.empty() ? "TestScene" : options->scene;
-    if (!engine.HasScene(scene)) return Fail("unknown scene '" + scene + "'");
-
-    // A track that cannot make a road is refused before the services start; its one error line
-    // (naming the file and the field) has been logged.
-    const std::vector<std::string> tracks = kestova::scenes::TrackIds(kestova::scenes::AssetsRoot());
-    if (std::find(tracks.begin(), tracks.end(), scene) != tracks.end() &&
-        !kestova::scenes::LoadTrack(kestova::scenes::AssetsRoot(), scene))
-        return 2;
-    if (options->quality && *options->quality >= engine::QualitySettings::count())
-        return Fail("--quality " + std::to_string(*options->quality) + " is not a level (0 to " +
-                    std::to_string(engine::QualitySettings::count() - 1) + ")");
 
     if (!services.StartUp(engine, error)) return Fail(error);
     if (options->quality) GameOptions::SetCurrentQuality(*options->quality);
@@ -176,6 +185,7 @@ int main(int argc, char** argv) {
     // The limits count from the scene's first frame; the start-up frames come before it.
     const auto startFrame = engine.clock.frameCount;
     const double startTime = engine.clock.unscaledTime;
+    const double startGameTime = engine.clock.time;
     kestova::app::InstallQuitSignal();
     engine::FrameTimeLog frameTimes;
     const double cpuAtStart = engine::FrameTimeLog::ProcessCpuSeconds();
@@ -212,8 +222,9 @@ int main(int argc, char** argv) {
             cpuSeconds * 1000.0 / frames, static_cast<double>(drawCalls) / frames,
             static_cast<double>(engine::FrameTimeLog::PeakResidentKiB()) / 1024.0);
     }
+    // The scene's own frames: the start-up frames before it are not what --frames asked for.
     std::printf("Ran scene %s: %lld frames, %.2f s of game time, %zu objects.\n", scene.c_str(),
-                static_cast<long long>(engine.clock.frameCount), engine.clock.time,
-                engine.activeScene()->rootObjects().size());
+                static_cast<long long>(engine.clock.frameCount - startFrame),
+                engine.clock.time - startGameTime, engine.activeScene()->rootObjects().size());
     return 0;
 }

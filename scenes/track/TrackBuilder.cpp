@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Quat.h"
@@ -33,11 +34,6 @@ namespace K = Orrindale::Kestova;
 using engine::Vector3;
 
 namespace {
-
-PlayerCarSpawner& Spawner() {
-    static PlayerCarSpawner spawner;
-    return spawner;
-}
 
 K::Spline::BezierCurve* AddCurve(engine::GameObject& object, const std::filesystem::path& root,
                                  const std::string& path) {
@@ -414,7 +410,8 @@ engine::GameObject* BuildRace(K::Track& track) {
     system.AddComponent<PositioningSystem>().m_PositioningPath = &track;
 
     const TrackStart start = TrackBuilder::StartOf(track);
-    engine::GameObject* car = Spawner() ? Spawner()(start) : nullptr;
+    PlayerCarSpawner* spawner = engine::FindService<PlayerCarSpawner>();
+    engine::GameObject* car = spawner ? spawner->Spawn(start) : nullptr;
     const bool placeholder = car == nullptr;
     if (placeholder) {
         car = &engine::GameObject::Create(TrackBuilder::kPlayerCarObject);
@@ -425,10 +422,6 @@ engine::GameObject* BuildRace(K::Track& track) {
 }
 
 }  // namespace
-
-void TrackBuilder::SetPlayerCarSpawner(PlayerCarSpawner spawner) {
-    Spawner() = std::move(spawner);
-}
 
 TrackStart TrackBuilder::StartOf(K::Track& track) {
     TrackStart start;
