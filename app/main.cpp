@@ -104,6 +104,11 @@ int main(int argc, char** argv) {
     kestova::scenes::DirectStart direct;
     if (!options->car.empty()) {
         const auto* car = kestova::scenes::CarCatalog::Find(options->car);
+        // A car file that is there but was refused has said why in its one line.
+        std::error_code ec;
+        if (car == nullptr && std::filesystem::is_regular_file(
+                                  engine::Resources::root() / "cars" / (options->car + ".json"), ec))
+            return 2;
         if (car == nullptr) return Fail("unknown car '" + options->car + "' (see --list)");
         direct.carId = car->Id();
     }
