@@ -157,5 +157,37 @@ TEST_F(RenderParticles, SmokeSparksAndSkidMarksShowWhereTheyAre) {
     Input::state().ResetAll();
 }
 
+// A white particle sheet straight ahead on black: how much of it shows by its distance from the
+// camera. Right in front of the lens it is gone, so smoke after a spin does not blind the player;
+// at the car's distance it is whole.
+TEST_F(RenderParticles, ParticlesFadeOutNearTheCamera) {
+    struct Case {
+        float depth;
+        int minBrightness, maxBrightness;  // r + g + b
+    };
+    const Case cases[] = {
+        {0.8f, 0, 20},     // nearer than the fade's start: nothing
+        {3.0f, 320, 445},  // half way through the fade
+        {4.4f, 700, 765},  // nearly whole
+        {9.0f, 750, 765},  // beyond the fade: whole
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        testing_support::TestScene scene;
+        auto sheet = Material::Create("Particles");
+        sheet->blendMode = BlendMode::AlphaBlend;
+        sheet->SetMainColor(Color::White());
+        scene.Add(MeshBuilder::Box({40.0f, 40.0f, 0.01f}), sheet, {0, 0, c.depth});
+        CameraView cam = LookingAt({0, 0, 0}, {0, 0, 1});
+        cam.clearFlags = CameraClearFlags::SolidColor;
+        cam.backgroundColor = Color::Black();
+        RenderEnvironment env;
+        renderer_->Render(cam, env, scene.Items());
+        const int b = Brightness(Capture().At(Size().x / 2, Size().y / 2));
+        EXPECT_GE(b, c.minBrightness);
+        EXPECT_LE(b, c.maxBrightness);
+    }
+}
+
 }  // namespace
 }  // namespace engine
