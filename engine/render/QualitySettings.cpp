@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 namespace {
@@ -18,9 +20,9 @@ struct State {
     int current = static_cast<int>(DefaultLevels().size()) - 1;
 };
 
+// The levels and the current one belong to the engine: a new engine starts at the defaults.
 State& Get() {
-    static State s;
-    return s;
+    return Engine::Current().Services().Get<State>();
 }
 }  // namespace
 

@@ -30,13 +30,7 @@ using testing_support::Brightness;
 using testing_support::LitColor;
 using testing_support::RenderTest;
 
-class RenderParticles : public RenderTest {
-protected:
-    void TearDown() override {
-        QualitySettings::Reset();
-        RenderTest::TearDown();
-    }
-};
+using RenderParticles = RenderTest;
 
 TEST_F(RenderParticles, SmokeSparksAndSkidMarksShowWhereTheyAre) {
     renderer_.reset();
