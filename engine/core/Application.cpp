@@ -14,10 +14,16 @@ struct State {
 State& S() {
     return Engine::Current().Services().Get<State>();
 }
+// Without an engine the defaults.
+const State& Read() {
+    static const State defaults;
+    Engine* engine = Engine::TryCurrent();
+    return engine ? engine->Services().Get<State>() : defaults;
+}
 }  // namespace
 
 RuntimePlatform Application::platform() {
-    return S().platform;
+    return Read().platform;
 }
 void Application::SetPlatform(RuntimePlatform platform) {
     S().platform = platform;
@@ -28,7 +34,7 @@ bool Application::isMobilePlatform() {
 }
 
 int Application::targetFrameRate() {
-    return S().targetFrameRate;
+    return Read().targetFrameRate;
 }
 void Application::SetTargetFrameRate(int fps) {
     S().targetFrameRate = fps <= 0 ? -1 : fps;
