@@ -1,4 +1,5 @@
 // kestova: the game's executable. Opens the game window, or runs headless.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -97,12 +98,15 @@ int main(int argc, char** argv) {
         if (options->car.empty()) options->car = kDemoCar;
         options->autopilot = true;
     }
+    // What the menus would have chosen, for a scene opened directly; handed to the engine below.
+    kestova::scenes::DirectStart direct;
     if (!options->car.empty()) {
         const auto* car = kestova::scenes::CarCatalog::Find(options->car);
         if (car == nullptr) return Fail("unknown car '" + options->car + "' (see --list)");
-        kestova::scenes::DirectStart::carId = car->Id();
+        direct.carId = car->Id();
     }
-    kestova::scenes::DirectStart::autopilot = options->autopilot;
+    direct.autopilot = options->autopilot;
+    direct.cameraAt = options->cameraAt;
     std::shared_ptr<TelemetryLog> telemetry;
     if (!options->telemetry.empty()) {
         telemetry = TelemetryLog::Open(options->telemetry, error);
@@ -130,6 +134,7 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine(engine::EngineConfig{.headless = headless});
+    kestova::scenes::DirectStart::Current() = direct;
     auto& input = engine.AddSystem<engine::InputSystem>();
     if (script) input.Play(std::move(*script));
     auto& render = engine.AddSystem<engine::RenderSystem>(window.get());
@@ -144,6 +149,12 @@ int main(int argc, char** argv) {
     const std::string scene = options->scene.empty() ? "TestScene" : options->scene;
     if (!engine.HasScene(scene)) return Fail("unknown scene '" + scene + "'");
 
+    // A track that cannot make a road is refused before the services start; its one error line
+    // (naming the file and the field) has been logged.
+    const std::vector<std::string> tracks = kestova::scenes::TrackIds(kestova::scenes::AssetsRoot());
+    if (std::find(tracks.begin(), tracks.end(), scene) != tracks.end() &&
+        !kestova::scenes::LoadTrack(kestova::scenes::AssetsRoot(), scene))
+        return 2;
     if (options->quality && *options->quality >= engine::QualitySettings::count())
         return Fail("--quality " + std::to_string(*options->quality) + " is not a level (0 to " +
                     std::to_string(engine::QualitySettings::count() - 1) + ")");

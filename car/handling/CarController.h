@@ -92,19 +92,11 @@ public:
     std::vector<std::function<void()>> RouteFinishAction;
     void RaiseRouteFinished();
 
-    // Every car on the road applies the upgrades of the car chosen for the race; the race sets its
-    // id before the cars are created.
+    // Every car on the road applies the upgrades of the car chosen for the race (RaceLink), so the
+    // race is provided before the cars are created.
     static int RaceCarId();
-    static void SetRaceCarId(int id);
-
-    // Whether the race has started (the countdown is over). The race controller installs the
-    // query; without one (no race in the scene) every car counts as started.
-    static void SetRaceStartedQuery(std::function<bool()> query);
+    // Whether the race has started (the countdown is over); with no race every car counts as started.
     static bool RaceIsStarted();
-
-    // Adds the route-progress tracker to a car that has none (installed by the race); without it a
-    // car without a tracker has no progress.
-    static void SetRouteProgressFactory(std::function<RouteProgress*(engine::GameObject&)> factory);
 
     // ---- Effective values and constants ----
     int CarId() const { return RaceCarId(); }

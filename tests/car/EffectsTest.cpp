@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "car/RaceLink.h"
 #include "car/effects/BodyTilt.h"
 #include "car/effects/CarSoundController.h"
 #include "car/effects/FXController.h"
@@ -505,8 +506,13 @@ TEST_F(EffectsTest, ShadowStandInFollowsTheEnginesShadowsAndTheRace) {
     engine::QualitySettings::SetLevels(
         {{"Off", engine::ShadowQuality::Off, 0.0f}, {"On", engine::ShadowQuality::High, 80.0f}});
     engine::QualitySettings::SetQualityLevel(1);
-    bool raceShadows = true;
-    HideObjectIfShadowsEnabled::RaceShadows = [&] { return raceShadows; };
+    struct ShadowRace : RaceLink {
+        bool shadows = true;
+        bool Shadows() const override { return shadows; }
+    };
+    auto race = std::make_shared<ShadowRace>();
+    engine.Services().Provide<RaceLink>(race);
+    bool& raceShadows = race->shadows;
     GameObject& blob = GameObject::Create("Blob shadow");
     blob.AddComponent<HideObjectIfShadowsEnabled>();
     EXPECT_FALSE(blob.activeSelf()) << "real shadows are drawn";
@@ -520,7 +526,6 @@ TEST_F(EffectsTest, ShadowStandInFollowsTheEnginesShadowsAndTheRace) {
     GameObject::Destroy(blob);
     engine.StepFrames(1);
     GameOptions::SetCurrentQuality(1);  // nothing left listening
-    HideObjectIfShadowsEnabled::RaceShadows = nullptr;
 }
 
 }  // namespace

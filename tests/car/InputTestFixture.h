@@ -41,8 +41,6 @@ struct InputFixture : ::testing::Test {
         GameOptions::SetMixerSwitch(nullptr);
         engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
         engine::QualitySettings::Reset();
-        UserControl::SetCurrentUIControl(nullptr);
-        CarController::SetRaceCarId(0);
     }
 
     // Reported by the devices at the start of the next frame.

@@ -52,10 +52,9 @@ struct WheelSmokeTest : DrivingFixture {
         ps.maxParticles = 100000;
         fx.Smoke = &ps;
         smoke = &ps;
-        CarEffects::SetCurrent(&fx, &fx);
+        engine.Services().Provide<CarEffects>(fx, &fx);
     }
     ~WheelSmokeTest() override {
-        CarEffects::SetCurrent(nullptr, nullptr);
         engine::QualitySettings::Reset();
         GameOptions::SetStore(nullptr);
         std::filesystem::remove_all(dir);
