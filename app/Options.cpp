@@ -35,7 +35,8 @@ const char* Options::Usage() {
            "  --frame-stats        print the median and 99th percentile frame times and the peak memory at "
            "exit\n"
            "  --input-script FILE  replay recorded input\n"
-           "  --data-dir DIR       where the profile, settings and service files live\n";
+           "  --data-dir DIR       where the profile, settings and service files live\n"
+           "  --verbose            the whole log on the console (always in kestova.log of the data dir)\n";
 }
 
 std::optional<Options> Options::Parse(int argc, const char* const* argv, std::string& error) {
@@ -61,6 +62,8 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
             o.autopilot = true;
         } else if (a == "--touch") {
             o.touch = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--frame-stats") {
             o.frameStats = true;
         } else if (a == "--quality") {

@@ -14,6 +14,7 @@ struct Options {
     bool list = false;       // print the cars, scenes and tracks and exit
     bool autopilot = false;  // the player's car drives itself
     bool touch = false;      // act as a mobile device: the on-screen control schemes show
+    bool verbose = false;    // the whole log on the console, not only errors
     std::optional<long> frames;
     std::optional<double> seconds;
     std::optional<int> quality;  // the graphics quality level for this run, as the settings screen sets it

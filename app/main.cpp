@@ -75,6 +75,8 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = kestova::Options::Parse(argc, argv, error);
     if (!options) return Fail(error);
+    // A player needs the errors on the console; the rest goes to the log file of the data directory.
+    if (!options->verbose) engine::Log::SetConsoleLevel(engine::LogType::Error);
     if (options->help) {
         std::fputs(kestova::Options::Usage(), stdout);
         std::fputs(kestova::ServiceOptions::Usage(), stdout);
@@ -102,6 +104,11 @@ int main(int argc, char** argv) {
     kestova::scenes::DirectStart direct;
     if (!options->car.empty()) {
         const auto* car = kestova::scenes::CarCatalog::Find(options->car);
+        // A car file that is there but was refused has said why in its one line.
+        std::error_code ec;
+        if (car == nullptr && std::filesystem::is_regular_file(
+                                  engine::Resources::root() / "cars" / (options->car + ".json"), ec))
+            return 2;
         if (car == nullptr) return Fail("unknown car '" + options->car + "' (see --list)");
         direct.carId = car->Id();
     }
@@ -121,6 +128,22 @@ int main(int argc, char** argv) {
     bool headless = options->headless;
     if (headless && !options->screenshot.empty())
         return Fail("--screenshot needs a window; it cannot be used with --headless");
+    const std::string scene = options->scene.empty() ? "TestScene" : options->scene;
+    {
+        // Checked before a window or the audio device opens.
+        engine::Engine lister(engine::EngineConfig{.headless = true});
+        kestova::scenes::RegisterAll(lister);
+        if (!lister.HasScene(scene)) return Fail("unknown scene '" + scene + "' (see --list)");
+    }
+    // A track that cannot make a road is refused before the services start; its one error line
+    // (naming the file and the field) has been logged.
+    const std::vector<std::string> tracks = kestova::scenes::TrackIds(kestova::scenes::AssetsRoot());
+    if (std::find(tracks.begin(), tracks.end(), scene) != tracks.end() &&
+        !kestova::scenes::LoadTrack(kestova::scenes::AssetsRoot(), scene))
+        return 2;
+    if (options->quality && *options->quality >= engine::QualitySettings::count())
+        return Fail("--quality " + std::to_string(*options->quality) + " is not a level (0 to " +
+                    std::to_string(engine::QualitySettings::count() - 1) + ")");
     // Declared before the engine so that it outlives every GPU resource the scene holds.
     std::unique_ptr<engine::Window> window;
     if (!headless) {
@@ -146,19 +169,6 @@ int main(int argc, char** argv) {
     GameOptions::Install(engine);
     kestova::scenes::RegisterAll(engine);
 
-    const std::string scene = options->scene.empty() ? "TestScene" : options->scene;
-    if (!engine.HasScene(scene)) return Fail("unknown scene '" + scene + "'");
-
-    // A track that cannot make a road is refused before the services start; its one error line
-    // (naming the file and the field) has been logged.
-    const std::vector<std::string> tracks = kestova::scenes::TrackIds(kestova::scenes::AssetsRoot());
-    if (std::find(tracks.begin(), tracks.end(), scene) != tracks.end() &&
-        !kestova::scenes::LoadTrack(kestova::scenes::AssetsRoot(), scene))
-        return 2;
-    if (options->quality && *options->quality >= engine::QualitySettings::count())
-        return Fail("--quality " + std::to_string(*options->quality) + " is not a level (0 to " +
-                    std::to_string(engine::QualitySettings::count() - 1) + ")");
-
     if (!services.StartUp(engine, error)) return Fail(error);
     if (options->quality) GameOptions::SetCurrentQuality(*options->quality);
     engine.LoadScene(scene);
@@ -180,6 +190,7 @@ int main(int argc, char** argv) {
     // The limits count from the scene's first frame; the start-up frames come before it.
     const auto startFrame = engine.clock.frameCount;
     const double startTime = engine.clock.unscaledTime;
+    const double startGameTime = engine.clock.time;
     kestova::app::InstallQuitSignal();
     engine::FrameTimeLog frameTimes;
     long long drawCalls = 0;
@@ -214,8 +225,9 @@ int main(int argc, char** argv) {
             f.frames ? static_cast<double>(drawCalls) / static_cast<double>(f.frames) : 0.0,
             static_cast<double>(engine::FrameTimeLog::PeakResidentKiB()) / 1024.0);
     }
+    // The scene's own frames: the start-up frames before it are not what --frames asked for.
     std::printf("Ran scene %s: %lld frames, %.2f s of game time, %zu objects.\n", scene.c_str(),
-                static_cast<long long>(engine.clock.frameCount), engine.clock.time,
-                engine.activeScene()->rootObjects().size());
+                static_cast<long long>(engine.clock.frameCount - startFrame),
+                engine.clock.time - startGameTime, engine.activeScene()->rootObjects().size());
     return 0;
 }

@@ -99,7 +99,7 @@ void CarPreset::ReadJson(AssetFields& f) {
         ReadWing(w, *wing);
     });
     f.Read("m_Description", m_Description);
-    f.Read("m_RequiredLevel", m_RequiredLevel);
+    f.Read("m_RequiredLevel", m_RequiredLevel, {0, 1000});
     f.Read("m_Customization", m_Customization);
     f.Read("m_AchievementId", m_AchievementId);
     if (const nlohmann::json* v = f.Get("MultiplierSettings")) {

@@ -133,6 +133,31 @@ TEST_F(BrokenAssets, ATrackFileThatIsNoJsonIsOneLineAndExitTwo) {
     EXPECT_NE(run.errors[0].find("test_track.json: not valid JSON"), std::string::npos) << run.errors[0];
 }
 
+TEST_F(BrokenAssets, ABrokenCarIsOneLineNamingFileFieldAndRangeAndExitTwo) {
+    const Corruption cases[] = {
+        {"mass 1e30", "cars/kite.json", [](json& c) { c["m_CarTemplate"]["Mass"] = 1e30; },
+         "Resource \"cars/kite\" could not be read: m_CarTemplate.Mass: 1e+30 is outside 50 to 100000"},
+        {"wheel radius 1e-30", "cars/kite.json",
+         [](json& c) { c["m_CarTemplate"]["Body"]["WheelRadius"] = 1e-30; },
+         "m_CarTemplate.Body.WheelRadius: 1e-30 is outside 0.05 to 2"},
+        {"the id of another car", "cars/vireo.json", [](json& c) { c["m_Id"] = 3; },
+         "Car cars/vireo has m_Id 3, which cars/kite already has; cars/vireo is refused"},
+    };
+    for (const Corruption& c : cases) {
+        const fs::path file = assets() / c.file;
+        const std::string original = ReadText(file);
+        json data = json::parse(original);
+        c.edit(data);
+        WriteText(file, data.dump());
+        const std::string car = fs::path(c.file).stem().string();
+        const GameRun run = Game({"--scene", "ProvingGround", "--car", car, "--seconds", "0.2"});
+        EXPECT_EQ(run.code, 2) << c.name << "\n" << run.output;
+        ASSERT_EQ(run.errors.size(), 1u) << c.name << "\n" << run.output;
+        EXPECT_NE(run.errors[0].find(c.error), std::string::npos) << c.name << "\n" << run.errors[0];
+        WriteText(file, original);
+    }
+}
+
 TEST_F(BrokenAssets, ABrokenSettingsAssetIsReportedOncePerFaultPerRun) {
     struct Case {
         const char* name;

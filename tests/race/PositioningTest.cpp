@@ -162,6 +162,18 @@ TEST_F(Positioning, OneLapFinishesOnceAndEndsThePlayersRace) {
     EXPECT_FLOAT_EQ(tracker->RaceProgress(), 1.0f);
 }
 
+TEST_F(Positioning, AfterTheFinishTheDistanceStopsAtTheRaceLength) {
+    DriveTo(130.0f);
+    ASSERT_TRUE(tracker->IsFinished);
+    for (float parked : {130.0f, 131.0f, 135.0f}) {
+        MoveTo(parked);
+        engine.StepFrames(600);
+        EXPECT_LE(tracker->ProgressDistance, 100.0f) << parked;
+        EXPECT_FLOAT_EQ(tracker->RaceProgress(), 1.0f);
+        EXPECT_EQ(tracker->CurrentLap, 1);
+    }
+}
+
 TEST_F(Positioning, UnlessTheRaceSaysOtherwiseTheCarDrivenByThePlayerIsThePlayers) {
     // A car made the way the race makes one: controller, input, then its tracker, which finds the
     // controller. The input component listens on the car's own finish list.
