@@ -93,7 +93,6 @@ int main(int argc, char** argv) {
         PrintList(lister);
         return 0;
     }
-    if (options->touch) engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     // The demo is a race on the test track driven by the autopilot, unless told otherwise.
     if (options->demo) {
         if (options->scene.empty()) options->scene = kDemoTrack;
@@ -157,6 +156,7 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine(engine::EngineConfig{.headless = headless});
+    if (options->touch) engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     kestova::scenes::DirectStart::Current() = direct;
     auto& input = engine.AddSystem<engine::InputSystem>();
     if (script) input.Play(std::move(*script));
@@ -193,6 +193,7 @@ int main(int argc, char** argv) {
     const double startGameTime = engine.clock.time;
     kestova::app::InstallQuitSignal();
     engine::FrameTimeLog frameTimes;
+    const double cpuAtStart = engine::FrameTimeLog::ProcessCpuSeconds();
     long long drawCalls = 0;
     while (!engine.quitRequested() && !kestova::app::QuitSignalled()) {
         if (limitFrames > 0 && engine.clock.frameCount - startFrame >= limitFrames) break;
@@ -207,6 +208,7 @@ int main(int argc, char** argv) {
         // A second after the finish line the demo has shown what it came to show.
         if (demo != nullptr && demo->Finished() && engine::Time::time() - demo->FinishTime() > 1.0f) break;
     }
+    const double cpuSeconds = engine::FrameTimeLog::ProcessCpuSeconds() - cpuAtStart;
     services.Shutdown();
     if (!options->screenshot.empty() && !render.SaveScreenshot(options->screenshot, &error))
         return Fail("cannot write screenshot '" + options->screenshot + "': " + error);
@@ -217,12 +219,12 @@ int main(int argc, char** argv) {
     }
     if (options->frameStats) {
         const engine::FrameTimeSummary f = frameTimes.Summarize();
+        const double frames = f.frames ? static_cast<double>(f.frames) : 1.0;
         std::printf(
-            "Frame times: %zu frames at quality %d, median %.2f ms, 99th percentile %.2f ms, slowest %.2f "
-            "ms; "
-            "%.0f draw calls a frame; peak resident %.1f MB\n",
+            "Frame times: %zu frames at quality %d, median %.2f ms, 99th percentile %.2f ms, "
+            "slowest %.2f ms; processor %.2f ms a frame; %.0f draw calls a frame; peak resident %.1f MB\n",
             f.frames, engine::QualitySettings::GetQualityLevel(), f.medianMs, f.p99Ms, f.worstMs,
-            f.frames ? static_cast<double>(drawCalls) / static_cast<double>(f.frames) : 0.0,
+            cpuSeconds * 1000.0 / frames, static_cast<double>(drawCalls) / frames,
             static_cast<double>(engine::FrameTimeLog::PeakResidentKiB()) / 1024.0);
     }
     // The scene's own frames: the start-up frames before it are not what --frames asked for.
