@@ -93,7 +93,6 @@ int main(int argc, char** argv) {
         PrintList(lister);
         return 0;
     }
-    if (options->touch) engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     // The demo is a race on the test track driven by the autopilot, unless told otherwise.
     if (options->demo) {
         if (options->scene.empty()) options->scene = kDemoTrack;
@@ -157,6 +156,7 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine(engine::EngineConfig{.headless = headless});
+    if (options->touch) engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     kestova::scenes::DirectStart::Current() = direct;
     auto& input = engine.AddSystem<engine::InputSystem>();
     if (script) input.Play(std::move(*script));

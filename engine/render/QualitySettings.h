@@ -2,6 +2,7 @@
 // The engine's graphics quality levels, lowest first. A level sets the sun's shadow map and the
 // multisampling of the frame; the
 // game's own per-level switches (fog, trails, vignette) live in its data, indexed by the level.
+// The levels and the current one are the current engine's: a new engine starts at the defaults.
 #include <string>
 #include <vector>
 

@@ -44,8 +44,9 @@ public:
 
 struct CameraTest : ::testing::Test {
     fs::path dir = fs::temp_directory_path() / ("kestova_camera_" + std::to_string(::getpid()));
-    engine::Engine engine;
+    // Before the engine, so the cameras' store outlives everything the engine tears down.
     std::unique_ptr<engine::SettingsStore> store;
+    engine::Engine engine;
 
     void SetUp() override {
         fs::remove_all(dir);
@@ -55,7 +56,6 @@ struct CameraTest : ::testing::Test {
         Input::state().ResetAll();
     }
     void TearDown() override {
-        CameraSettings::SetStore(nullptr);
         Input::state().ResetAll();
         fs::remove_all(dir);
     }

@@ -1,7 +1,7 @@
 // Smoke, sparks and skid marks drawn for real through the frame loop: a particle system rising
 // from the ground, an additive one, a flat trail laid by an object driving an arc and a view-facing
 // streak. Checks the PNG where the camera maths puts each of them. With KESTOVA_KEEP_SCREENSHOTS=1
-// the picture stays in the temporary directory to be looked at.
+// the picture stays in the test process's temporary directory (its path is printed at exit).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,13 +30,7 @@ using testing_support::Brightness;
 using testing_support::LitColor;
 using testing_support::RenderTest;
 
-class RenderParticles : public RenderTest {
-protected:
-    void TearDown() override {
-        QualitySettings::Reset();
-        RenderTest::TearDown();
-    }
-};
+using RenderParticles = RenderTest;
 
 TEST_F(RenderParticles, SmokeSparksAndSkidMarksShowWhereTheyAre) {
     renderer_.reset();
