@@ -11,7 +11,8 @@
 //     track's meshes, boxes and triggers as our scene builder made them, in a plain Bullet world.
 //
 // It also lists the cars that lost their wheels (no wheel down for a second or more) on either
-// side. Arguments: runs (default 5) and window steps (default 1500). Pin it to one core
+// side. Arguments: runs (default 5), window steps (default 1500), and "bare" or "game" to run one
+// half only. Pin it to one core
 // (taskset -c N); the machine's other work then falls on both sides alike.
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
@@ -606,6 +607,7 @@ void Print(const Row& r) {
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const int window = argc > 2 ? std::max(10, std::atoi(argv[2])) : 1500;
+    const std::string only = argc > 3 ? argv[3] : "";  // "bare" or "game" for one half
     std::printf(
         "one 0.02 s step, ours against stock ray-cast vehicles, alternating, %d steps, median of %d runs\n",
         window, runs);
@@ -613,7 +615,7 @@ int main(int argc, char** argv) {
                 "lost/stuck o s");
 
     Row bare("bare physics, 21 test cars");
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; run < (only == "game" ? 0 : runs); ++run) {
         BareSides sides;
         double ours = 0.0, theirs = 0.0;
         for (int i = 0; i < window; ++i) {
@@ -630,15 +632,22 @@ int main(int argc, char** argv) {
         bare.theirs.push_back(theirs / window);
         bare.ratio.push_back(ours / theirs);
         bare.ourKmh = sides.OurKmh();
+        if (std::getenv("KESTOVA_BENCH_CARS")) {
+            // Where our cars ended, to the micrometre: the same build drives the same every run.
+            Vector3 sum(0.0f);
+            for (const auto& c : sides.ourCars) sum += c->position();
+            std::fprintf(stderr, "bare: our cars end at %.6f %.6f %.6f in sum\n", sum.x, sum.y, sum.z);
+        }
         bare.theirKmh = sides.TheirKmh();
         bare.ourLost = std::max(bare.ourLost, sides.ourWatch.Lost());
         bare.theirLost = std::max(bare.theirLost, sides.theirWatch.Lost());
         bare.ourStuck = std::max(bare.ourStuck, sides.ourWatch.StuckNow());
         bare.theirStuck = std::max(bare.theirStuck, sides.theirWatch.StuckNow());
     }
-    Print(bare);
+    if (only != "game") Print(bare);
 
     for (int cars : {1, 6, 21}) {
+        if (only == "bare") break;
         Row row("full game step, " + std::to_string(cars) + " built car" + (cars > 1 ? "s" : "") + ", " +
                 bench_race::Track());
         for (int run = 0; run < runs; ++run) {
