@@ -44,7 +44,6 @@ unsigned SeedFromClock() {
 Services::Services() = default;
 
 Services::~Services() {
-    if (analytics_) engine::Analytics::SetReceiver(nullptr);
     if (platform::IPlayServices::Current() == playServices_.get())
         platform::IPlayServices::SetCurrent(nullptr);
     if (platform::IAnalytics::Current() == analytics_.get()) platform::IAnalytics::SetCurrent(nullptr);
@@ -90,6 +89,9 @@ bool Services::StartUp(engine::Engine& engine, std::string& error) {
         return false;
     }
     engine::DataDirectory::SetPath(dataDirectory_);
+    // The whole log of the run, whatever the console shows.
+    if (!engine::Log::OpenFile(dataDirectory_ / kLogFile))
+        engine::Log::Warning("The log file " + (dataDirectory_ / kLogFile).string() + " cannot be written.");
     engine::SettingsStore::Default().SetDirectory(dataDirectory_);
     engine::Log::Info("Random seed " + std::to_string(seed_) + " (repeat with --seed " +
                       std::to_string(seed_) + ").");

@@ -82,11 +82,9 @@ public:
         GameOptions::Install(engine);
         kestova::scenes::RegisterAll(engine);
         const std::vector<kestova::scenes::CarCatalog::Preset*> presets = kestova::scenes::CarCatalog::All();
-        kestova::scenes::DirectStart::carId = presets.front()->Id();
-        kestova::scenes::DirectStart::autopilot = true;
+        kestova::scenes::DirectStart::Current().carId = presets.front()->Id();
+        kestova::scenes::DirectStart::Current().autopilot = true;
         engine.LoadScene(Track());
-        kestova::scenes::DirectStart::autopilot = false;
-        kestova::scenes::DirectStart::carId = 0;
 
         Autopilot* player = engine.FindObjectOfType<Autopilot>();
         if (player == nullptr || !player->Route) {

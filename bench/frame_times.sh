@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Frame-time benchmark in a real window: the autopilot drives each track for a while under Xvfb at
 # 1280x720 (the software renderer when there is no GPU), once per quality level asked for, on a fresh
-# data directory each time. Prints per run the median and 99th percentile frame times, the draw
-# calls and the peak resident memory, then a table of the medians over the repeats.
+# data directory each time. Prints per run the median and 99th percentile frame times, the processor
+# time a frame (all threads, the software renderer's too: steadier than the wall clock on a busy
+# machine), the draw calls and the peak resident memory, then a table of the medians over the repeats.
 #
 # Several game builds can be compared side by side: their runs take turns, so a busy machine slows
 # them alike. Usage:
@@ -49,11 +50,12 @@ for ((r = 1; r <= repeat; ++r)); do
                 fi
                 median="$(sed -E 's/.*median ([0-9.]+) ms.*/\1/' <<<"$line")"
                 p99="$(sed -E 's/.*99th percentile ([0-9.]+) ms.*/\1/' <<<"$line")"
+                cpu="$(sed -E 's/.*processor ([0-9.]+) ms a frame.*/\1/' <<<"$line")"
                 draws="$(sed -E 's/.*; ([0-9]+) draw calls.*/\1/' <<<"$line")"
                 rss="$(sed -E 's/.*peak resident ([0-9.]+) MB.*/\1/' <<<"$line")"
-                echo "$track $level $g $median $p99 $draws $rss" >>"$results"
-                printf 'run %d  %-15s level %s  game %d  median %6.2f ms  p99 %6.2f ms  %4s draws  %6.1f MB\n' \
-                    "$r" "$track" "$level" "$g" "$median" "$p99" "$draws" "$rss"
+                echo "$track $level $g $median $p99 $draws $rss $cpu" >>"$results"
+                printf 'run %d  %-15s level %s  game %d  median %6.2f ms  p99 %6.2f ms  cpu %7.2f ms  %4s draws  %6.1f MB\n' \
+                    "$r" "$track" "$level" "$g" "$median" "$p99" "$cpu" "$draws" "$rss"
             done
         done
     done
@@ -61,10 +63,10 @@ done
 
 echo
 for ((g = 0; g < ${#games[@]}; ++g)); do echo "game $g: ${games[$g]}"; done
-printf '%-15s %5s %4s %12s %12s %7s %10s\n' track level game "median ms" "p99 ms" draws "peak MB"
+printf '%-15s %5s %4s %10s %10s %10s %6s %8s\n' track level game "median ms" "p99 ms" "cpu ms" draws "peak MB"
 # Median over the repeats of each column (the peak memory: the largest).
 awk '
-    { key = $1 " " $2 " " $3; n[key]++; med[key, n[key]] = $4; p99[key, n[key]] = $5; dr[key] = $6
+    { key = $1 " " $2 " " $3; n[key]++; med[key, n[key]] = $4; p99[key, n[key]] = $5; cpu[key, n[key]] = $8; dr[key] = $6
       if ($7 > rss[key]) rss[key] = $7; order[key] = NR }
     function middle(arr, key, count,   i, j, t, v) {
         for (i = 1; i <= count; i++) v[i] = arr[key, i]
@@ -74,6 +76,6 @@ awk '
     END {
         for (key in n) {
             split(key, k, " ")
-            printf "%-15s %5s %4s %12.2f %12.2f %7s %10.1f\n", k[1], k[2], k[3], middle(med, key, n[key]), middle(p99, key, n[key]), dr[key], rss[key]
+            printf "%-15s %5s %4s %10.2f %10.2f %10.2f %6s %8.1f\n", k[1], k[2], k[3], middle(med, key, n[key]), middle(p99, key, n[key]), middle(cpu, key, n[key]), dr[key], rss[key]
         }
     }' "$results" | sort -k1,1 -k2,2nr -k3,3n

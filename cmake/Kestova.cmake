@@ -27,15 +27,16 @@ function(kestova_library name)
   set_target_properties(${name} PROPERTIES KESTOVA_FOLDER "${CMAKE_CURRENT_SOURCE_DIR}")
 endfunction()
 
-# kestova_test(NAME DIR DEPS...) — one GoogleTest executable from tests/DIR.
+# kestova_test(NAME DIR DEPS...) — one GoogleTest executable from tests/DIR, with the common main
+# (tests/main/TestMain.cpp: a temp directory per test process).
 function(kestova_test name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  add_executable(${name} ${sources} "${CMAKE_SOURCE_DIR}/tests/main/TestMain.cpp")
   set_target_properties(${name} PROPERTIES KESTOVA_FOLDER "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     KESTOVA_ASSETS_DIR="${KESTOVA_ASSETS_DIR}"
     KESTOVA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/data")

@@ -50,8 +50,14 @@ void PositioningCar::Update() {
     const float ahead = glm::dot(delta, ProgressPoint.direction);
     const float gap = glm::length(delta);
     if (ahead < 0.0f) {
-        // The car has passed its point: push the point half the gap on.
+        // The car has passed its point: push the point half the gap on. Once the car has finished,
+        // the route wraps back to its start under a car parked past the line, so every frame it
+        // would pass its point again; the distance stops at the race's length instead of growing.
         ProgressDistance += gap * 0.5f;
+        if (IsFinished)
+            ProgressDistance =
+                std::min(ProgressDistance,
+                         circuit->Length * static_cast<float>(std::max(1, PositioningSystem::LapsCount())));
         ProgressPoint = circuit->GetRoutePoint(ProgressDistance);
         DistanceToProgressPoint = glm::distance(car, ProgressPoint.position);
         if (ProgressDistance > LastCorrectProgressDistance) LastCorrectProgressDistance = ProgressDistance;

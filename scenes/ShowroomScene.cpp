@@ -68,7 +68,7 @@ CarVisual& PlaceCar(const Preset& preset, const Vector3& at, float yawDegrees) {
 void BuildShowroomScene(engine::Scene&) {
     UseAssets();
     ShowroomCamera& camera = Stage();
-    const auto cars = engine::Resources::LoadAll<Preset>("cars");
+    const auto cars = Preset::LoadAll();
     const float spacing = 2.9f;
     const float half = 0.5f * spacing * static_cast<float>(cars.empty() ? 0 : cars.size() - 1);
     for (size_t i = 0; i < cars.size(); ++i) {

@@ -21,6 +21,7 @@
 #include "car/handling/CarPose.h"
 #include "car/handling/Wheel.h"
 #include "car/handling/WheelParticles.h"
+#include "core/balance/C.h"
 #include "core/balance/RegimeSettings.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
@@ -126,7 +127,7 @@ public:
     float AngularVelucityInMinAngle() const { return Regime().AngularVelucityInMinAngle(); }
     float Mass() const;
     bool CarIsVisible() const;
-    float SpeedInHour() const { return CurrentSpeed * 3.6f; }
+    float SpeedInHour() const { return CurrentSpeed * C::KPHMult; }
     int CurrentGearIndex() const { return CurrentGear + 1; }
     // 0 standing (below 1 m/s), 1 forwards, -1 backwards.
     int CarDirection() const;

@@ -34,4 +34,13 @@ long FrameTimeLog::PeakResidentKiB() {
     return usage.ru_maxrss;  // KiB on Linux
 }
 
+double FrameTimeLog::ProcessCpuSeconds() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return 0.0;
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 }  // namespace engine

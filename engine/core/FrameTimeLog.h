@@ -25,6 +25,9 @@ public:
 
     // The most this process has held resident so far, in KiB (0 where the system cannot tell).
     static long PeakResidentKiB();
+    // Processor time this process has used so far over all its threads (the software renderer's
+    // too), in seconds: on a shared machine a steadier measure of the work than the wall clock.
+    static double ProcessCpuSeconds();
 
 private:
     std::vector<double> samples_;

@@ -32,11 +32,7 @@ struct RenderComponents : ::testing::Test {
     std::shared_ptr<Mesh> box = MeshBuilder::Box();
     std::shared_ptr<Material> lit = Material::Create("Lit");
 
-    void SetUp() override {
-        Input::state().ResetAll();
-        QualitySettings::Reset();
-    }
-    void TearDown() override { QualitySettings::Reset(); }
+    void SetUp() override { Input::state().ResetAll(); }
 
     Camera& MainCamera(const Vector3& at = Vector3(0.0f)) {
         GameObject& o = GameObject::Create("Main Camera");

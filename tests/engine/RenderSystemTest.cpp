@@ -23,13 +23,7 @@ using testing_support::Dominant;
 using testing_support::LitColor;
 using testing_support::RenderTest;
 
-class RenderSystemFrame : public RenderTest {
-protected:
-    void TearDown() override {
-        QualitySettings::Reset();
-        RenderTest::TearDown();
-    }
-};
+using RenderSystemFrame = RenderTest;
 
 TEST_F(RenderSystemFrame, FrameLoopDrawsTheSceneThroughTheMainCamera) {
     renderer_.reset();  // the render system brings its own

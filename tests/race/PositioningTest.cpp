@@ -65,7 +65,6 @@ protected:
         engine.LoadScene("RouteTest");
         tracker = car->GetComponent<PositioningCar>();
     }
-    void TearDown() override { engine::Analytics::SetReceiver(nullptr); }
 
     engine::GameObject& AddCar(const char* name, float z) {
         engine::GameObject& object = engine::GameObject::Create(name);
@@ -160,6 +159,18 @@ TEST_F(Positioning, OneLapFinishesOnceAndEndsThePlayersRace) {
     EXPECT_EQ(events[0], (engine::Analytics::Parameters{{"LevelName", "RouteTest"}}));
     EXPECT_EQ(tracker->CurrentLap, 1);
     EXPECT_FLOAT_EQ(tracker->RaceProgress(), 1.0f);
+}
+
+TEST_F(Positioning, AfterTheFinishTheDistanceStopsAtTheRaceLength) {
+    DriveTo(130.0f);
+    ASSERT_TRUE(tracker->IsFinished);
+    for (float parked : {130.0f, 131.0f, 135.0f}) {
+        MoveTo(parked);
+        engine.StepFrames(600);
+        EXPECT_LE(tracker->ProgressDistance, 100.0f) << parked;
+        EXPECT_FLOAT_EQ(tracker->RaceProgress(), 1.0f);
+        EXPECT_EQ(tracker->CurrentLap, 1);
+    }
 }
 
 TEST_F(Positioning, UnlessTheRaceSaysOtherwiseTheCarDrivenByThePlayerIsThePlayers) {

@@ -37,16 +37,11 @@ protected:
     void SetUp() override {
         engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
         RegisterAll(engine);
-        DirectStart::autopilot = true;
-    }
-    void TearDown() override {
-        DirectStart::autopilot = false;
-        DirectStart::carId = 0;
-        engine::Analytics::SetReceiver(nullptr);
+        DirectStart::Current().autopilot = true;
     }
 
     CarController* Load(const std::string& scene, int carId) {
-        DirectStart::carId = carId;
+        DirectStart::Current().carId = carId;
         engine.LoadScene(scene);
         Autopilot* pilot = engine.FindObjectOfType<Autopilot>();
         if (pilot == nullptr) return nullptr;
