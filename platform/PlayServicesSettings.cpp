@@ -69,6 +69,19 @@ bool PlayServicesSettings::FromJsonText(const std::string& text, PlayServicesSet
     return true;
 }
 
+std::string PlayServicesSettings::ToJsonText() const {
+    nlohmann::ordered_json json = {{"playerId", PlayerId},
+                                   {"signInFails", SignInFails},
+                                   {"openFails", OpenFails},
+                                   {"readFails", ReadFails},
+                                   {"empty", Empty},
+                                   {"corrupt", Corrupt},
+                                   {"commitFails", CommitFails},
+                                   {"latencyFrames", LatencyFrames},
+                                   {"signOutAfterFrames", SignOutAfterFrames}};
+    return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 bool PlayServicesSettings::FromJsonFile(const std::filesystem::path& path, PlayServicesSettings& out,
                                         std::string& error) {
     std::string text;

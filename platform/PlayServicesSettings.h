@@ -29,6 +29,10 @@ struct PlayServicesSettings {
     static bool FromJsonText(const std::string& text, PlayServicesSettings& out, std::string& error);
     static bool FromJsonFile(const std::filesystem::path& path, PlayServicesSettings& out,
                              std::string& error);
+    // The settings as a file holds them (every key), which FromJsonText reads back.
+    std::string ToJsonText() const;
+
+    friend bool operator==(const PlayServicesSettings&, const PlayServicesSettings&) = default;
 };
 
 }  // namespace platform

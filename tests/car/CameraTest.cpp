@@ -53,12 +53,8 @@ struct CameraTest : ::testing::Test {
         fs::create_directories(dir);
         store = std::make_unique<engine::SettingsStore>(dir);
         CameraSettings::SetStore(store.get());
-        Input::state().ResetAll();
     }
-    void TearDown() override {
-        Input::state().ResetAll();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::remove_all(dir); }
 
     // A camera object with `rigs` rig children, its component added inactive so fields can be set
     // before it wakes; Activate() wakes it.

@@ -256,6 +256,10 @@ TEST(PlayServicesSettingsTest, ReadFromJson) {
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(untouched.LatencyFrames, 4);
     }
+    // What the settings write reads back to the same settings.
+    PlayServicesSettings back;
+    ASSERT_TRUE(PlayServicesSettings::FromJsonText(s.ToJsonText(), back, error)) << error;
+    EXPECT_EQ(back, s);
     // The documented maximum itself is accepted.
     ASSERT_TRUE(PlayServicesSettings::FromJsonText("{\"latencyFrames\": 600}", s, error)) << error;
     EXPECT_EQ(s.LatencyFrames, PlayServicesSettings::kMaxLatencyFrames);
