@@ -169,6 +169,8 @@ int main(int argc, char** argv) {
     GameOptions::Install(engine);
     kestova::scenes::RegisterAll(engine);
 
+    // The start-up frames are drawn at the level asked for too, then the choice is stored.
+    if (options->quality) engine::QualitySettings::SetQualityLevel(*options->quality);
     if (!services.StartUp(engine, error)) return Fail(error);
     if (options->quality) GameOptions::SetCurrentQuality(*options->quality);
     engine.LoadScene(scene);
