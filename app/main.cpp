@@ -12,6 +12,7 @@
 #include "car/input/GameOptions.h"
 #include "car/input/UserControl.h"
 #include "car/sound/GameMixer.h"
+#include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -93,7 +94,6 @@ int main(int argc, char** argv) {
         PrintList(lister);
         return 0;
     }
-    if (options->touch) engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     // The demo is a race on the test track driven by the autopilot, unless told otherwise.
     if (options->demo) {
         if (options->scene.empty()) options->scene = kDemoTrack;
@@ -157,6 +157,7 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine(engine::EngineConfig{.headless = headless});
+    if (options->touch) engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     kestova::scenes::DirectStart::Current() = direct;
     auto& input = engine.AddSystem<engine::InputSystem>();
     if (script) input.Play(std::move(*script));
@@ -164,11 +165,14 @@ int main(int argc, char** argv) {
     render.ConnectInput(input);
     // Headless keeps the silent output, so sounds still end and loop on time.
     engine.AddSystem<engine::AudioSystem>(!headless);
+    engine.AddSystem<engine::AnimatorSystem>();
     // The player options switch the game mixer's snapshots after every scene load.
     GameMixer::Install();
     GameOptions::Install(engine);
     kestova::scenes::RegisterAll(engine);
 
+    // The start-up frames are drawn at the level asked for too, then the choice is stored.
+    if (options->quality) engine::QualitySettings::SetQualityLevel(*options->quality);
     if (!services.StartUp(engine, error)) return Fail(error);
     if (options->quality) GameOptions::SetCurrentQuality(*options->quality);
     engine.LoadScene(scene);

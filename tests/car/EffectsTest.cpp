@@ -51,16 +51,16 @@ std::shared_ptr<engine::AudioClip> Tone(float seconds) {
 }
 
 struct EffectsTest : ::testing::Test {
+    // Before the engine, so the options' store outlives everything the engine tears down.
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kestova_effects_" + std::to_string(::getpid()));
+    std::unique_ptr<engine::SettingsStore> store;
     engine::Engine engine;
     GameObject* fxObject = nullptr;
     FXController* fx = nullptr;
     GameObject* trailsHolder = nullptr;
     GameObject* soundsHolder = nullptr;
     std::shared_ptr<engine::Material> lit = engine::Material::Create("Lit");
-
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("kestova_effects_" + std::to_string(::getpid()));
-    std::unique_ptr<engine::SettingsStore> store;
 
     void SetUp() override {
         std::filesystem::remove_all(dir);
@@ -78,14 +78,7 @@ struct EffectsTest : ::testing::Test {
         CarSoundLibrary::Register("CollisionMetal", Tone(1.0f));
         CarSoundLibrary::Register("CollisionConcrete", Tone(1.0f));
     }
-    void TearDown() override {
-        CarSoundLibrary::ResetRegistered();
-        engine::QualitySettings::Reset();
-        engine::Time::SetTimeScale(1.0f);
-        GameOptions::SetMixerSwitch(nullptr);
-        GameOptions::SetStore(nullptr);
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
 
     // The scene's effects controller, woken after its fields are set.
     template <class T = FXController>

@@ -55,7 +55,7 @@ struct WheelSmokeTest : DrivingFixture {
         engine.Services().Provide<CarEffects>(fx, &fx);
     }
     ~WheelSmokeTest() override {
-        engine::QualitySettings::Reset();
+        // The store goes before the fixture's engine: the engine must not keep pointing at it.
         GameOptions::SetStore(nullptr);
         std::filesystem::remove_all(dir);
     }

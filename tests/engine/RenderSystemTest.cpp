@@ -23,17 +23,10 @@ using testing_support::Dominant;
 using testing_support::LitColor;
 using testing_support::RenderTest;
 
-class RenderSystemFrame : public RenderTest {
-protected:
-    void TearDown() override {
-        QualitySettings::Reset();
-        RenderTest::TearDown();
-    }
-};
+using RenderSystemFrame = RenderTest;
 
 TEST_F(RenderSystemFrame, FrameLoopDrawsTheSceneThroughTheMainCamera) {
     renderer_.reset();  // the render system brings its own
-    Input::state().ResetAll();
     {
         Engine engine(EngineConfig{.headless = false});
         auto& input = engine.AddSystem<InputSystem>();
@@ -91,7 +84,6 @@ TEST_F(RenderSystemFrame, FrameLoopDrawsTheSceneThroughTheMainCamera) {
         Color32 where = at({0, 1.2f, 8});
         EXPECT_FALSE(Dominant(where, 2, 20)) << int(where.r) << " " << int(where.g) << " " << int(where.b);
     }
-    Input::state().ResetAll();
 }
 
 }  // namespace

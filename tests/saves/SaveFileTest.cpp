@@ -433,7 +433,7 @@ TEST_F(SaveFileTest, DiskRoundTripAndDelete) {
     EXPECT_FALSE(SaveFile::Exists(*p));
     EXPECT_TRUE(SaveFile::Delete(*p));
     ASSERT_TRUE(SaveFile::WriteToDisk(*p));
-    EXPECT_EQ(SaveFile::Filepath(*p), dir.Path() / "player-1" / "profile.ktvr");
+    EXPECT_EQ(SaveFile::Filepath(*p), dir.Path() / "profiles" / "player-1" / "profile.ktvr");
     EXPECT_TRUE(SaveFile::Exists(*p));
     EXPECT_FALSE(std::filesystem::exists(SaveFile::TemporaryFilepath(*p)));
     Profile copy;
@@ -498,7 +498,7 @@ TEST_F(SaveFileTest, UnreadableFileIsKeptAsideBeforeItCanBeOverwritten) {
     Profile q;
     q.SetUserId("p");
     EXPECT_FALSE(SaveFile::ReadFromDisk(q));
-    auto aside = dir.Path() / "p" / ("profile.ktvr.bad-" + std::to_string(kNow));
+    auto aside = dir.Path() / "profiles" / "p" / ("profile.ktvr.bad-" + std::to_string(kNow));
     ASSERT_TRUE(std::filesystem::exists(aside));
     EXPECT_EQ(ReadFile(aside), damaged);
     ASSERT_TRUE(SaveFile::WriteToDisk(q));
@@ -512,11 +512,12 @@ TEST_F(SaveFileTest, ProfileDirectoryCreation) {
     EXPECT_TRUE(std::filesystem::is_directory(p.PersistDirectory));
     EXPECT_EQ(SaveFile::CreateProfileDirectory(p), General::SaveFileError::None);
 
-    // A stray file where the directory belongs is replaced by the directory.
+    // A file where the directory belongs is not ours to remove: it stays, and nothing is written.
     WriteFile(dir.Path() / "c", Bytes{1});
     p.PersistDirectory = dir.Path() / "c";
-    EXPECT_EQ(SaveFile::CreateProfileDirectory(p), General::SaveFileError::None);
-    EXPECT_TRUE(std::filesystem::is_directory(p.PersistDirectory));
+    EXPECT_EQ(SaveFile::CreateProfileDirectory(p), General::SaveFileError::DirectoryPathIsFile);
+    EXPECT_FALSE(SaveFile::WriteToDisk(p));
+    EXPECT_EQ(ReadFile(dir.Path() / "c"), Bytes{1});
 
     // A file in the way of a parent directory.
     WriteFile(dir.Path() / "f", Bytes{1});
@@ -532,12 +533,14 @@ TEST_F(SaveFileTest, ProfileDirectoryCreation) {
 
 }  // namespace
 
+#include "engine/core/Engine.h"
 #include "saves/PlayerProfile.h"
 #include "saves/Saves.h"
 
 namespace {
 
 TEST_F(SaveFileTest, StoredLookIdsBecomePartReferencesOnProfileChange) {
+    engine::Engine engine;  // the current profile is the engine's
     testing_support::FakeParts parts;
     SaveSeams::VisualParts = &parts;
     Orrindale::Kestova::Saves::Saves helper;
@@ -570,8 +573,6 @@ TEST_F(SaveFileTest, StoredLookIdsBecomePartReferencesOnProfileChange) {
     EXPECT_EQ(copy.CarCustomizationsIds, (std::vector<ProfileCarCustomizationIds>{{5, 7, 0, 0, 0, 3, 20}}));
     helper.Disable();
     EXPECT_EQ(PlayerProfile::OnProfileChange().listenerCount(), 0u);
-    PlayerProfile::SetCurrentProfile(nullptr);
-    PlayerProfile::SetSettingsStore(nullptr);
 }
 
 }  // namespace

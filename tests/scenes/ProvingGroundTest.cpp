@@ -37,7 +37,6 @@ protected:
         engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
         RegisterAll(engine);
     }
-    void TearDown() override { engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer); }
     // The layer of what a ray straight down at (x, z) hits first.
     int GroundLayer(float x, float z) {
         engine::RaycastHit hit;
