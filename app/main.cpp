@@ -12,6 +12,7 @@
 #include "car/input/GameOptions.h"
 #include "car/input/UserControl.h"
 #include "car/sound/GameMixer.h"
+#include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -164,6 +165,7 @@ int main(int argc, char** argv) {
     render.ConnectInput(input);
     // Headless keeps the silent output, so sounds still end and loop on time.
     engine.AddSystem<engine::AudioSystem>(!headless);
+    engine.AddSystem<engine::AnimatorSystem>();
     // The player options switch the game mixer's snapshots after every scene load.
     GameMixer::Install();
     GameOptions::Install(engine);
