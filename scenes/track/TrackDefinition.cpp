@@ -122,8 +122,7 @@ void ReadScenery(const Json& json, Scenery& scenery, const std::string& where) {
 
 std::optional<TrackDefinition> TrackDefinition::FromJson(const Json& json, std::string_view source) {
     try {
-        OnlyKeys(json, {"id", "name", "theme", "distanceChunk", "bounds", "fallZones", "scenery", "blocks"},
-                 "the track");
+        OnlyKeys(json, {"id", "name", "theme", "distanceChunk", "bounds", "scenery", "blocks"}, "the track");
         TrackDefinition track;
         if (!json.contains("id")) throw DefinitionError("the track has no \"id\"");
         track.id = Text(json["id"], "id");
@@ -144,7 +143,6 @@ std::optional<TrackDefinition> TrackDefinition::FromJson(const Json& json, std::
                 track.boundsExpansion = Vector(*e, "bounds expansion");
             if (auto o = it->find("offset"); o != it->end()) track.boundsOffset = Vector(*o, "bounds offset");
         }
-        if (auto it = json.find("fallZones"); it != json.end()) track.fallZones = Boolean(*it, "fallZones");
         Scenery defaults;
         if (auto it = json.find("scenery"); it != json.end()) ReadScenery(*it, defaults, "scenery");
 
