@@ -41,7 +41,7 @@ void AddBox(GameObject& car, const char* name, const Vector3& center, const Vect
 }  // namespace
 
 const CarPreset* CarBuilder::FindPreset(int carId) {
-    for (const auto* preset : engine::Resources::LoadAll<Orrindale::Kestova::Data::CarPreset>("cars"))
+    for (const auto* preset : Orrindale::Kestova::Data::CarPreset::LoadAll())
         if (preset->Id() == carId) return preset;
     return nullptr;
 }

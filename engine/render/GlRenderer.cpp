@@ -18,8 +18,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+constexpr const char* kSkyVertex = R"(out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
     vNdc = p;
@@ -27,8 +26,7 @@ void main() {
 }
 )";
 
-constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+constexpr const char* kSkyFragment = R"(in vec2 vNdc;
 out vec4 fragColor;
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
@@ -48,19 +46,16 @@ void main() {
 }
 )";
 
-constexpr const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kDepthVertex = R"(layout(location = 0) in vec3 aPosition;
 uniform mat4 uMVP;
 void main() { gl_Position = uMVP * vec4(aPosition, 1.0); }
 )";
 
-constexpr const char* kDepthFragment = R"(#version 330 core
-void main() {}
+constexpr const char* kDepthFragment = R"(void main() {}
 )";
 
 // Post effects: a full-screen triangle with uv, a four-tap blur pass and the composite.
-constexpr const char* kPostVertex = R"(#version 330 core
-out vec2 vUv;
+constexpr const char* kPostVertex = R"(out vec2 vUv;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
     vUv = p * 0.5 + 0.5;
@@ -68,8 +63,7 @@ void main() {
 }
 )";
 
-constexpr const char* kBlurFragment = R"(#version 330 core
-in vec2 vUv;
+constexpr const char* kBlurFragment = R"(in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uTex;
 uniform vec2 uTexel;
@@ -81,8 +75,7 @@ void main() {
 }
 )";
 
-constexpr const char* kCompositeFragment = R"(#version 330 core
-in vec2 vUv;
+constexpr const char* kCompositeFragment = R"(in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uTex;
 uniform float uDim;
@@ -98,6 +91,9 @@ void Uniform(int location, const Color& c) {
 void Uniform(int location, const Matrix4x4& m) {
     if (location >= 0) glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
 }
+
+// Items queued from here on are drawn after the sky (the blended ones).
+constexpr int kSkyQueue = 2500;
 
 struct Entry {
     const DrawItem* item;
@@ -161,8 +157,9 @@ struct GlRenderer::Impl {
         if (shadowResolution == resolution && shadowFbo) return true;
         if (!shadowTex) glGenTextures(1, &shadowTex);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT,
-                     GL_FLOAT, nullptr);
+        // 16 bits are centimetres over the map's few hundred metres of depth, at half the memory.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, resolution, resolution, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -369,21 +366,9 @@ RenderStats GlRenderer::Render(const CameraView& camera, const RenderEnvironment
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
             glClear(GL_DEPTH_BUFFER_BIT);
-            if (im.skyProgram) {
-                glUseProgram(im.skyProgram);
-                Uniform(glGetUniformLocation(im.skyProgram, "uInvViewProj"), glm::inverse(viewProj));
-                Uniform(glGetUniformLocation(im.skyProgram, "uCameraPos"), camera.position);
-                Uniform(glGetUniformLocation(im.skyProgram, "uTop"), env.skyTopColor);
-                Uniform(glGetUniformLocation(im.skyProgram, "uHorizon"), env.skyHorizonColor);
-                Uniform(glGetUniformLocation(im.skyProgram, "uGround"), env.skyGroundColor);
-                glUniform4f(glGetUniformLocation(im.skyProgram, "uFogColor"), env.fogColor.r, env.fogColor.g,
-                            env.fogColor.b, env.fog ? 1.0f : 0.0f);
-                glDisable(GL_DEPTH_TEST);
-                glDisable(GL_BLEND);
-                glDisable(GL_CULL_FACE);
-                glBindVertexArray(im.emptyVao);
-                glDrawArrays(GL_TRIANGLES, 0, 3);
-            } else {
+            // The sky is drawn after the opaque scenery, only where nothing stands (see below);
+            // without its shader the horizon colour fills the frame now.
+            if (!im.skyProgram) {
                 glClearColor(env.skyHorizonColor.r, env.skyHorizonColor.g, env.skyHorizonColor.b, 1.0f);
                 glClear(GL_COLOR_BUFFER_BIT);
             }
@@ -420,7 +405,7 @@ RenderStats GlRenderer::Render(const CameraView& camera, const RenderEnvironment
     }
     std::stable_sort(im.entries.begin(), im.entries.end(), [](const Entry& a, const Entry& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
-        bool transparent = a.queue >= 2500;
+        bool transparent = a.queue >= kSkyQueue;
         if (transparent) return a.depth > b.depth;  // far first
         if (a.shader != b.shader) return a.shader < b.shader;
         if (a.material != b.material) return a.material < b.material;
@@ -443,7 +428,31 @@ RenderStats GlRenderer::Render(const CameraView& camera, const RenderEnvironment
 
     unsigned currentProgram = 0;
     const DrawItem* boundItem = nullptr;
+    // The sky goes between the opaque and the blended items, at the far plane and tested against
+    // the depth, so its gradient is worked out only for the pixels the scenery leaves open.
+    bool skyPending = camera.clearFlags == CameraClearFlags::Skybox && im.skyProgram != 0;
+    const auto drawSky = [&] {
+        skyPending = false;
+        glUseProgram(im.skyProgram);
+        currentProgram = im.skyProgram;
+        boundItem = nullptr;
+        Uniform(glGetUniformLocation(im.skyProgram, "uInvViewProj"), glm::inverse(viewProj));
+        Uniform(glGetUniformLocation(im.skyProgram, "uCameraPos"), camera.position);
+        Uniform(glGetUniformLocation(im.skyProgram, "uTop"), env.skyTopColor);
+        Uniform(glGetUniformLocation(im.skyProgram, "uHorizon"), env.skyHorizonColor);
+        Uniform(glGetUniformLocation(im.skyProgram, "uGround"), env.skyGroundColor);
+        glUniform4f(glGetUniformLocation(im.skyProgram, "uFogColor"), env.fogColor.r, env.fogColor.g,
+                    env.fogColor.b, env.fog ? 1.0f : 0.0f);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(im.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    };
     for (const Entry& e : im.entries) {
+        if (skyPending && e.queue >= kSkyQueue) drawSky();
         GlProgram* prog = GlResources::Program(*e.shader);
         if (!prog) continue;
         SubMesh sm = e.item->mesh->GetSubMesh(e.subMesh);
@@ -526,6 +535,8 @@ RenderStats GlRenderer::Render(const CameraView& camera, const RenderEnvironment
         ++stats.drawCalls;
         stats.triangles += static_cast<int>(sm.indexCount / 3);
     }
+
+    if (skyPending) drawSky();
 
     glBindVertexArray(0);
     glUseProgram(0);

@@ -8,6 +8,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/PropertySheet.h"
 #include "engine/render/Shader.h"
+#include "engine/render/ShaderDialect.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -45,8 +46,10 @@ T* Fresh(std::shared_ptr<GpuResource>& slot, uint64_t version, bool* rebuild) {
     return raw;
 }
 
-unsigned Compile(GLenum type, const std::string& source, const std::string& name) {
+unsigned Compile(GLenum type, const std::string& body, const std::string& name) {
     unsigned s = glCreateShader(type);
+    ShaderStage stage = type == GL_VERTEX_SHADER ? ShaderStage::Vertex : ShaderStage::Fragment;
+    std::string source = ShaderDialect::Compose(ShaderDialect::Current(), stage, body);
     const char* text = source.c_str();
     glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);

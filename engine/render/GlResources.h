@@ -59,7 +59,8 @@ public:
     // Compiles and links on first use; logs the compiler's message once and returns null when
     // the shader does not build.
     static GlProgram* Program(const Shader& shader);
-    // For the renderer's own programs (sky, shadow depth, UI).
+    // For the renderer's own programs (sky, shadow depth, UI). Sources are bodies without a
+    // #version line: the current ShaderDialect's header goes in front.
     static unsigned BuildProgram(const std::string& name, const std::string& vertex,
                                  const std::string& fragment);
 };

@@ -22,8 +22,7 @@ namespace {
 constexpr const char* kDefaultFontDirectory = "/usr/share/fonts/truetype/dejavu";
 constexpr float kFontSizes[] = {16.0f, 32.0f, 64.0f};
 
-constexpr const char* kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+constexpr const char* kUiVertex = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uProjection;
@@ -36,8 +35,7 @@ void main() {
 }
 )";
 
-constexpr const char* kUiFragment = R"(#version 330 core
-in vec2 vUV;
+constexpr const char* kUiFragment = R"(in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's graphics quality levels, lowest first. A level sets the sun's shadow map; the
 // game's own per-level switches (fog, trails, vignette) live in its data, indexed by the level.
+// The levels and the current one are the current engine's: a new engine starts at the defaults.
 #include <string>
 #include <vector>
 

@@ -78,7 +78,7 @@ void RenderSystem::DrawCameras(bool markVisibility) {
         owners_.push_back(r);
     }
     uint64_t frame = markVisibility ? Renderer::BeginRenderedFrame() : 0;
-    RenderEnvironment env = RenderSettings::Environment();
+    RenderEnvironment env = RenderSettings::Current().Environment();
     lastStats_ = {};
     camerasRendered_ = static_cast<int>(cameras.size());
     if (cameras.empty()) backend_->Clear(Color::Black());

@@ -1,7 +1,8 @@
 #pragma once
-// A shader program description: GLSL 330 core sources and the named properties it reads, with
-// their defaults. The GL renderer compiles it on first use. Property names double as the GLSL
-// uniform names ("_Color", "_Glow"...), so a material property reaches the shader by name.
+// A shader program description: GLSL sources written once for both dialects (bodies without a
+// #version line, see ShaderDialect) and the named properties it reads, with their defaults. The GL renderer
+// compiles it on first use. Property names double as the GLSL uniform names ("_Color", "_Glow"...), so a
+// material property reaches the shader by name.
 //
 // Built-in shaders (Shader::Find):
 //   "Lit"      sun light, ambient, shadows, linear fog; albedo = _Color × vertex colour × _MainTex;

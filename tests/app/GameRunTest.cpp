@@ -62,7 +62,9 @@ protected:
     fs::path Cloud() const { return Data() / "play-services" / "player-g042" / "profile_0.ktvr"; }
 
     Result Game(std::vector<std::string> args) {
-        std::vector<std::string> all = {"--headless", "--data-dir", Data().string(), "--seed", "7"};
+        // --verbose: the tests read the whole log from the run's output.
+        std::vector<std::string> all = {"--headless",    "--verbose", "--data-dir",
+                                        Data().string(), "--seed",    "7"};
         all.insert(all.end(), args.begin(), args.end());
         return RunProgram(KESTOVA_GAME, all, dir.Path() / "game.log");
     }

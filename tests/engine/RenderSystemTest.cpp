@@ -23,14 +23,7 @@ using testing_support::Dominant;
 using testing_support::LitColor;
 using testing_support::RenderTest;
 
-class RenderSystemFrame : public RenderTest {
-protected:
-    void TearDown() override {
-        RenderSettings::Reset();
-        QualitySettings::Reset();
-        RenderTest::TearDown();
-    }
-};
+using RenderSystemFrame = RenderTest;
 
 TEST_F(RenderSystemFrame, FrameLoopDrawsTheSceneThroughTheMainCamera) {
     renderer_.reset();  // the render system brings its own
@@ -49,9 +42,9 @@ TEST_F(RenderSystemFrame, FrameLoopDrawsTheSceneThroughTheMainCamera) {
         GameObject& sun = GameObject::Create("Sun");
         sun.AddComponent<Light>();
         sun.transform().LookAt({0.4f, -1.0f, 0.6f});
-        RenderSettings::fog = true;
-        RenderSettings::fogStartDistance = 20.0f;
-        RenderSettings::fogEndDistance = 90.0f;
+        RenderSettings::Current().fog = true;
+        RenderSettings::Current().fogStartDistance = 20.0f;
+        RenderSettings::Current().fogEndDistance = 90.0f;
 
         GameObject& ground = GameObject::Create("Ground");
         MeshRenderer::Attach(ground, MeshBuilder::Plane(300, 300, 4, 4), LitColor({0.45f, 0.5f, 0.42f}));

@@ -7,14 +7,15 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "car/RaceLink.h"
 #include "car/builder/CarBuilder.h"
 #include "car/handling/CarController.h"
 #include "car/input/UserControl.h"
-#include "core/RaceHooks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -33,6 +34,7 @@
 #include "race/PositioningSystem.h"
 #include "road/OutOfBounds.h"
 #include "road/Track.h"
+#include "scenes/DirectStart.h"
 #include "scenes/track/TrackBuilder.h"
 #include "scenes/track/TrackDefinition.h"
 #include "scenes/track/TrackScenes.h"
@@ -352,8 +354,12 @@ TEST_P(TrackScene, ACarDrivenOffTheRoadStaysOnTheGround) {
             // The player's input component marks the car as the one the race watches; it stays
             // switched off so that the driver below has the car to itself.
             object->AddComponent<UserControl>().SetEnabled(false);
-            int reports = 0;
-            Orrindale::RaceHooks::PlayerOutOfBounds = [&reports] { ++reports; };
+            struct Race : RaceLink {
+                int reports = 0;
+                void PlayerOutOfBounds() override { ++reports; }
+            } race;
+            engine->Services().Provide<RaceLink>(race);
+            int& reports = race.reports;
             auto& driver = object->AddComponent<OffRoadDriver>();
             driver.SetExecutionOrder(-10);
             driver.car = &car;
@@ -377,7 +383,6 @@ TEST_P(TrackScene, ACarDrivenOffTheRoadStaysOnTheGround) {
             std::printf("%s %s: %.0f m from the road, %.2f m off the ground at worst%s\n", GetParam().c_str(),
                         where.c_str(), away, worst, caught ? ", out of bounds" : "");
             EXPECT_LT(worst, 3.0f) << where;
-            Orrindale::RaceHooks::PlayerOutOfBounds = nullptr;
             // A race hears of it whenever the car was out (also when it only brushed a volume).
             if (caught) {
                 EXPECT_GT(reports, 0) << where;
@@ -418,6 +423,7 @@ TEST_P(TrackScene, ACarDrivenOffTheRoadStaysOnTheGround) {
                 }
                 EXPECT_LE(closest, 6.0f) << where << ": the car did not get back to the road";
             }
+            engine->Services().Withdraw<RaceLink>(race);
             engine::GameObject::Destroy(*object);
             engine->Step();
         }
@@ -430,7 +436,7 @@ TEST_P(TrackScene, ACarDrivenOffTheRoadStaysOnTheGround) {
 
 TEST_P(TrackScene, TheRaceHasItsRouteAndThePlayersCarStandsAtTheStart) {
     engine->Step();  // the ranking is made on the first frame
-    ASSERT_TRUE(PositioningSystem::Instance);
+    ASSERT_NE(PositioningSystem::Instance(), nullptr);
     EXPECT_EQ(PositioningSystem::PositioningPath(), track);
     const engine::GameObject* car = nullptr;
     for (const engine::GameObject* o : objects)
@@ -451,18 +457,22 @@ TEST(TrackSceneStart, TheSpawnersCarTakesThePlaceholdersPlace) {
     const auto definition = TrackDefinition::Load(kAssets / "tracks" / "test_track.json");
     ASSERT_TRUE(definition.has_value());
     engine::Engine engine;
-    std::optional<TrackStart> asked;
-    TrackBuilder::SetPlayerCarSpawner([&](const TrackStart& start) {
-        asked = start;
-        engine::GameObject& car = engine::GameObject::Create("Chosen car");
-        car.transform().SetPositionAndRotation(start.position + Vector3(0, 0.5f, 0), start.rotation);
-        return &car;
-    });
+    struct Spawner : PlayerCarSpawner {
+        std::optional<TrackStart> asked;
+        engine::GameObject* Spawn(const TrackStart& start) override {
+            asked = start;
+            engine::GameObject& car = engine::GameObject::Create("Chosen car");
+            car.transform().SetPositionAndRotation(start.position + Vector3(0, 0.5f, 0), start.rotation);
+            return &car;
+        }
+    };
+    auto spawner = std::make_shared<Spawner>();
+    engine.Services().Provide<PlayerCarSpawner>(spawner);
+    const std::optional<TrackStart>& asked = spawner->asked;
     K::Track* track = nullptr;
     engine.RegisterScene("test_track",
                          [&](engine::Scene&) { track = TrackBuilder::Build(*definition, kAssets); });
     engine.LoadScene("test_track");
-    TrackBuilder::SetPlayerCarSpawner(nullptr);
     ASSERT_NE(track, nullptr);
     ASSERT_TRUE(asked.has_value());
     EXPECT_EQ(asked->track, track);
@@ -483,4 +493,34 @@ TEST(TrackSceneStart, TheSpawnersCarTakesThePlaceholdersPlace) {
     EXPECT_EQ(cameras, 0);  // the chosen car brings its own
     ASSERT_NE(chosen, nullptr);
     EXPECT_NE(chosen->GetComponent<PositioningCar>(), nullptr);
+}
+
+// The look at the road asked for on the command line reaches the track scene through the engine's
+// DirectStart; a new engine starts without it.
+TEST(TrackSceneStart, TheRoadCameraStandsWhereTheEngineWasToldAndOnlyThere) {
+    struct Case {
+        std::optional<float> cameraAt;
+        int roadCameras;
+    };
+    for (const Case& c : {Case{120.0f, 1}, Case{std::nullopt, 0}}) {
+        SCOPED_TRACE(c.cameraAt.value_or(-1.0f));
+        engine::Engine engine;
+        RegisterTrackScenes(engine);
+        if (c.cameraAt) DirectStart::Current().cameraAt = c.cameraAt;
+        engine.LoadScene("test_track");
+        auto* track = engine.FindObjectOfType<K::Track>();
+        ASSERT_NE(track, nullptr);
+        int roadCameras = 0;
+        for (engine::Camera* camera : engine.FindObjectsOfType<engine::Camera>()) {
+            if (camera->depth < 100.0f) continue;
+            ++roadCameras;
+            K::TrackPosition at;
+            track->GetPosition(*c.cameraAt, at, 0, false);
+            const Vector3 p = camera->transform().position();
+            EXPECT_NEAR(glm::distance(Vector3(p.x, 0.0f, p.z), Vector3(at.coords.x, 0.0f, at.coords.z)), 0.0f,
+                        0.01f);
+            EXPECT_NEAR(p.y - at.coords.y, 2.8f, 0.01f);
+        }
+        EXPECT_EQ(roadCameras, c.roadCameras);
+    }
 }
