@@ -44,7 +44,6 @@ unsigned SeedFromClock() {
 Services::Services() = default;
 
 Services::~Services() {
-    if (analytics_) engine::Analytics::SetReceiver(nullptr);
     if (platform::IPlayServices::Current() == playServices_.get())
         platform::IPlayServices::SetCurrent(nullptr);
     if (platform::IAnalytics::Current() == analytics_.get()) platform::IAnalytics::SetCurrent(nullptr);

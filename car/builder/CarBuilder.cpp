@@ -8,6 +8,7 @@
 #include "car/handling/WheelParticles.h"
 #include "car/visual/CarVisual.h"
 #include "core/balance/C.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -22,9 +23,12 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
+// The engine's choice of look: a new engine builds the generated one.
+struct LookChoice {
+    CarBuilder::LookBuilder look;
+};
 CarBuilder::LookBuilder& Look() {
-    static CarBuilder::LookBuilder look;
-    return look;
+    return engine::Engine::Current().Services().Get<LookChoice>().look;
 }
 
 engine::WheelFrictionCurve Curve(const TyreFriction& f) {

@@ -44,21 +44,17 @@ public:
 
 struct CameraTest : ::testing::Test {
     fs::path dir = fs::temp_directory_path() / ("kestova_camera_" + std::to_string(::getpid()));
-    engine::Engine engine;
+    // Before the engine, so the cameras' store outlives everything the engine tears down.
     std::unique_ptr<engine::SettingsStore> store;
+    engine::Engine engine;
 
     void SetUp() override {
         fs::remove_all(dir);
         fs::create_directories(dir);
         store = std::make_unique<engine::SettingsStore>(dir);
         CameraSettings::SetStore(store.get());
-        Input::state().ResetAll();
     }
-    void TearDown() override {
-        CameraSettings::SetStore(nullptr);
-        Input::state().ResetAll();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::remove_all(dir); }
 
     // A camera object with `rigs` rig children, its component added inactive so fields can be set
     // before it wakes; Activate() wakes it.

@@ -78,10 +78,7 @@ struct EffectsTest : ::testing::Test {
         CarSoundLibrary::Register("CollisionMetal", Tone(1.0f));
         CarSoundLibrary::Register("CollisionConcrete", Tone(1.0f));
     }
-    void TearDown() override {
-        CarSoundLibrary::ResetRegistered();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
 
     // The scene's effects controller, woken after its fields are set.
     template <class T = FXController>

@@ -32,8 +32,6 @@ struct RenderComponents : ::testing::Test {
     std::shared_ptr<Mesh> box = MeshBuilder::Box();
     std::shared_ptr<Material> lit = Material::Create("Lit");
 
-    void SetUp() override { Input::state().ResetAll(); }
-
     Camera& MainCamera(const Vector3& at = Vector3(0.0f)) {
         GameObject& o = GameObject::Create("Main Camera");
         o.SetTag("MainCamera");

@@ -34,7 +34,6 @@ using RenderParticles = RenderTest;
 
 TEST_F(RenderParticles, SmokeSparksAndSkidMarksShowWhereTheyAre) {
     renderer_.reset();
-    Input::state().ResetAll();
     Engine engine(EngineConfig{.headless = false});
     auto& input = engine.AddSystem<InputSystem>();
     auto& render = engine.AddSystem<RenderSystem>(window_.get());
@@ -148,7 +147,6 @@ TEST_F(RenderParticles, SmokeSparksAndSkidMarksShowWhereTheyAre) {
     Color32 blue = at({0.0f, 2.8f, 12.0f});
     EXPECT_TRUE(testing_support::Dominant(blue, 2))
         << int(blue.r) << " " << int(blue.g) << " " << int(blue.b);
-    Input::state().ResetAll();
 }
 
 // A white particle sheet straight ahead on black: how much of it shows by its distance from the

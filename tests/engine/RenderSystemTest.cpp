@@ -27,7 +27,6 @@ using RenderSystemFrame = RenderTest;
 
 TEST_F(RenderSystemFrame, FrameLoopDrawsTheSceneThroughTheMainCamera) {
     renderer_.reset();  // the render system brings its own
-    Input::state().ResetAll();
     {
         Engine engine(EngineConfig{.headless = false});
         auto& input = engine.AddSystem<InputSystem>();
@@ -85,7 +84,6 @@ TEST_F(RenderSystemFrame, FrameLoopDrawsTheSceneThroughTheMainCamera) {
         Color32 where = at({0, 1.2f, 8});
         EXPECT_FALSE(Dominant(where, 2, 20)) << int(where.r) << " " << int(where.g) << " " << int(where.b);
     }
-    Input::state().ResetAll();
 }
 
 }  // namespace

@@ -65,7 +65,6 @@ protected:
         engine.LoadScene("RouteTest");
         tracker = car->GetComponent<PositioningCar>();
     }
-    void TearDown() override { engine::Analytics::SetReceiver(nullptr); }
 
     engine::GameObject& AddCar(const char* name, float z) {
         engine::GameObject& object = engine::GameObject::Create(name);

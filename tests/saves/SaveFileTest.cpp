@@ -432,7 +432,7 @@ TEST_F(SaveFileTest, DiskRoundTripAndDelete) {
     EXPECT_FALSE(SaveFile::Exists(*p));
     EXPECT_TRUE(SaveFile::Delete(*p));
     ASSERT_TRUE(SaveFile::WriteToDisk(*p));
-    EXPECT_EQ(SaveFile::Filepath(*p), dir.Path() / "player-1" / "profile.ktvr");
+    EXPECT_EQ(SaveFile::Filepath(*p), dir.Path() / "profiles" / "player-1" / "profile.ktvr");
     EXPECT_TRUE(SaveFile::Exists(*p));
     EXPECT_FALSE(std::filesystem::exists(SaveFile::TemporaryFilepath(*p)));
     Profile copy;
@@ -497,7 +497,7 @@ TEST_F(SaveFileTest, UnreadableFileIsKeptAsideBeforeItCanBeOverwritten) {
     Profile q;
     q.SetUserId("p");
     EXPECT_FALSE(SaveFile::ReadFromDisk(q));
-    auto aside = dir.Path() / "p" / ("profile.ktvr.bad-" + std::to_string(kNow));
+    auto aside = dir.Path() / "profiles" / "p" / ("profile.ktvr.bad-" + std::to_string(kNow));
     ASSERT_TRUE(std::filesystem::exists(aside));
     EXPECT_EQ(ReadFile(aside), damaged);
     ASSERT_TRUE(SaveFile::WriteToDisk(q));
@@ -511,11 +511,12 @@ TEST_F(SaveFileTest, ProfileDirectoryCreation) {
     EXPECT_TRUE(std::filesystem::is_directory(p.PersistDirectory));
     EXPECT_EQ(SaveFile::CreateProfileDirectory(p), General::SaveFileError::None);
 
-    // A stray file where the directory belongs is replaced by the directory.
+    // A file where the directory belongs is not ours to remove: it stays, and nothing is written.
     WriteFile(dir.Path() / "c", Bytes{1});
     p.PersistDirectory = dir.Path() / "c";
-    EXPECT_EQ(SaveFile::CreateProfileDirectory(p), General::SaveFileError::None);
-    EXPECT_TRUE(std::filesystem::is_directory(p.PersistDirectory));
+    EXPECT_EQ(SaveFile::CreateProfileDirectory(p), General::SaveFileError::DirectoryPathIsFile);
+    EXPECT_FALSE(SaveFile::WriteToDisk(p));
+    EXPECT_EQ(ReadFile(dir.Path() / "c"), Bytes{1});
 
     // A file in the way of a parent directory.
     WriteFile(dir.Path() / "f", Bytes{1});

@@ -39,7 +39,6 @@ protected:
         RegisterAll(engine);
         DirectStart::Current().autopilot = true;
     }
-    void TearDown() override { engine::Analytics::SetReceiver(nullptr); }
 
     CarController* Load(const std::string& scene, int carId) {
         DirectStart::Current().carId = carId;
