@@ -12,6 +12,7 @@
 #include "car/input/GameOptions.h"
 #include "car/input/UserControl.h"
 #include "car/sound/GameMixer.h"
+#include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -164,11 +165,14 @@ int main(int argc, char** argv) {
     render.ConnectInput(input);
     // Headless keeps the silent output, so sounds still end and loop on time.
     engine.AddSystem<engine::AudioSystem>(!headless);
+    engine.AddSystem<engine::AnimatorSystem>();
     // The player options switch the game mixer's snapshots after every scene load.
     GameMixer::Install();
     GameOptions::Install(engine);
     kestova::scenes::RegisterAll(engine);
 
+    // The start-up frames are drawn at the level asked for too, then the choice is stored.
+    if (options->quality) engine::QualitySettings::SetQualityLevel(*options->quality);
     if (!services.StartUp(engine, error)) return Fail(error);
     if (options->quality) GameOptions::SetCurrentQuality(*options->quality);
     engine.LoadScene(scene);

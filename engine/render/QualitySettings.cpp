@@ -9,9 +9,9 @@ namespace engine {
 namespace {
 std::vector<QualityLevel> DefaultLevels() {
     return {
-        {"Very Low", ShadowQuality::Off, 0.0f},     {"Low", ShadowQuality::Off, 0.0f},
-        {"Medium", ShadowQuality::Low, 40.0f},      {"High", ShadowQuality::Low, 70.0f},
-        {"Very High", ShadowQuality::High, 100.0f}, {"Ultra", ShadowQuality::High, 150.0f},
+        {"Very Low", ShadowQuality::Off, 0.0f},        {"Low", ShadowQuality::Off, 0.0f},
+        {"Medium", ShadowQuality::Low, 40.0f},         {"High", ShadowQuality::Low, 70.0f},
+        {"Very High", ShadowQuality::High, 100.0f, 4}, {"Ultra", ShadowQuality::High, 150.0f, 4},
     };
 }
 

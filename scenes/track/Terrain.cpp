@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/math/Mathf.h"
 #include "engine/render/MeshBuilder.h"
 #include "scenes/track/Noise.h"
 
@@ -47,7 +48,7 @@ void RoadSampler::Index() const {
     cellSamples_.clear();
     cellsX_ = cellsZ_ = 0;
     if (samples_.empty()) return;
-    auto cellOf = [](float v) { return static_cast<int>(std::floor(v / kCell)); };
+    auto cellOf = [](float v) { return engine::Mathf::FloorToInt(v / kCell); };
     int x0 = cellOf(samples_.front().position.x), x1 = x0;
     int z0 = cellOf(samples_.front().position.z), z1 = z0;
     for (const Sample& s : samples_) {
@@ -235,10 +236,10 @@ std::vector<Terrain::TileIndex> Terrain::TileIndices(const Vector3& min, const V
                                                      float reach) const {
     std::vector<TileIndex> tiles;
     const float tile = TileSize();
-    const int tx0 = static_cast<int>(std::floor((min.x - reach) / tile));
-    const int tx1 = static_cast<int>(std::floor((max.x + reach) / tile));
-    const int tz0 = static_cast<int>(std::floor((min.z - reach) / tile));
-    const int tz1 = static_cast<int>(std::floor((max.z + reach) / tile));
+    const int tx0 = engine::Mathf::FloorToInt((min.x - reach) / tile);
+    const int tx1 = engine::Mathf::FloorToInt((max.x + reach) / tile);
+    const int tz0 = engine::Mathf::FloorToInt((min.z - reach) / tile);
+    const int tz1 = engine::Mathf::FloorToInt((max.z + reach) / tile);
     for (int tx = tx0; tx <= tx1; ++tx)
         for (int tz = tz0; tz <= tz1; ++tz)
             if (road_.Nearest((tx + 0.5f) * tile, (tz + 0.5f) * tile, reach + tile * 0.71f))
