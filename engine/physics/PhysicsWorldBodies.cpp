@@ -57,6 +57,7 @@ void PhysicsWorld::Impl::SyncTriggers(BodyRec& b) {
 }
 
 void PhysicsWorld::Impl::BuildShape(ColliderRec& c) {
+    ++shapeEpoch;
     c.btShape.reset();
     c.meshInterface.reset();
     c.meshIndices.clear();

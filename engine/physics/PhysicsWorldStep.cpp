@@ -138,7 +138,9 @@ void PhysicsWorld::Impl::StepWheels(BodyRec& b, float h) {
     s.gravity = gravityValue;
     s.force = (b.useGravity ? gravityValue * b.mass : Vector3(0.0f)) + b.force;
     s.torque = b.torque;
+    GatherWheelCandidates(b, s.position, s.rotation);
     VehicleSolver::Step(s, b.wheels, h, *this);
+    b.wheelCandidatesValid = false;
     b.rb->applyCentralImpulse(ToBt(s.linearImpulse));
     b.rb->applyTorqueImpulse(ToBt(s.angularImpulse));
 }

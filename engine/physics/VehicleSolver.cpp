@@ -176,7 +176,7 @@ int VehicleSolver::FindContacts(const WheelBodyState& body, std::span<WheelColli
         const bool sphere = w.castMode == WheelCastMode::Sphere;
         const float length = sphere ? travel : travel + w.radius;
         WheelGroundHit hit;
-        if (!ground.CastWheel(body.id, origin, -bodyUp, std::max(length, 1e-4f), sphere ? w.radius : 0.0f,
+        if (!ground.CastWheel(body.id, w, origin, -bodyUp, std::max(length, 1e-4f), sphere ? w.radius : 0.0f,
                               hit)) {
             k.grounded = false;
             continue;

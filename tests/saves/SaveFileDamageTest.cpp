@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DataDirectory.h"
 #include "platform/ICrashReporter.h"
@@ -204,11 +205,11 @@ struct RecordingReporter : platform::ICrashReporter {
 };
 
 TEST_F(SaveFileDamageTest, ReaderFailuresAreLoggedWithAStackTraceAndReported) {
+    engine::Engine engine;  // the current reporter is the engine's
     RecordingReporter reporter;
     platform::ICrashReporter::SetCurrent(&reporter);
     Profile p;
     EXPECT_FALSE(SaveFile::ReadFromBytes(Bytes(good.begin(), good.begin() + 60), p));
-    platform::ICrashReporter::SetCurrent(nullptr);
     ASSERT_EQ(reporter.messages.size(), 1u);
     EXPECT_EQ(reporter.messages[0], "Unexpected end of savefile at byte 56.");
     auto errors = log.Messages(engine::LogType::Error);

@@ -56,9 +56,6 @@ protected:
         saves = SaveSystem::GetInstance();
     }
     void TearDown() override {
-        platform::IPlayServices::SetCurrent(nullptr);
-        platform::IAnalytics::SetCurrent(nullptr);
-        platform::ICrashReporter::SetCurrent(nullptr);
         ProfileManagers::ClearAll();
         PlayerProfile::SetCurrentProfile(nullptr);
         PlayerProfile::SetSettingsStore(nullptr);
@@ -110,10 +107,11 @@ protected:
     engine::SettingsStore store;
     engine::LogCapture log;
     platform::MainThreadQueue queue;
-    engine::Engine engine;
     std::unique_ptr<platform::LocalPlayServices> services;
     platform::RecordingAnalytics analytics;
     platform::JsonLinesCrashReporter reporter{dir.Path()};
+    // After the services it is handed, so it goes first.
+    engine::Engine engine;
     std::vector<std::string> loads;
     int menuBuilds = 0;
     bool deleteFlag = false;
