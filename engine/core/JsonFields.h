@@ -191,6 +191,14 @@ void ReadField(const nlohmann::json& json, std::string_view key, T& out) {
         ReadIntegers(json, key, out);
     } else if constexpr (std::is_same_v<T, float>) {
         out = JsonFloat(value, key);
+    } else if constexpr (std::is_same_v<T, std::vector<float>>) {
+        if (!value.is_array())
+            throw std::invalid_argument(
+                fmt::format("{}: expected a list of numbers", detail::JsonWhere(key)));
+        std::vector<float> numbers;
+        numbers.reserve(value.size());
+        for (const auto& item : value) numbers.push_back(JsonFloat(item, key));
+        out = std::move(numbers);
     } else if constexpr (std::is_same_v<T, Color>) {
         ReadColor(value, out);
     } else if constexpr (requires { out.FromJson(value); }) {

@@ -307,3 +307,35 @@ TEST_F(ResourcesTest, UnloadAllForgetsEverythingAndRefsReadNull) {
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->count, 3);
 }
+
+// Numbers read into floats must fit one: converting 1e300 would be undefined, so it is refused
+// like a value of the wrong kind, and the field keeps what it held.
+TEST(ReadFieldFloats, NumbersBeyondAFloatAreRefused) {
+    struct Case {
+        const char* json;
+        bool refused;
+    };
+    const Case cases[] = {
+        {R"({"f": 1.5, "v": [1, 2.5]})", false}, {R"({"f": 3.4e38, "v": [-3.4e38]})", false},
+        {R"({"f": 1e300, "v": [1]})", true},     {R"({"f": -1e39, "v": [1]})", true},
+        {R"({"f": 1, "v": [1, 1e300]})", true},  {R"({"f": 1, "v": 5})", true},
+        {R"({"f": "1", "v": [1]})", true},
+    };
+    for (const Case& c : cases) {
+        const nlohmann::json json = nlohmann::json::parse(c.json);
+        float f = 7.0f;
+        std::vector<float> v{7.0f};
+        bool threw = false;
+        try {
+            ReadField(json, "f", f);
+            ReadField(json, "v", v);
+        } catch (const std::exception&) {
+            threw = true;
+        }
+        EXPECT_EQ(threw, c.refused) << c.json;
+        if (!c.refused) {
+            EXPECT_EQ(f, static_cast<float>(json["f"].get<double>())) << c.json;
+            EXPECT_EQ(v.size(), json["v"].size()) << c.json;
+        }
+    }
+}

@@ -532,12 +532,14 @@ TEST_F(SaveFileTest, ProfileDirectoryCreation) {
 
 }  // namespace
 
+#include "engine/core/Engine.h"
 #include "saves/PlayerProfile.h"
 #include "saves/Saves.h"
 
 namespace {
 
 TEST_F(SaveFileTest, StoredLookIdsBecomePartReferencesOnProfileChange) {
+    engine::Engine engine;  // the current profile is the engine's
     testing_support::FakeParts parts;
     SaveSeams::VisualParts = &parts;
     Orrindale::Kestova::Saves::Saves helper;
@@ -570,8 +572,6 @@ TEST_F(SaveFileTest, StoredLookIdsBecomePartReferencesOnProfileChange) {
     EXPECT_EQ(copy.CarCustomizationsIds, (std::vector<ProfileCarCustomizationIds>{{5, 7, 0, 0, 0, 3, 20}}));
     helper.Disable();
     EXPECT_EQ(PlayerProfile::OnProfileChange().listenerCount(), 0u);
-    PlayerProfile::SetCurrentProfile(nullptr);
-    PlayerProfile::SetSettingsStore(nullptr);
 }
 
 }  // namespace

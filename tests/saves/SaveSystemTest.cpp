@@ -56,9 +56,6 @@ protected:
         saves = SaveSystem::GetInstance();
     }
     void TearDown() override {
-        ProfileManagers::ClearAll();
-        PlayerProfile::SetCurrentProfile(nullptr);
-        PlayerProfile::SetSettingsStore(nullptr);
         SaveSeams::ClearAll();
         SaveClock::Pin(std::nullopt);
     }
