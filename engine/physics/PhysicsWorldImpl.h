@@ -306,6 +306,8 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
     void EmitTrigger(ContactEventType type, const PairState& st);
     void PostTick();
     void Step(float dt);
+    void OptimizeFixedTree();
+    int fixedTreeLeaves = 0;
 };
 
 }  // namespace engine

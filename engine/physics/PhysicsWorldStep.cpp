@@ -11,11 +11,24 @@ using namespace physics_detail;
 struct PhysicsWorld::Impl::ContinuousCallback : public btCollisionWorld::ConvexResultCallback {
     const Impl* impl = nullptr;
     const btCollisionObject* self = nullptr;
+    btOverlappingPairCache* pairCache = nullptr;
     btVector3 motion;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o == self || o->getUserIndex() != kKindBody) return false;
-        return impl->ShouldPair(self, o);
+        if (!impl->ShouldPair(self, o)) return false;
+        // What the body already touches is the solver's: a sweep would find it at once, and put
+        // the body back where it started every tick, holding it there at full speed (two cars
+        // that met would stay locked together, wheels in the air).
+        if (btBroadphasePair* pair =
+                pairCache->findPair(const_cast<btBroadphaseProxy*>(self->getBroadphaseHandle()), proxy);
+            pair != nullptr && pair->m_algorithm != nullptr) {
+            btManifoldArray manifolds;
+            pair->m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i)
+                if (manifolds[i]->getNumContacts() > 0) return false;
+        }
+        return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const btVector3 n = normalInWorldSpace
@@ -41,6 +54,7 @@ void PhysicsWorld::Impl::ContinuousPass() {
             if (!shape->isConvex()) continue;
             ContinuousCallback cb;
             cb.impl = this;
+            cb.pairCache = world.getPairCache();
             cb.self = b.rb.get();
             cb.motion = motion;
             cb.m_closestHitFraction = first;
@@ -312,6 +326,16 @@ void PhysicsWorld::Impl::PostTick() {
     }
 }
 
+// Objects whose boxes stay put for two ticks move to the broadphase's tree of fixed objects, one
+// insertion at a time, and that tree is only tidied for a while after: left so, every ray and sweep
+// walks a poorer tree than the one the objects came from. Rebuilt whole whenever its set changed.
+void PhysicsWorld::Impl::OptimizeFixedTree() {
+    const int leaves = broadphase.m_sets[1].m_leaves;
+    if (leaves == fixedTreeLeaves) return;
+    fixedTreeLeaves = leaves;
+    broadphase.m_sets[1].optimizeTopDown();
+}
+
 void PhysicsWorld::Impl::Step(float dt) {
     collisionEvents.clear();
     triggerEvents.clear();
@@ -328,6 +352,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     for (int tick = 0; tick < subSteps; ++tick) {
         PreTick(h, tick);
         world.stepSimulation(h, 0, h);
+        OptimizeFixedTree();
         ContinuousPass();
         PostTick();
     }
