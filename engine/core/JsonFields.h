@@ -77,7 +77,15 @@ std::optional<T> JsonInteger(const nlohmann::json& value, T min = std::numeric_l
 }
 
 namespace detail {
+// A short quote of a value for a message. Nested lists and objects are described, not written
+// out: writing one recurses once per level, and a hostile file can nest a million deep.
 inline std::string JsonExcerpt(const nlohmann::json& value) {
+    if (value.is_structured()) {
+        bool flat = value.size() <= 8;
+        for (const auto& item : value) flat = flat && !item.is_structured();
+        if (!flat && value.is_array()) return fmt::format("a list of {} entries", value.size());
+        if (!flat) return fmt::format("an object of {} keys", value.size());
+    }
     std::string text = value.dump();
     if (text.size() > 40) text = text.substr(0, 40) + "...";
     return text;

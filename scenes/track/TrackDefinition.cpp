@@ -138,7 +138,8 @@ void ReadScenery(const Json& json, Scenery& scenery, const std::string& where) {
         const std::optional<int> signposts = engine::JsonInteger<int>(*it, 0, TrackDefinition::kMaxSignposts);
         if (!signposts)
             throw DefinitionError(fmt::format("{} signposts {} is not a whole number 0 to {}", where,
-                                              it->dump(), TrackDefinition::kMaxSignposts));
+                                              engine::detail::JsonExcerpt(*it),
+                                              TrackDefinition::kMaxSignposts));
         scenery.signposts = *signposts;
     }
 }

@@ -32,7 +32,6 @@ protected:
     void SetUp() override {
         engine::DataDirectory::SetPath(dir.Path());
         SaveClock::Pin(kNow);
-        SaveSeams::ClearAll();
     }
     void TearDown() override { SaveClock::Pin(std::nullopt); }
 
