@@ -307,6 +307,7 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
     void PostTick();
     void Step(float dt);
     void OptimizeFixedTree();
+    float tickSeconds = 0.0f;  // of the tick being stepped
     int fixedTreeLeaves = 0;
 };
 

@@ -11,23 +11,19 @@ using namespace physics_detail;
 struct PhysicsWorld::Impl::ContinuousCallback : public btCollisionWorld::ConvexResultCallback {
     const Impl* impl = nullptr;
     const btCollisionObject* self = nullptr;
-    btOverlappingPairCache* pairCache = nullptr;
-    btVector3 motion;
+    btVector3 motion;  // this tick's
+    float tick = 0.0f;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o == self || o->getUserIndex() != kKindBody) return false;
         if (!impl->ShouldPair(self, o)) return false;
-        // What the body already touches is the solver's: a sweep would find it at once, and put
-        // the body back where it started every tick, holding it there at full speed (two cars
-        // that met would stay locked together, wheels in the air).
-        if (btBroadphasePair* pair =
-                pairCache->findPair(const_cast<btBroadphaseProxy*>(self->getBroadphaseHandle()), proxy);
-            pair != nullptr && pair->m_algorithm != nullptr) {
-            btManifoldArray manifolds;
-            pair->m_algorithm->getAllContactManifolds(manifolds);
-            for (int i = 0; i < manifolds.size(); ++i)
-                if (manifolds[i]->getNumContacts() > 0) return false;
-        }
+        // A dynamic body moving along with this one is the solver's: swept as if it stood still,
+        // it would be found at once and this body put back every tick, the pair held there at
+        // full speed (two cars that met in a lane stayed locked together, wheels in the air).
+        const BodyRec& other = impl->bodies[o->getUserIndex2()];
+        if (other.type == BodyType::Dynamic &&
+            other.rb->getLinearVelocity().dot(motion) * tick > 0.5f * motion.length2())
+            return false;
         return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
@@ -54,7 +50,7 @@ void PhysicsWorld::Impl::ContinuousPass() {
             if (!shape->isConvex()) continue;
             ContinuousCallback cb;
             cb.impl = this;
-            cb.pairCache = world.getPairCache();
+            cb.tick = tickSeconds;
             cb.self = b.rb.get();
             cb.motion = motion;
             cb.m_closestHitFraction = first;
@@ -161,7 +157,8 @@ void PhysicsWorld::Impl::StepWheels(BodyRec& b, float h) {
 
 void PhysicsWorld::Impl::PreTick(float h, int tick) {
     for (BodyRec& b : bodies) {
-        if (!b.alive || !b.inWorld) continue;
+        // Static bodies have nothing to prepare: no forces, no sweep, no moving triggers.
+        if (!b.alive || !b.inWorld || b.type == BodyType::Static) continue;
         if (b.type == BodyType::Kinematic && b.kinematicMove) {
             const float t = float(tick + 1) / float(subSteps);
             const Vector3 p = glm::mix(b.moveFromPos, b.moveToPos, t);
@@ -341,7 +338,8 @@ void PhysicsWorld::Impl::Step(float dt) {
     triggerEvents.clear();
     if (!(dt > 0.0f)) return;
     for (BodyRec& b : bodies) {
-        if (!b.alive) continue;
+        // A static body's last pose is its pose: only a teleport moves it, and that sets both.
+        if (!b.alive || b.type == BodyType::Static) continue;
         ObjectPose(b, b.prevPosition, b.prevRotation);
         if (b.kinematicMove) {
             b.moveFromPos = b.prevPosition;
@@ -351,6 +349,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     const float h = dt / float(subSteps);
     for (int tick = 0; tick < subSteps; ++tick) {
         PreTick(h, tick);
+        tickSeconds = h;
         world.stepSimulation(h, 0, h);
         OptimizeFixedTree();
         ContinuousPass();

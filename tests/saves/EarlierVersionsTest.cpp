@@ -177,7 +177,6 @@ protected:
         SaveSeams::Current().DailyGoals = &goals;
         SaveSeams::Current().Upgrades = &upgrades;
     }
-    void TearDown() override { SaveClock::Pin(std::nullopt); }
     testing_support::TempDir dir;
     testing_support::FakeLoot loot;
     testing_support::FakeGoals goals;

@@ -35,7 +35,6 @@ protected:
         listsAt = indexAt + 32;
         loot = testing_support::FakeLoot{};
     }
-    void TearDown() override { SaveClock::Pin(std::nullopt); }
     static void Put(Bytes& b, std::size_t at, std::uint64_t v, int n) {
         for (int i = 0; i < n; ++i)
             b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));

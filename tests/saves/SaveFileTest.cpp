@@ -31,7 +31,6 @@ protected:
         engine::DataDirectory::SetPath(dir.Path());
         SaveClock::Pin(kNow);
     }
-    void TearDown() override { SaveClock::Pin(std::nullopt); }
     static Bytes ReadFile(const std::filesystem::path& p) {
         std::ifstream f(p, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(f), {});

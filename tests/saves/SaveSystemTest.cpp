@@ -54,7 +54,6 @@ protected:
         engine.LoadScene("Menu");
         saves = SaveSystem::GetInstance();
     }
-    void TearDown() override { SaveClock::Pin(std::nullopt); }
 
     // Runs the start-up step to the end.
     void LoadProfile() {

@@ -41,14 +41,14 @@ void Check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Holds the file's plug-ins and the pinned clock; one for the whole run.
+    static engine::Engine engine;
     static bool init = [] {
         engine::Log::SetQuiet(true);
         SaveClock::Pin(1'700'000'000);
         return true;
     }();
     (void)init;
-    // Holds the file's plug-ins; one for the whole run.
-    static engine::Engine engine;
     testing_support::FakeLoot loot = MakeLoot();
     Upgrades upgrades;
     SaveSeams::Current().LootTable = &loot;

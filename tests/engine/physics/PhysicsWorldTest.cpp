@@ -489,15 +489,24 @@ TEST_F(PhysicsWorldTest, FastBodiesInContactKeepMoving) {
 }
 
 TEST_F(PhysicsWorldTest, CarAt250DoesNotPassThroughABarrier) {
-    AddGround(world);
-    const BodyId barrier = world.CreateBody(BodyType::Static, Vector3(0, 0.75f, 0), kIdentity);
-    world.AddCollider(barrier, ColliderShape::Box(Vector3(20, 1.5f, 0.5f)));
-    TestVehicle car(world, Vector3(0, 0, -60));
-    car.Launch(250.0f / 3.6f);
-    int hits = 0;
-    RunFor(world, 2.0f, [&](float) { hits += int(CollisionsOf(car.body, ContactEventType::Enter).size()); });
-    EXPECT_LT(car.position().z, 0.0f);
-    EXPECT_GE(hits, 1);
+    // Head on, and at angles that put a front corner into the barrier first.
+    for (float yaw : {0.0f, 25.0f, -40.0f}) {
+        SCOPED_TRACE(yaw);
+        PhysicsWorld w;
+        AddGround(w);
+        const BodyId barrier = w.CreateBody(BodyType::Static, Vector3(0, 0.75f, 0), kIdentity);
+        w.AddCollider(barrier, ColliderShape::Box(Vector3(40, 1.5f, 0.5f)));
+        const Quaternion heading = glm::angleAxis(glm::radians(yaw), Vector3(0, 1, 0));
+        TestVehicle car(w, Vector3(0, 0, -60), heading);
+        w.SetVelocity(car.body, Vector3(0, 0, 250.0f / 3.6f));  // straight at the barrier
+        int hits = 0;
+        RunFor(w, 2.0f, [&](float) {
+            for (const CollisionEvent& e : w.collisionEvents())
+                hits += e.body == car.body && e.type == ContactEventType::Enter ? 1 : 0;
+        });
+        EXPECT_LT(car.position().z, 0.0f);
+        EXPECT_GE(hits, 1);
+    }
 }
 
 // ---- bodies ----
