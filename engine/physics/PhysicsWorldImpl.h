@@ -306,6 +306,9 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
     void EmitTrigger(ContactEventType type, const PairState& st);
     void PostTick();
     void Step(float dt);
+    void OptimizeFixedTree();
+    float tickSeconds = 0.0f;  // of the tick being stepped
+    int fixedTreeLeaves = 0;
 };
 
 }  // namespace engine

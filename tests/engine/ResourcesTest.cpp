@@ -339,3 +339,29 @@ TEST(ReadFieldFloats, NumbersBeyondAFloatAreRefused) {
         }
     }
 }
+
+// A value nested a million deep is described in the line, not written out (which would recurse
+// once per level and overflow the stack).
+TEST(ReadIntegerMessages, DeeplyNestedValuesAreDescribedNotWrittenOut) {
+    const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+    const nlohmann::json json = {{"count", nlohmann::json::parse(deep)}};
+    LogCapture log;
+    int count = 4;
+    EXPECT_FALSE(ReadInteger(json, "count", count));
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(log.Messages(LogType::Error),
+              std::vector<std::string>{"count: a list of 1 entries is not a whole number from -2147483648 to "
+                                       "2147483647; keeping 4"});
+    const struct {
+        const char* json;
+        const char* excerpt;
+    } cases[] = {
+        {"[1, 2]", "[1,2]"},
+        {"[[1]]", "a list of 1 entries"},
+        {R"({"a": {"b": 1}})", "an object of 1 keys"},
+        {"[1, 2, 3, 4, 5, 6, 7, 8, 9]", "a list of 9 entries"},
+        {"\"0123456789012345678901234567890123456789xyz\"", "\"012345678901234567890123456789012345678..."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(detail::JsonExcerpt(nlohmann::json::parse(c.json)), c.excerpt) << c.json;
+}

@@ -21,7 +21,6 @@ protected:
         SaveClock::Pin(1'700'000'000);
         PlayerProfile::SetCurrentProfile(Profile::OfflineProfile());
     }
-    void TearDown() override { SaveClock::Pin(std::nullopt); }
     Profile& P() { return PlayerProfile::Current(); }
 
     testing_support::TempDir dir;

@@ -38,7 +38,6 @@ protected:
         store.SetDirectory(dir.Path());
         PlayerProfile::SetSettingsStore(&store);
         SaveClock::Pin(1'700'000'000);
-        SaveSeams::ClearAll();
         engine.AddSystem<platform::MainThreadQueueSystem>(queue);
         platform::PlayServicesSettings settings;
         settings.PlayerId = kPlayer;
@@ -54,10 +53,6 @@ protected:
         engine.RegisterScene("Menu", [this](engine::Scene&) { ++menuBuilds; });
         engine.LoadScene("Menu");
         saves = SaveSystem::GetInstance();
-    }
-    void TearDown() override {
-        SaveSeams::ClearAll();
-        SaveClock::Pin(std::nullopt);
     }
 
     // Runs the start-up step to the end.
