@@ -157,7 +157,8 @@ void PhysicsWorld::Impl::StepWheels(BodyRec& b, float h) {
 
 void PhysicsWorld::Impl::PreTick(float h, int tick) {
     for (BodyRec& b : bodies) {
-        if (!b.alive || !b.inWorld) continue;
+        // Static bodies have nothing to prepare: no forces, no sweep, no moving triggers.
+        if (!b.alive || !b.inWorld || b.type == BodyType::Static) continue;
         if (b.type == BodyType::Kinematic && b.kinematicMove) {
             const float t = float(tick + 1) / float(subSteps);
             const Vector3 p = glm::mix(b.moveFromPos, b.moveToPos, t);
@@ -337,7 +338,8 @@ void PhysicsWorld::Impl::Step(float dt) {
     triggerEvents.clear();
     if (!(dt > 0.0f)) return;
     for (BodyRec& b : bodies) {
-        if (!b.alive) continue;
+        // A static body's last pose is its pose: only a teleport moves it, and that sets both.
+        if (!b.alive || b.type == BodyType::Static) continue;
         ObjectPose(b, b.prevPosition, b.prevRotation);
         if (b.kinematicMove) {
             b.moveFromPos = b.prevPosition;
