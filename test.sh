@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every check: the formatting, the test suite (render tests under a
-# virtual X server), the suite again built with AddressSanitizer and UndefinedBehaviorSanitizer
-# (clang, -O1, build-sanitize/), and every fuzz target for a short budget. Arguments go to both
-# ctest runs.
+# virtual X server), clang-tidy on the changed sources, the suite again built with AddressSanitizer
+# and UndefinedBehaviorSanitizer (clang, -O1, build-sanitize/), and every fuzz target for a short
+# budget. Arguments go to both ctest runs.
 #   KESTOVA_QUICK=1 ./test.sh             the formatting and the test suite only
+#   KESTOVA_TIDY=all ./test.sh            clang-tidy on every source instead of the changed ones
 #   KESTOVA_FUZZ_SECONDS=N ./test.sh      seconds per fuzz target (default 20)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -14,6 +15,13 @@ echo "== format (clang-format --dry-run -Werror)"
 echo "== test suite"
 (cd "$build" && xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j"$(nproc)" "$@")
 [ -n "${KESTOVA_QUICK:-}" ] && exit 0
+
+echo "== clang-tidy"
+if [ "${KESTOVA_TIDY:-}" = "all" ]; then
+    "$here/scripts/check-tidy.sh" "$build" --all
+else
+    "$here/scripts/check-tidy.sh" "$build"
+fi
 
 echo "== sanitizers (ASan + UBSan)"
 sanitize="$here/build-sanitize"

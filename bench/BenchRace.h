@@ -99,7 +99,8 @@ public:
 
         for (int i = 0; i + 1 < carCount; ++i) {
             const std::uint8_t lane = static_cast<std::uint8_t>(1 + i % 2);
-            const float distance = 40.0f + 40.0f * static_cast<float>(i / 2) + (lane == 2 ? 20.0f : 0.0f);
+            const int pair = i / 2;  // two cars side by side every 40 m
+            const float distance = 40.0f + 40.0f * static_cast<float>(pair) + (lane == 2 ? 20.0f : 0.0f);
             WaypointCircuit::RoutePoint at;
             if (!route->GetLanePoint(distance, lane, false, at)) continue;
             const WaypointCircuit::RoutePoint centre = route->GetRoutePoint(distance);

@@ -24,7 +24,10 @@ void Populate(int count) {
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
     for (int n = 0; n < count; ++n) {
         engine::GameObject& o = engine::GameObject::Create("box");
-        o.transform().SetPosition({(n % side - side / 2) * 20.0f, 0.0f, (n / side - side / 2) * 20.0f});
+        const int column = n % side - side / 2;
+        const int row = n / side - side / 2;
+        o.transform().SetPosition(
+            {static_cast<float>(column) * 20.0f, 0.0f, static_cast<float>(row) * 20.0f});
         engine::MeshRenderer::Attach(o, mesh, material);
     }
 }

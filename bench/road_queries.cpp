@@ -28,12 +28,14 @@ std::atomic<long> g_allocations{0};
 // form of operator new on top of them, so that an allocation counts once whichever way it is made:
 // new, aligned new, malloc, calloc, realloc or an aligned malloc. Under a sanitizer, which brings
 // its own allocator, only operator new is counted.
+// NOLINTBEGIN(bugprone-reserved-identifier): glibc's names for its allocator
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* p, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 
@@ -139,7 +141,7 @@ namespace K = Orrindale::Kestova;
 
 struct LongestTrack {
     LongestTrack() {
-        const auto root = kestova::scenes::AssetsRoot();
+        const auto& root = kestova::scenes::AssetsRoot();
         auto definition = kestova::scenes::TrackDefinition::Load(root / "tracks" / "dune_highway.json");
         if (definition)
             track =

@@ -135,6 +135,7 @@ double StartApp(const std::string& track, const std::string& dataDir) {
     std::vector<std::string> args = {app,        "--headless", "--scene",    track,
                                      "--frames", "1",          "--data-dir", dataDir};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;

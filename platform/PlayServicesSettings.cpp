@@ -19,7 +19,7 @@ bool PlayServicesSettings::FromJsonText(const std::string& text, PlayServicesSet
             return false;
         }
         for (auto it = json.begin(); it != json.end(); ++it) {
-            const std::string key = it.key();
+            const std::string& key = it.key();
             const nlohmann::json& value = it.value();
             auto flag = [&](bool& field) {
                 if (!value.is_boolean()) throw std::runtime_error("\"" + key + "\" must be true or false");

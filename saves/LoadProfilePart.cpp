@@ -168,7 +168,7 @@ bool LoadProfilePart::FinishMigration(bool ok, const Profile* offlineFile) {
     return true;
 }
 
-void LoadProfilePart::Finish(std::shared_ptr<Profile> profile) {
+void LoadProfilePart::Finish(const std::shared_ptr<Profile>& profile) {
     PlayerProfile::SetCurrentProfile(profile);
     ProfileManagers::LoadAll();
     if (profile->TimePlayed == 0) {

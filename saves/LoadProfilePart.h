@@ -50,7 +50,7 @@ private:
     static void FinishEarlierMigration(const Profile& cloud);
     // After the upload: deletes the device copy when it succeeded; false when the copy stays.
     static bool FinishMigration(bool ok, const Profile* offlineFile);
-    void Finish(std::shared_ptr<Profile> profile);
+    void Finish(const std::shared_ptr<Profile>& profile);
     void LogEvent(const std::string& name);
 
     bool signInAnswered_ = false;

@@ -17,10 +17,6 @@ namespace engine {
 class GameObject;
 }
 
-namespace Orrindale::Kestova::Controller {
-class CarController;
-}
-
 class CarBuilder {
 public:
     // How much tyre smoke every car makes at each graphics quality.

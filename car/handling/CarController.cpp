@@ -42,6 +42,12 @@ engine::Rigidbody* CarController::rigidbody() const {
     return gameObject().GetComponent<engine::Rigidbody>();
 }
 
+float CarController::GearRatio(int gear) const {
+    const long index = static_cast<long>(gear) + 1;
+    if (index < 0 || index >= static_cast<long>(AllGearsRatio.size())) return 0.0f;
+    return AllGearsRatio[static_cast<std::size_t>(index)];
+}
+
 float CarController::Mass() const {
     const engine::Rigidbody* body = rigidbody();
     return body ? body->mass() : 0.0f;
@@ -185,8 +191,7 @@ void CarController::UpdateEngine(float dt) {
         first = false;
     }
 
-    const float gearRatio =
-        AllGearsRatio.empty() ? 0.0f : AllGearsRatio[static_cast<std::size_t>(CurrentGear + 1)];
+    const float gearRatio = GearRatio(CurrentGear);
     const float target = std::clamp(std::fabs((wheelRpm + 20.0f) * gearRatio), GetMinRPM(), GetMaxRPM());
     EngineRPM += (target - EngineRPM) * engine::Mathf::Clamp01(RpmEngineToRpmWheelsLerpSpeed() * dt);
 
@@ -245,8 +250,8 @@ void CarController::UpdateGearBox(float dt, float /*wheelRpm*/) {
         if (CurrentGear > 1 || shiftRpm <= GetMinRPM()) CurrentGear -= 1;
     }
     if (CurrentGear != before) {
-        const float oldRatio = AllGearsRatio[static_cast<std::size_t>(before + 1)];
-        const float newRatio = AllGearsRatio[static_cast<std::size_t>(CurrentGear + 1)];
+        const float oldRatio = GearRatio(before);
+        const float newRatio = GearRatio(CurrentGear);
         if (oldRatio != 0.0f && newRatio != 0.0f)
             EngineRPM += (EngineRPM * newRatio / oldRatio - EngineRPM) *
                          engine::Mathf::Clamp01(RpmEngineToRpmWheelsLerpSpeed() * dt);
@@ -278,7 +283,7 @@ float CarController::RoadRpm() const {
     const engine::Rigidbody* body = rigidbody();
     const float along = body ? std::fabs(engine::Vec::Dot(body->velocity(), transform().forward())) : 0.0f;
     const float wheelRpm = along / (2.0f * engine::Mathf::PI * collider->radius) * 60.0f;
-    return std::fabs(wheelRpm * AllGearsRatio[static_cast<std::size_t>(CurrentGear + 1)]);
+    return std::fabs(wheelRpm * GearRatio(CurrentGear));
 }
 
 void CarController::ApplyBrakes() {

@@ -131,6 +131,9 @@ public:
     int CurrentGearIndex() const { return CurrentGear + 1; }
     // 0 standing (below 1 m/s), 1 forwards, -1 backwards.
     int CarDirection() const;
+    // The ratio of a gear (-1 reverse, 0 neutral, then the forward gears) × final drive; 0 for a
+    // gear the car does not have.
+    float GearRatio(int gear) const;
 
     engine::Rigidbody* rigidbody() const;
     // The car's route-progress tracker, fetched (or added by the installed factory) on first use;

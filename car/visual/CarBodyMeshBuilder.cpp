@@ -209,6 +209,7 @@ void AddGlasshouse(FacetMeshBuilder& b, const CarBodyProfile& p) {
     // Sections by rising z: the rear glass (u = 1) first.
     std::sort(us.begin(), us.end(), std::greater<float>());
     std::vector<std::vector<Vector3>> sections;
+    sections.reserve(us.size());
     for (float u : us) sections.push_back(g.Ring(g.At(u)));
 
     auto isWindow = [&](int section) {

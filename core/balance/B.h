@@ -19,5 +19,7 @@ public:
 
 private:
     static GameBalance::Settings* Settings();
+    // The game's own name for the field.
+    // NOLINTNEXTLINE(bugprone-reserved-identifier)
     static inline engine::Ref<GameBalance::Settings> _Settings;
 };

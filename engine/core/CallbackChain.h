@@ -58,11 +58,11 @@ public:
         }
         return e;
     }
-    static Entry MakeFunction(Object* target, CallbackOp op, Function fn) {
+    static Entry MakeFunction(Object* target, const CallbackOp& op, Function fn) {
         Entry e;
         e.tracked = target != nullptr;
         e.target.Reset(target);
-        e.op = std::move(op);
+        e.op = op;
         e.call = [fn = std::move(fn)](Object*, Args... args) {
             if (fn) fn(args...);
         };

@@ -12,7 +12,7 @@ namespace engine {
 class CallbackOp {
 public:
     CallbackOp() = default;
-    CallbackOp(std::string key) : key_("k:" + key) {}
+    CallbackOp(const std::string& key) : key_("k:" + key) {}
     CallbackOp(const char* key) : CallbackOp(std::string(key)) {}
 
     template <class M>

@@ -13,6 +13,8 @@ class EnabledListEntry {
 public:
     EnabledListEntry() = default;
     EnabledListEntry(const EnabledListEntry&) {}
+    // A copy is in no list; assignment keeps the entry's own membership (so self-assignment too).
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
     EnabledListEntry& operator=(const EnabledListEntry&) { return *this; }
     ~EnabledListEntry() { Leave(); }
 

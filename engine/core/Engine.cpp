@@ -564,6 +564,7 @@ void Engine::FlushDestroys() {
         objects.swap(destroyQueueObjects_);
         // A queued object may sit below another queued one; each goes once.
         std::vector<RefBase> refs;
+        refs.reserve(objects.size());
         for (GameObject* o : objects) refs.emplace_back(o);
         for (auto& r : refs)
             if (auto* o = static_cast<GameObject*>(r.object())) DestroyNow(*o);

@@ -26,6 +26,8 @@ public:
     RefBase() = default;
     explicit RefBase(Object* object) { Reset(object); }
     RefBase(const RefBase& other) : object_(other.object_), life_(other.life_) { RegisterWithClone(); }
+    // Safe for self-assignment: two plain copies.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
     RefBase& operator=(const RefBase& other) {
         object_ = other.object_;
         life_ = other.life_;

@@ -8,6 +8,8 @@
 #include <map>
 
 union SDL_Event;
+// SDL's own name for the type.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 struct _SDL_GameController;
 
 namespace engine {

@@ -85,7 +85,7 @@ UiGl& Gl() {
 
 }  // namespace
 
-ImGuiLayer::ImGuiLayer(std::string fontDirectory) {
+ImGuiLayer::ImGuiLayer(const std::string& fontDirectory) {
     IMGUI_CHECKVERSION();
     ImGuiContext* previous = ImGui::GetCurrentContext();
     context_ = ImGui::CreateContext();

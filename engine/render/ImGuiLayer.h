@@ -24,7 +24,7 @@ class Texture2D;
 class ImGuiLayer {
 public:
     // `fontDirectory` holds DejaVuSans.ttf; empty means the system folder.
-    explicit ImGuiLayer(std::string fontDirectory = {});
+    explicit ImGuiLayer(const std::string& fontDirectory = {});
     ~ImGuiLayer();
     ImGuiLayer(const ImGuiLayer&) = delete;
     ImGuiLayer& operator=(const ImGuiLayer&) = delete;

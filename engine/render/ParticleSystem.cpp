@@ -344,7 +344,7 @@ const std::shared_ptr<Texture2D>& ParticleSystem::SoftDotTexture() {
                 float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
                 float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
                 float alpha = (1.0f - d) * (1.0f - d) * (3.0f - 2.0f * (1.0f - d));  // smooth falloff
-                uint8_t* p = &px[static_cast<size_t>((y * kSize + x) * 4)];
+                uint8_t* p = &px[(static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4];
                 p[0] = p[1] = p[2] = 255;
                 p[3] = static_cast<uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
             }

@@ -165,7 +165,7 @@ void main() {
 )";
 
 ShaderProperty Prop(const char* name, PropertyType type, Vector4 def = Vector4(0.0f),
-                    std::shared_ptr<Texture2D> tex = nullptr) {
+                    const std::shared_ptr<Texture2D>& tex = nullptr) {
     ShaderProperty p;
     p.name = name;
     p.id = PropertySheet::PropertyToID(name);

@@ -36,7 +36,7 @@ SettingsStore& SettingsStore::Default() {
     return store;
 }
 
-void SettingsStore::SetDirectory(const std::filesystem::path& directory, std::string fileName) {
+void SettingsStore::SetDirectory(const std::filesystem::path& directory, const std::string& fileName) {
     values_.clear();
     path_ = directory / fileName;
     Load();

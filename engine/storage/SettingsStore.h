@@ -29,7 +29,7 @@ public:
     static SettingsStore& Default();
 
     // Drops the values in memory and loads the file in `directory` (if any).
-    void SetDirectory(const std::filesystem::path& directory, std::string fileName = kFileName);
+    void SetDirectory(const std::filesystem::path& directory, const std::string& fileName = kFileName);
     const std::filesystem::path& FilePath() const { return path_; }
 
     // A key of another type reads as the default.

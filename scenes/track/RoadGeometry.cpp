@@ -261,7 +261,6 @@ void EdgeOf(int side, const SideScenery& scenery, const std::vector<RoadFrame>& 
         }
         case Edge::Cliff: {
             // A rock cutting: its height wanders along the road.
-            std::vector<RoadFrame> lifted = frames;
             (void)visual;
             const std::uint32_t seed = static_cast<std::uint32_t>(side + 2) * 7919U;
             auto height = [&](const RoadFrame& f) {

@@ -62,7 +62,7 @@ std::string Text(const Json& value, const std::string& what) {
 
 // A curve's path below the assets folder: nothing absolute and no climbing out of it.
 std::string CurvePath(const Json& value, const std::string& what) {
-    const std::string text = Text(value, what);
+    std::string text = Text(value, what);
     const std::filesystem::path path(text);
     bool climbs = false;
     for (const auto& part : path) climbs = climbs || part == "..";

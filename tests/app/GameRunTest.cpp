@@ -68,7 +68,7 @@ protected:
         all.insert(all.end(), args.begin(), args.end());
         return RunProgram(KESTOVA_GAME, all, dir.Path() / "game.log");
     }
-    Result Tool(std::vector<std::string> args) {
+    Result Tool(const std::vector<std::string>& args) {
         return RunProgram(KESTOVA_PROFILE_TOOL, args, dir.Path() / "tool.log");
     }
 
@@ -86,7 +86,7 @@ protected:
         EXPECT_EQ(r.code, 0) << r.output;
         return r.code == 0 ? nlohmann::json::parse(r.output) : nlohmann::json::object();
     }
-    void Encode(nlohmann::json profile, const fs::path& file) {
+    void Encode(const nlohmann::json& profile, const fs::path& file) {
         fs::create_directories(file.parent_path());
         std::ofstream(dir.Path() / "edit.json") << profile.dump(2);
         Result r = Tool({"encode", (dir.Path() / "edit.json").string(), file.string()});

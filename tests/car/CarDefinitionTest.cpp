@@ -31,7 +31,7 @@ struct FakeLevels : CarUpgradeLevels::Source {
     }
 };
 
-CarTuning Track(CarTuningType type, std::vector<float> increases) {
+CarTuning Track(CarTuningType type, const std::vector<float>& increases) {
     CarTuning t(type);
     std::uint32_t cost = 100;
     for (float inc : increases) {

@@ -133,6 +133,7 @@ TEST(CarPresetLoaderTest, BadFilesAreRejectedOneLineEachAndTheRestLoad) {
     engine::LogCapture log;
     const auto presets = engine::Resources::LoadAll<GameCarPreset>("cars");
     std::vector<int> ids;
+    ids.reserve(presets.size());
     for (const auto* p : presets) ids.push_back(p->Id());
     EXPECT_EQ(ids, (std::vector<int>{10, 20, 10}));  // path order; the content check refuses repeated ids
     EXPECT_EQ(presets[1]->assetPath(), "cars/a_good");
@@ -193,6 +194,7 @@ TEST(CarPresetLoaderTest, ARepeatedIdIsRefusedNamingBothFiles) {
     engine::LogCapture log;
     const auto presets = GameCarPreset::LoadAll();
     std::vector<std::string> paths;
+    paths.reserve(presets.size());
     for (const auto* p : presets) paths.push_back(p->assetPath());
     EXPECT_EQ(paths, (std::vector<std::string>{"cars/0_first_of_id_10", "cars/a_good"}));
     EXPECT_TRUE(log.Contains(engine::LogType::Error,

@@ -165,6 +165,7 @@ TEST_F(EffectsTest, CreationHidesTheTemplatesAndSmokeFollowsTheGroundMask) {
 TEST_F(EffectsTest, CollisionSoundsArePooledUpToTheCapAndReused) {
     MakeFx();
     std::vector<CarController*> cars;
+    cars.reserve(12);
     for (int i = 0; i < 12; ++i) cars.push_back(&MakeCar());
     GameObject& rail = Obstacle(0);
     engine.StepFrames(1);  // the render system marks the bodies seen
