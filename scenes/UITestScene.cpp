@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -173,6 +174,19 @@ void UITestScene::Build(engine::Scene& scene) {
     slider.fillRect = &fillRect;
     slider.handleRect = &handleRect;
     slider.SetValue(7.0f, false);
+
+    // A list clipped by its viewport: its third row is cut by the bottom edge, a fourth hidden.
+    GameObject& list = GameObject::Create("List");
+    Place(list, panel, {380.0f, 170.0f}, {200.0f, 150.0f});
+    auto& viewport = list.AddComponent<engine::Image>();
+    viewport.shape = engine::Image::Shape::Box;
+    viewport.color = {0.0f, 0.0f, 0.0f, 0.35f};
+    list.AddComponent<engine::RectMask>();
+    for (int i = 0; i < 4; ++i) {
+        engine::Button& item = MakeButton(list, "Item", "Item " + std::to_string(i),
+                                          {0.0f, 50.0f - 60.0f * static_cast<float>(i)}, grey);
+        item.gameObject().GetComponent<engine::RectTransform>()->sizeDelta = {180.0f, 50.0f};
+    }
 
     auto& clock = panel.AddComponent<UITestClock>();
     clock.later = engine::Ref<GameObject>(&later.gameObject());

@@ -1,4 +1,5 @@
-// Toggles and sliders on the hit test: what a tap, a slide and a drag do to their values.
+// Toggles and sliders on the hit test: what a tap, a slide and a drag do to their values; masks
+// clipping what the hit test sees.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -168,6 +170,38 @@ TEST_F(Controls, ASliderFollowsTheFingerThatTookItUntilItLifts) {
     Down(3, {300, 120});
     Up(3, {300, 120});
     EXPECT_FLOAT_EQ(slider.value(), 0);
+}
+
+TEST_F(Controls, AMaskHidesWhatLiesOutsideItFromTheHitTest) {
+    Widget("Back", {300, 100}, {100, 100});  // beneath, on the canvas
+    GameObject& viewport = Widget("Viewport", {100, 100}, {200, 200});
+    auto& mask = viewport.AddComponent<engine::RectMask>();
+    Widget("Item", {150, 50}, {100, 100}, &viewport);  // 250..350: half outside
+    GameObject& inner = Widget("Inner", {-50, -50}, {100, 100}, &viewport);
+    inner.GetComponent<engine::Image>()->raycastTarget = false;
+    inner.AddComponent<engine::RectMask>();
+    GameObject& deep =
+        Widget("Deep", {0, 0}, {100, 100}, &inner);  // 50..150, shown only where both masks overlap
+    engine.Step();
+    struct Case {
+        Vector2 at;
+        const char* hit;  // null: nothing
+    } cases[] = {
+        {{260, 160}, "Item"}, {{320, 160}, "Back"},     {{320, 260}, nullptr},    {{120, 120}, "Deep"},
+        {{60, 60}, nullptr},  {{140, 160}, "Viewport"}, {{200, 200}, "Viewport"}, {{160, 90}, nullptr},
+    };
+    for (const Case& c : cases) {
+        engine::Graphic* hit = engine::UISystem::Raycast(c.at);
+        EXPECT_EQ(hit ? hit->gameObject().name() : std::string("nothing"), c.hit ? c.hit : "nothing")
+            << c.at.x << ", " << c.at.y;
+    }
+    const auto clip = engine::RectMask::ClipOf(deep);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ((std::vector<float>{clip->x, clip->y, clip->width, clip->height}),
+              (std::vector<float>{100, 100, 50, 50}));
+    EXPECT_FALSE(engine::RectMask::ClipOf(viewport));  // its own mask does not clip it
+    mask.SetEnabled(false);
+    EXPECT_EQ(engine::UISystem::Raycast({320, 160})->gameObject().name(), "Item");
 }
 
 }  // namespace
