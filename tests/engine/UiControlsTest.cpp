@@ -11,11 +11,13 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UISystem.h"
@@ -202,6 +204,54 @@ TEST_F(Controls, AMaskHidesWhatLiesOutsideItFromTheHitTest) {
     EXPECT_FALSE(engine::RectMask::ClipOf(viewport));  // its own mask does not clip it
     mask.SetEnabled(false);
     EXPECT_EQ(engine::UISystem::Raycast({320, 160})->gameObject().name(), "Item");
+}
+
+TEST_F(Controls, AScrollViewTakesADragPastItsThresholdAndCancelsTheClick) {
+    GameObject& view = Widget("View", {100, 100}, {200, 200});
+    view.AddComponent<engine::RectMask>();
+    auto& scroll = view.AddComponent<engine::ScrollRect>();
+    scroll.horizontal = false;
+    GameObject& content = GameObject::Create("Content", &view.transform());
+    auto& contentRect = content.AddComponent<engine::RectTransform>();
+    contentRect.sizeDelta = {200, 600};
+    scroll.content = &contentRect;
+    scroll.SetNormalizedPosition({0, 1});  // the top shown: the content spans y -300 to 300
+    // A button at the top of the content (y 200 to 300 on the screen) and a toggle below it.
+    GameObject& row = Widget("Row", {0, 500}, {200, 100}, &content);
+    auto& button = row.AddComponent<engine::Button>();
+    int clicks = 0;
+    button.onClick.AddListener("count", [&] { ++clicks; });
+    auto& toggle = Widget("Option", {0, 400}, {200, 100}, &content).AddComponent<engine::Toggle>();
+    engine.Step();
+
+    struct Case {
+        const char* what;
+        Vector2 down, move, up;
+        int clicks;
+        bool toggled;
+        float y;  // the normalised position afterwards
+    } cases[] = {
+        {"a tap clicks", {200, 250}, {200, 250}, {200, 250}, 1, false, 1.0f},
+        {"a jitter under the threshold still clicks", {200, 250}, {206, 258}, {200, 256}, 1, false, 1.0f},
+        {"a drag scrolls and does not click", {200, 210}, {200, 250}, {200, 250}, 0, false, 0.9f},
+        {"back down the same way", {200, 290}, {200, 210}, {200, 250}, 0, false, 1.0f},
+        {"a drag past the end stops at it", {200, 150}, {200, 700}, {200, 900}, 0, false, 0.0f},
+        {"a drag on the toggle does not flip it", {200, 150}, {200, 120}, {200, 120}, 0, false, 0.975f},
+    };
+    for (const Case& c : cases) {
+        clicks = 0;
+        const bool wasOn = toggle.isOn();
+        if (std::string(c.what) == "a drag on the toggle does not flip it") {
+            scroll.SetNormalizedPosition({0, 0.9f});  // 40 up: the toggle at 140 to 240 on the screen
+        }
+        Down(1, c.down);
+        MoveTo(1, c.move);
+        Up(1, c.up);
+        EXPECT_EQ(clicks, c.clicks) << c.what;
+        EXPECT_EQ(toggle.isOn() != wasOn, c.toggled) << c.what;
+        EXPECT_NEAR(scroll.normalizedPosition().y, c.y, 1e-5f) << c.what;
+        EXPECT_EQ(button.state(), engine::Button::State::Normal) << c.what;
+    }
 }
 
 }  // namespace
