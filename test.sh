@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite. Render tests need a display, so the suite runs
-# under a virtual X server. Arguments go to ctest.
+# Sets up, builds and runs every check: the formatting, the test suite (render tests under a
+# virtual X server), the suite again built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (clang, -O1, build-sanitize/), and every fuzz target for a short budget. Arguments go to both
+# ctest runs.
+#   KESTOVA_QUICK=1 ./test.sh             the formatting and the test suite only
+#   KESTOVA_FUZZ_SECONDS=N ./test.sh      seconds per fuzz target (default 20)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="$here/build-tests"
@@ -8,5 +12,14 @@ build="$here/build-tests"
 echo "== format (clang-format --dry-run -Werror)"
 "$here/scripts/check-format.sh"
 echo "== test suite"
-cd "$build"
-xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j"$(nproc)" "$@"
+(cd "$build" && xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j"$(nproc)" "$@")
+[ -n "${KESTOVA_QUICK:-}" ] && exit 0
+
+echo "== sanitizers (ASan + UBSan)"
+sanitize="$here/build-sanitize"
+"$here/scripts/setup.sh" "$sanitize" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DKESTOVA_SANITIZE=ON -DKESTOVA_FUZZ=ON -DKESTOVA_BENCH=OFF
+"$here/scripts/sanitizers/run-suite.sh" "$sanitize" "$@"
+
+echo "== fuzz targets"
+"$here/scripts/run-fuzz.sh" "$sanitize" "${KESTOVA_FUZZ_SECONDS:-20}"
