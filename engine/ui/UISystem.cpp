@@ -1,5 +1,7 @@
 #include "engine/ui/UISystem.h"
 
+#include <optional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerTarget.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -45,6 +48,7 @@ Graphic* UISystem::Raycast(const Vector2& screenPoint) {
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
             Graphic* graphic = *g;
             if (!graphic->raycastTarget || !CanvasGroup::BlocksRaycasts(graphic->gameObject())) continue;
+            if (!RectMask::Shows(graphic->gameObject(), screenPoint)) continue;
             const RectTransform* rect = graphic->gameObject().GetComponent<RectTransform>();
             if (rect->ContainsScreenPoint(screenPoint)) return graphic;
         }
@@ -132,7 +136,11 @@ void UISystem::DrawUI() {
         for (Graphic* g : DrawOrder(*c)) {
             const float alpha = CanvasGroup::EffectiveAlpha(g->gameObject());
             if (alpha <= 0.0f) continue;
+            const std::optional<Rect> clip = RectMask::ClipOf(g->gameObject());
+            if (clip && (clip->width <= 0.0f || clip->height <= 0.0f)) continue;
+            if (clip) canvas.PushClipRect(*clip);
             g->Draw(canvas, g->gameObject().GetComponent<RectTransform>()->ComputeLayout(), alpha);
+            if (clip) canvas.PopClipRect();
         }
 }
 

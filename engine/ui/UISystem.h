@@ -6,10 +6,10 @@
 //
 // Hit test: canvases from the top one down, in each the graphics from the last drawn back; the
 // first graphic that is a raycast target, active, under no canvas group that lets pointers
-// through, and contains the point is hit. The button it belongs to (its own object's or the
-// nearest above it) takes the press if it is interactable; either way nothing beneath is hit. A
-// PointerTarget (its own object's or the nearest above it) takes the pointer the same way, and
-// keeps it until that pointer lifts, wherever it lifts.
+// through, not clipped there by a RectMask above it, and contains the point is hit. The button it belongs to
+// (its own object's or the nearest above it) takes the press if it is interactable; either way nothing
+// beneath is hit. A PointerTarget (its own object's or the nearest above it) takes the pointer the same way,
+// and keeps it until that pointer lifts, wherever it lifts.
 #include <map>
 #include <vector>
 

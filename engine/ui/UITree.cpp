@@ -21,7 +21,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ObjectPath.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UIScriptCommands.h"
 
 namespace engine {
@@ -97,6 +99,16 @@ nlohmann::ordered_json Widget(GameObject& o) {
         w["pressable"] = o.activeInHierarchy() &&
                          UIScriptCommands::Check(o).status == ScriptHandler::Target::Status::Pressable;
         w["state"] = StateName(b->state());
+    }
+    if (const Toggle* t = o.GetComponent<Toggle>()) {
+        w["interactable"] = t->IsInteractable();
+        w["pressable"] = o.activeInHierarchy() &&
+                         UIScriptCommands::Check(o).status == ScriptHandler::Target::Status::Pressable;
+        w["isOn"] = t->isOn();
+    }
+    if (const Slider* s = o.GetComponent<Slider>()) {
+        w["interactable"] = s->IsInteractable();
+        w["value"] = Short(s->value());
     }
     if (const Text* t = o.GetComponent<Text>()) w["text"] = t->text;
     if (const Image* i = o.GetComponent<Image>()) w["fill"] = Short(i->fillAmount);
