@@ -14,6 +14,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainLoop.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
@@ -162,23 +163,28 @@ int main(int argc, char** argv) {
     const auto startFrame = engine.clock.frameCount;
     const double startTime = engine.clock.unscaledTime;
     kestova::app::InstallQuitSignal();
-    while (!engine.quitRequested() && !kestova::app::QuitSignalled()) {
-        if (limitFrames > 0 && engine.clock.frameCount - startFrame >= limitFrames) break;
-        if (limitSeconds > 0.0 && engine.clock.unscaledTime - startTime >= limitSeconds - 1e-9) break;
+    auto frame = [&]() {
+        if (engine.quitRequested() || kestova::app::QuitSignalled()) return false;
+        if (limitFrames > 0 && engine.clock.frameCount - startFrame >= limitFrames) return false;
+        if (limitSeconds > 0.0 && engine.clock.unscaledTime - startTime >= limitSeconds - 1e-9) return false;
         engine.Step();
         // A second after the finish line the demo has shown what it came to show.
-        if (demo != nullptr && demo->Finished() && engine::Time::time() - demo->FinishTime() > 1.0f) break;
-    }
-    services.Shutdown();
-    if (!options->screenshot.empty() && !render.SaveScreenshot(options->screenshot, &error))
-        return Fail("cannot write screenshot '" + options->screenshot + "': " + error);
-    if (telemetry && !telemetry->Close(error)) return Fail(error);
-    if (demo != nullptr) {
-        const auto* car = kestova::scenes::CarCatalog::Find(options->car);
-        std::printf("%s\n", demo->Summary(TrackName(scene), car ? car->CarCaption() : options->car).c_str());
-    }
-    std::printf("Ran scene %s: %lld frames, %.2f s of game time, %zu objects.\n", scene.c_str(),
-                static_cast<long long>(engine.clock.frameCount), engine.clock.time,
-                engine.activeScene()->rootObjects().size());
-    return 0;
+        return !(demo != nullptr && demo->Finished() && engine::Time::time() - demo->FinishTime() > 1.0f);
+    };
+    auto finish = [&]() {
+        services.Shutdown();
+        if (!options->screenshot.empty() && !render.SaveScreenshot(options->screenshot, &error))
+            return Fail("cannot write screenshot '" + options->screenshot + "': " + error);
+        if (telemetry && !telemetry->Close(error)) return Fail(error);
+        if (demo != nullptr) {
+            const auto* car = kestova::scenes::CarCatalog::Find(options->car);
+            std::printf("%s\n",
+                        demo->Summary(TrackName(scene), car ? car->CarCaption() : options->car).c_str());
+        }
+        std::printf("Ran scene %s: %lld frames, %.2f s of game time, %zu objects.\n", scene.c_str(),
+                    static_cast<long long>(engine.clock.frameCount), engine.clock.time,
+                    engine.activeScene()->rootObjects().size());
+        return 0;
+    };
+    return engine::MainLoop::Run(frame, finish);
 }

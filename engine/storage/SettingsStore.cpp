@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/DataDirectory.h"
 
 namespace engine {
 
@@ -75,6 +76,7 @@ void SettingsStore::Load() {
         aside += ".bad-" + std::to_string(UnixNow());
         std::error_code mv;
         std::filesystem::rename(path_, aside, mv);
+        DataDirectory::Persist();
         Log::Error("Settings store " + path_.string() + " is damaged (" + e.what() + "); moved to " +
                    aside.string() + " and starting empty.");
     }
