@@ -25,12 +25,18 @@ const char* Options::Usage() {
            "  --car ID             the player's car in a scene opened with --scene (id or name, see --list)\n"
            "  --autopilot          the player's car drives itself: drifts on ProvingGround, races a track\n"
            "  --telemetry FILE     write the player's car as CSV, one row per physics step\n"
+           "  --camera-at METRES   in a track scene, look at the road from this far along it\n"
            "  --touch              act as a phone: the on-screen control schemes show and take the mouse\n"
            "  --frames N           stop after N frames\n"
            "  --seconds S          stop after S seconds of game time\n"
            "  --screenshot FILE    write the last frame as PNG before exit\n"
+           "  --quality N          graphics quality level (0 Very Low to 5 Ultra), kept as if chosen in the "
+           "settings\n"
+           "  --frame-stats        print the median and 99th percentile frame times and the peak memory at "
+           "exit\n"
            "  --input-script FILE  replay recorded input\n"
-           "  --data-dir DIR       where the profile, settings and service files live\n";
+           "  --data-dir DIR       where the profile, settings and service files live\n"
+           "  --verbose            the whole log on the console (always in kestova.log of the data dir)\n";
 }
 
 std::optional<Options> Options::Parse(int argc, const char* const* argv, std::string& error) {
@@ -56,6 +62,19 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
             o.autopilot = true;
         } else if (a == "--touch") {
             o.touch = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--frame-stats") {
+            o.frameStats = true;
+        } else if (a == "--quality") {
+            const char* v = value("a quality level");
+            int q = 0;
+            if (!v) return std::nullopt;
+            if (!ParseNumber(v, q) || q < 0) {
+                error = "--quality needs a level number, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.quality = q;
         } else if (a == "--frames") {
             const char* v = value("a number of frames");
             long n = 0;
@@ -74,6 +93,15 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
                 return std::nullopt;
             }
             o.seconds = s;
+        } else if (a == "--camera-at") {
+            const char* v = value("a distance in metres");
+            float metres = 0;
+            if (!v) return std::nullopt;
+            if (!ParseNumber(v, metres) || !std::isfinite(metres)) {
+                error = "--camera-at needs a distance in metres, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.cameraAt = metres;
         } else if (a == "--screenshot" || a == "--input-script" || a == "--data-dir" || a == "--scene" ||
                    a == "--car" || a == "--telemetry") {
             const char* v = value(a == "--data-dir" ? "a directory"

@@ -14,15 +14,19 @@ struct Options {
     bool list = false;       // print the cars, scenes and tracks and exit
     bool autopilot = false;  // the player's car drives itself
     bool touch = false;      // act as a mobile device: the on-screen control schemes show
+    bool verbose = false;    // the whole log on the console, not only errors
     std::optional<long> frames;
     std::optional<double> seconds;
+    std::optional<int> quality;  // the graphics quality level for this run, as the settings screen sets it
+    bool frameStats = false;     // print the frame times and the peak resident memory at exit
     std::string screenshot;
     std::string inputScript;
     ServiceOptions services;  // sign-in, play services, seed
     std::string dataDir;
     std::string scene;
-    std::string car;        // the player's car of a scene opened directly: its id or file name
-    std::string telemetry;  // CSV file written once per physics step
+    std::string car;                // the player's car of a scene opened directly: its id or file name
+    std::string telemetry;          // CSV file written once per physics step
+    std::optional<float> cameraAt;  // track scenes: a look at the road this far along it (metres)
 
     // Parses argv; on a bad argument returns nothing and sets `error` to one line. Checks what can
     // be checked without the game's data (that a scene or car exists is the caller's to check).

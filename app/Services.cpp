@@ -44,8 +44,6 @@ unsigned SeedFromClock() {
 Services::Services() = default;
 
 Services::~Services() {
-    CarUpgradeLevels::SetSource(nullptr);
-    if (analytics_) engine::Analytics::SetReceiver(nullptr);
     if (platform::IPlayServices::Current() == playServices_.get())
         platform::IPlayServices::SetCurrent(nullptr);
     if (platform::IAnalytics::Current() == analytics_.get()) platform::IAnalytics::SetCurrent(nullptr);
@@ -91,6 +89,9 @@ bool Services::StartUp(engine::Engine& engine, std::string& error) {
         return false;
     }
     engine::DataDirectory::SetPath(dataDirectory_);
+    // The whole log of the run, whatever the console shows.
+    if (!engine::Log::OpenFile(dataDirectory_ / kLogFile))
+        engine::Log::Warning("The log file " + (dataDirectory_ / kLogFile).string() + " cannot be written.");
     engine::SettingsStore::Default().SetDirectory(dataDirectory_);
     engine::Log::Info("Random seed " + std::to_string(seed_) + " (repeat with --seed " +
                       std::to_string(seed_) + ").");
@@ -111,10 +112,13 @@ bool Services::StartUp(engine::Engine& engine, std::string& error) {
         std::make_unique<platform::LocalPlayServices>(dataDirectory_, queue, playServicesSettings_);
     platform::IPlayServices::SetCurrent(playServices_.get());
     // Cars read the player's completed upgrade stages from the current profile.
-    CarUpgradeLevels::SetSource([](int carId, CarTuningType type) -> int {
-        if (!PlayerProfile::CurrentProfile() || carId < 0 || carId > 0xFFFF) return 0;
-        return PlayerProfile::CarUpgradeLevel(static_cast<std::uint16_t>(carId), type);
-    });
+    struct ProfileUpgrades : CarUpgradeLevels::Source {
+        int Level(int carId, CarTuningType type) const override {
+            if (!PlayerProfile::CurrentProfile() || carId < 0 || carId > 0xFFFF) return 0;
+            return PlayerProfile::CarUpgradeLevel(static_cast<std::uint16_t>(carId), type);
+        }
+    };
+    engine.Services().Provide<CarUpgradeLevels::Source>(std::make_shared<ProfileUpgrades>());
 
     if (!engine.HasScene(kStartUpScene)) {
         platform::IAnalytics* analytics = analytics_.get();

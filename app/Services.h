@@ -31,6 +31,8 @@ public:
     static constexpr const char* kStartUpScene = "StartUp";
     // Tires a new profile starts with, until the tire configuration supplies its capacity.
     static constexpr std::uint8_t kTireCapacity = 5;
+    // The run's log in the data directory (the previous run's is kept beside it with ".1").
+    static constexpr const char* kLogFile = "kestova.log";
     // Frames the exit waits for the cloud to answer the last save.
     static constexpr int kShutdownFrames = 600;
 

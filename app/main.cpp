@@ -1,4 +1,6 @@
 // kestova: the game's executable. Opens the game window, or runs headless.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,14 +12,17 @@
 #include "car/input/GameOptions.h"
 #include "car/input/UserControl.h"
 #include "car/sound/GameMixer.h"
+#include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameTimeLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/window/Window.h"
 #include "race/telemetry/CarTelemetry.h"
@@ -72,6 +77,8 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = kestova::Options::Parse(argc, argv, error);
     if (!options) return Fail(error);
+    // A player needs the errors on the console; the rest goes to the log file of the data directory.
+    if (!options->verbose) engine::Log::SetConsoleLevel(engine::LogType::Error);
     if (options->help) {
         std::fputs(kestova::Options::Usage(), stdout);
         std::fputs(kestova::ServiceOptions::Usage(), stdout);
@@ -88,19 +95,26 @@ int main(int argc, char** argv) {
         PrintList(lister);
         return 0;
     }
-    if (options->touch) engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     // The demo is a race on the test track driven by the autopilot, unless told otherwise.
     if (options->demo) {
         if (options->scene.empty()) options->scene = kDemoTrack;
         if (options->car.empty()) options->car = kDemoCar;
         options->autopilot = true;
     }
+    // What the menus would have chosen, for a scene opened directly; handed to the engine below.
+    kestova::scenes::DirectStart direct;
     if (!options->car.empty()) {
         const auto* car = kestova::scenes::CarCatalog::Find(options->car);
+        // A car file that is there but was refused has said why in its one line.
+        std::error_code ec;
+        if (car == nullptr && std::filesystem::is_regular_file(
+                                  engine::Resources::root() / "cars" / (options->car + ".json"), ec))
+            return 2;
         if (car == nullptr) return Fail("unknown car '" + options->car + "' (see --list)");
-        kestova::scenes::DirectStart::carId = car->Id();
+        direct.carId = car->Id();
     }
-    kestova::scenes::DirectStart::autopilot = options->autopilot;
+    direct.autopilot = options->autopilot;
+    direct.cameraAt = options->cameraAt;
     std::shared_ptr<TelemetryLog> telemetry;
     if (!options->telemetry.empty()) {
         telemetry = TelemetryLog::Open(options->telemetry, error);
@@ -115,6 +129,22 @@ int main(int argc, char** argv) {
     bool headless = options->headless;
     if (headless && !options->screenshot.empty())
         return Fail("--screenshot needs a window; it cannot be used with --headless");
+    const std::string scene = options->scene.empty() ? "TestScene" : options->scene;
+    {
+        // Checked before a window or the audio device opens.
+        engine::Engine lister(engine::EngineConfig{.headless = true});
+        kestova::scenes::RegisterAll(lister);
+        if (!lister.HasScene(scene)) return Fail("unknown scene '" + scene + "' (see --list)");
+    }
+    // A track that cannot make a road is refused before the services start; its one error line
+    // (naming the file and the field) has been logged.
+    const std::vector<std::string> tracks = kestova::scenes::TrackIds(kestova::scenes::AssetsRoot());
+    if (std::find(tracks.begin(), tracks.end(), scene) != tracks.end() &&
+        !kestova::scenes::LoadTrack(kestova::scenes::AssetsRoot(), scene))
+        return 2;
+    if (options->quality && *options->quality >= engine::QualitySettings::count())
+        return Fail("--quality " + std::to_string(*options->quality) + " is not a level (0 to " +
+                    std::to_string(engine::QualitySettings::count() - 1) + ")");
     // Declared before the engine so that it outlives every GPU resource the scene holds.
     std::unique_ptr<engine::Window> window;
     if (!headless) {
@@ -128,21 +158,24 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine(engine::EngineConfig{.headless = headless});
+    if (options->touch) engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    kestova::scenes::DirectStart::Current() = direct;
     auto& input = engine.AddSystem<engine::InputSystem>();
     if (script) input.Play(std::move(*script));
     auto& render = engine.AddSystem<engine::RenderSystem>(window.get());
     render.ConnectInput(input);
     // Headless keeps the silent output, so sounds still end and loop on time.
     engine.AddSystem<engine::AudioSystem>(!headless);
+    engine.AddSystem<engine::AnimatorSystem>();
     // The player options switch the game mixer's snapshots after every scene load.
     GameMixer::Install();
     GameOptions::Install(engine);
     kestova::scenes::RegisterAll(engine);
 
-    const std::string scene = options->scene.empty() ? "TestScene" : options->scene;
-    if (!engine.HasScene(scene)) return Fail("unknown scene '" + scene + "'");
-
+    // The start-up frames are drawn at the level asked for too, then the choice is stored.
+    if (options->quality) engine::QualitySettings::SetQualityLevel(*options->quality);
     if (!services.StartUp(engine, error)) return Fail(error);
+    if (options->quality) GameOptions::SetCurrentQuality(*options->quality);
     engine.LoadScene(scene);
     if (options->autopilot || telemetry) {
         UserControl* player = engine.FindObjectOfType<UserControl>();
@@ -162,16 +195,27 @@ int main(int argc, char** argv) {
     // The limits count from the scene's first frame; the start-up frames come before it.
     const auto startFrame = engine.clock.frameCount;
     const double startTime = engine.clock.unscaledTime;
+    const double startGameTime = engine.clock.time;
     kestova::app::InstallQuitSignal();
+    engine::FrameTimeLog frameTimes;
+    const double cpuAtStart = engine::FrameTimeLog::ProcessCpuSeconds();
+    long long drawCalls = 0;
     auto frame = [&]() {
         if (engine.quitRequested() || kestova::app::QuitSignalled()) return false;
         if (limitFrames > 0 && engine.clock.frameCount - startFrame >= limitFrames) return false;
         if (limitSeconds > 0.0 && engine.clock.unscaledTime - startTime >= limitSeconds - 1e-9) return false;
+        const auto frameStart = std::chrono::steady_clock::now();
         engine.Step();
+        if (options->frameStats) {
+            frameTimes.Add(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
+            drawCalls += render.lastStats().drawCalls;
+        }
         // A second after the finish line the demo has shown what it came to show.
         return !(demo != nullptr && demo->Finished() && engine::Time::time() - demo->FinishTime() > 1.0f);
     };
     auto finish = [&]() {
+        const double cpuSeconds = engine::FrameTimeLog::ProcessCpuSeconds() - cpuAtStart;
         services.Shutdown();
         if (!options->screenshot.empty() && !render.SaveScreenshot(options->screenshot, &error))
             return Fail("cannot write screenshot '" + options->screenshot + "': " + error);
@@ -181,9 +225,21 @@ int main(int argc, char** argv) {
             std::printf("%s\n",
                         demo->Summary(TrackName(scene), car ? car->CarCaption() : options->car).c_str());
         }
+        if (options->frameStats) {
+            const engine::FrameTimeSummary f = frameTimes.Summarize();
+            const double frames = f.frames ? static_cast<double>(f.frames) : 1.0;
+            std::printf(
+                "Frame times: %zu frames at quality %d, median %.2f ms, 99th percentile %.2f ms, "
+                "slowest %.2f ms; processor %.2f ms a frame; %.0f draw calls a frame; peak resident %.1f "
+                "MB\n",
+                f.frames, engine::QualitySettings::GetQualityLevel(), f.medianMs, f.p99Ms, f.worstMs,
+                cpuSeconds * 1000.0 / frames, static_cast<double>(drawCalls) / frames,
+                static_cast<double>(engine::FrameTimeLog::PeakResidentKiB()) / 1024.0);
+        }
+        // The scene's own frames: the start-up frames before it are not what --frames asked for.
         std::printf("Ran scene %s: %lld frames, %.2f s of game time, %zu objects.\n", scene.c_str(),
-                    static_cast<long long>(engine.clock.frameCount), engine.clock.time,
-                    engine.activeScene()->rootObjects().size());
+                    static_cast<long long>(engine.clock.frameCount - startFrame),
+                    engine.clock.time - startGameTime, engine.activeScene()->rootObjects().size());
         return 0;
     };
     return engine::MainLoop::Run(frame, finish);

@@ -89,11 +89,9 @@ public:
         GameOptions::Install(engine);
         kestova::scenes::RegisterAll(engine);
         const std::vector<CarCatalog::Preset*> presets = CarCatalog::All();
-        DirectStart::carId = presets.front()->Id();
-        DirectStart::autopilot = true;
+        DirectStart::Current().carId = presets.front()->Id();
+        DirectStart::Current().autopilot = true;
         engine.LoadScene(Track());
-        DirectStart::autopilot = false;
-        DirectStart::carId = 0;
 
         Autopilot* player = engine.FindObjectOfType<Autopilot>();
         if (player == nullptr || !player->Route) {

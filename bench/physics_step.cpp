@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
-#include "tests/engine/physics/TestVehicle.h"
+#include "fixtures/physics/TestVehicle.h"
 
 namespace {
 

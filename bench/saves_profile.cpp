@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "fixtures/saves/FakeLootTable.h"
 #include "saves/SaveFile.h"
 #include "saves/SaveSeams.h"
 
@@ -12,14 +13,6 @@ using namespace Orrindale::Kestova::Saves;
 using General::SaveFile;
 
 namespace {
-
-struct Loot : ILootTable {
-    LootTableState state;
-    LootTableState Capture() const override { return state; }
-    std::uint32_t PackageCount() const override { return 10; }
-    std::uint32_t SymbolCount() const override { return 100; }
-    void Restore(const LootTableState& s) override { state = s; }
-};
 
 // Every list filled to the size a long-time player reaches.
 std::shared_ptr<Profile> RichProfile() {
@@ -64,10 +57,12 @@ std::shared_ptr<Profile> RichProfile() {
 }
 
 struct Setup {
-    Loot loot;
+    testing_support::FakeLoot loot;
     std::shared_ptr<Profile> profile = RichProfile();
     Setup() {
         engine::Log::SetQuiet(true);
+        loot.packages = 10;
+        loot.symbols = 100;
         loot.state.PackageId = 2;
         for (int d = 0; d < 5; ++d) {
             LootDropState drop{10, {}};

@@ -9,6 +9,8 @@ endfunction()
 
 # kestova_library(NAME DEPS...) — one static library from every source below the
 # current folder. Sources are globbed so that adding a class is adding its two files.
+# DEPS are what the folder uses: the layer check (cmake/LayerManifest.cmake) lets the folder
+# include the folders of the repository's targets named here, and only those.
 function(kestova_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -22,16 +24,19 @@ function(kestova_library name)
     target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}")
     target_link_libraries(${name} INTERFACE ${ARGN})
   endif()
+  set_target_properties(${name} PROPERTIES KESTOVA_FOLDER "${CMAKE_CURRENT_SOURCE_DIR}")
 endfunction()
 
-# kestova_test(NAME DIR DEPS...) — one GoogleTest executable from tests/DIR.
+# kestova_test(NAME DIR DEPS...) — one GoogleTest executable from tests/DIR, with the common main
+# (tests/main/TestMain.cpp: a temp directory per test process).
 function(kestova_test name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_executable(${name} ${sources} "${CMAKE_SOURCE_DIR}/tests/main/TestMain.cpp")
+  set_target_properties(${name} PROPERTIES KESTOVA_FOLDER "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     KESTOVA_ASSETS_DIR="${KESTOVA_ASSETS_DIR}"
     KESTOVA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/data")

@@ -7,6 +7,7 @@
 // A copy that wakes up while another instance exists marks itself IsDuplicate and removes its
 // whole object, so the same service placed in a scene loaded again goes away by itself. Derived
 // classes call Singleton::Awake() first and skip their own start-up when IsDuplicate is set.
+// The instance is the engine's T service: it reads null once destroyed, and a new engine has none.
 #include <string>
 #include <vector>
 
@@ -24,8 +25,8 @@ public:
     bool IsDuplicate = false;
 
     static T* GetInstance() {
-        if (!instance) CreateInstance();
-        return instance.get();
+        if (T* current = engine::FindService<T>()) return current;
+        return CreateInstance();
     }
 
     void Awake() override {
@@ -46,14 +47,12 @@ protected:
             engine::GameObject& object = engine::GameObject::Create(std::string(engine::TypeName<T>()));
             found.push_back(&object.template AddComponent<T>());
         }
-        instance = found.front();
+        T* instance = found.front();
+        engine::Engine::Current().Services().Provide<T>(*instance, instance);
         engine::GameObject::DontDestroyOnLoad(instance->gameObject());
         for (std::size_t i = 1; i < found.size(); ++i) engine::GameObject::Destroy(found[i]->gameObject());
-        return instance.get();
+        return instance;
     }
-
-    // Reads null once the instance was destroyed.
-    static inline engine::Ref<T> instance;
 };
 
 }  // namespace Orrindale

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/storage/AppendLog.h"
 
 namespace platform {
 
@@ -23,12 +24,10 @@ void JsonLinesCrashReporter::ReportException(std::string_view message, std::stri
                            {"userId", userId_},
                            {"message", std::string(message)},
                            {"stackTrace", std::string(stackTrace)}};
-    std::error_code ec;
-    std::filesystem::create_directories(path_.parent_path(), ec);
-    std::ofstream out(path_, std::ios::app | std::ios::binary);
-    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     // Never report a failure to report: that could loop; the log has the original error anyway.
-    if (!out) engine::Log::Warning("Crash report could not be written to " + path_.string());
+    if (!engine::AppendLog::Append(path_,
+                                   line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)))
+        engine::Log::Warning("Crash report could not be written to " + path_.string());
 }
 
 }  // namespace platform

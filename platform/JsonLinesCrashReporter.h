@@ -1,6 +1,6 @@
 #pragma once
-// Crash reports as JSON lines in the data directory ("crash-reports.jsonl"), one object per
-// exception: time, user id, message and stack trace.
+// Crash reports as JSON lines in the data directory ("crash-reports.jsonl", rotated to
+// "crash-reports.jsonl.1" past 1 MiB), one object per exception: time, user id, message and stack trace.
 #include <filesystem>
 #include <string>
 

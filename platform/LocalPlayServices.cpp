@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/FileNames.h"
 
 namespace platform {
 
@@ -71,7 +72,29 @@ std::filesystem::path LocalPlayServices::SavedGamesDirectory(const std::string& 
             dir.push_back(kHex[c & 15]);
         }
     }
-    return dataDirectory_ / "play-services" / ("player-" + dir);
+    // A name longer than a file system allows becomes a hash; the directory keeps the full id.
+    static constexpr std::size_t kPrefix = 7;  // "player-"
+    return dataDirectory_ / "play-services" /
+           ("player-" + engine::FileNames::Bounded(dir, engine::FileNames::kMaxLength - kPrefix));
+}
+
+bool LocalPlayServices::PrepareSavedGamesDirectory(const std::string& playerId, std::string& error) const {
+    const std::filesystem::path dir = SavedGamesDirectory(playerId);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        error = "cannot create " + dir.string() + ": " + ec.message();
+        return false;
+    }
+    if (!engine::FileNames::IsHashed(dir.filename().string().substr(7))) return true;
+    const std::filesystem::path owner = dir / kOwnerFile;
+    std::string stored;
+    if (engine::AtomicFile::ReadAll(owner, stored, error, 1u << 20)) {
+        if (stored == playerId) return true;
+        error = dir.string() + " belongs to another player";
+        return false;
+    }
+    return WriteText(owner, playerId) || (error = "cannot write " + owner.string(), false);
 }
 
 void LocalPlayServices::Activate() {
@@ -202,9 +225,12 @@ void LocalPlayServices::CommitUpdate(const SavedGameMetadata& game, const SavedG
                 return;
             }
             std::filesystem::path dir = SavedGamesDirectory(game.Owner);
-            std::error_code ec;
-            std::filesystem::create_directories(dir, ec);
             std::string error;
+            if (!PrepareSavedGamesDirectory(game.Owner, error)) {
+                engine::Log::Warning("Play services: commit failed: " + error);
+                callback(SavedGameStatus::InternalError, result);
+                return;
+            }
             nlohmann::json meta = {{"playedTimeSeconds", update.PlayedTimeSeconds},
                                    {"description", update.Description}};
             if (!engine::AtomicFile::Write(dir / game.Name, bytes, error) ||

@@ -32,11 +32,16 @@ public:
     // Another device's copy of a saved game, to be resolved at the next open.
     void AddConflictingVersion(const std::string& playerId, const std::string& name,
                                const std::vector<std::uint8_t>& bytes, std::int64_t playedTimeSeconds);
+    // "<data>/play-services/player-<id>", the id escaped to one safe name; an id too long for a
+    // file name is hashed and kept in the directory's "owner-id".
     std::filesystem::path SavedGamesDirectory(const std::string& playerId) const;
+    static constexpr const char* kOwnerFile = "owner-id";
     int Requests() const { return requests_; }
 
 private:
     bool Owns(const SavedGameMetadata& game) const;
+    // Creates the player's directory; for a hashed name, stores or checks the owner's id.
+    bool PrepareSavedGamesDirectory(const std::string& playerId, std::string& error) const;
 
     std::filesystem::path dataDirectory_;
     MainThreadQueue& queue_;

@@ -51,9 +51,12 @@ bool PlayServicesSettings::FromJsonText(const std::string& text, PlayServicesSet
                 flag(s.Corrupt);
             else if (key == "commitFails")
                 flag(s.CommitFails);
-            else if (key == "latencyFrames")
+            else if (key == "latencyFrames") {
                 number(s.LatencyFrames);
-            else if (key == "signOutAfterFrames")
+                if (s.LatencyFrames < 0 || s.LatencyFrames > kMaxLatencyFrames)
+                    throw std::runtime_error("\"latencyFrames\" must be from 0 to " +
+                                             std::to_string(kMaxLatencyFrames));
+            } else if (key == "signOutAfterFrames")
                 number(s.SignOutAfterFrames);
             else
                 throw std::runtime_error("unknown play-services setting \"" + key + "\"");
@@ -64,6 +67,19 @@ bool PlayServicesSettings::FromJsonText(const std::string& text, PlayServicesSet
     }
     out = s;
     return true;
+}
+
+std::string PlayServicesSettings::ToJsonText() const {
+    nlohmann::ordered_json json = {{"playerId", PlayerId},
+                                   {"signInFails", SignInFails},
+                                   {"openFails", OpenFails},
+                                   {"readFails", ReadFails},
+                                   {"empty", Empty},
+                                   {"corrupt", Corrupt},
+                                   {"commitFails", CommitFails},
+                                   {"latencyFrames", LatencyFrames},
+                                   {"signOutAfterFrames", SignOutAfterFrames}};
+    return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 bool PlayServicesSettings::FromJsonFile(const std::filesystem::path& path, PlayServicesSettings& out,

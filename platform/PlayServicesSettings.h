@@ -17,13 +17,22 @@ struct PlayServicesSettings {
     bool Empty = false;    // reads find no data
     bool Corrupt = false;  // reads return bytes that are not a profile
     bool CommitFails = false;
-    int LatencyFrames = 2;        // frames between a request and its answer
+    // Frames between a request and its answer, 0 to kMaxLatencyFrames (ten seconds at 60 frames
+    // a second; the start-up gives up waiting for sign-in well after that).
+    int LatencyFrames = 2;
     int SignOutAfterFrames = -1;  // frames after signing in at which the player is signed out; -1 never
 
-    // Unknown keys and values of the wrong type fail with a one-line reason.
+    static constexpr int kMaxLatencyFrames = 600;
+
+    // Unknown keys, values of the wrong type and latencies outside 0 to kMaxLatencyFrames fail
+    // with a one-line reason.
     static bool FromJsonText(const std::string& text, PlayServicesSettings& out, std::string& error);
     static bool FromJsonFile(const std::filesystem::path& path, PlayServicesSettings& out,
                              std::string& error);
+    // The settings as a file holds them (every key), which FromJsonText reads back.
+    std::string ToJsonText() const;
+
+    friend bool operator==(const PlayServicesSettings&, const PlayServicesSettings&) = default;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/storage/AppendLog.h"
 
 namespace platform {
 
@@ -25,11 +26,8 @@ RecordingAnalytics::RecordingAnalytics(const std::filesystem::path& dataDirector
 
 void RecordingAnalytics::Append(const std::string& line) const {
     if (path_.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(path_.parent_path(), ec);
-    std::ofstream out(path_, std::ios::app | std::ios::binary);
-    out << line << "\n";
-    if (!out) engine::Log::Warning("Analytics could not be written to " + path_.string());
+    if (!engine::AppendLog::Append(path_, line, maxBytes_))
+        engine::Log::Warning("Analytics could not be written to " + path_.string());
 }
 
 void RecordingAnalytics::LogEvent(std::string_view name, const AnalyticsParameters& parameters) {

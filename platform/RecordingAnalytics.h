@@ -1,7 +1,8 @@
 #pragma once
 // Analytics that keeps every event and property in memory (tests read them) and writes each one
 // to the log. Stands in until the analytics service is wired up. Given a data directory it also
-// appends each one as a JSON line to "analytics.jsonl" there, so a run can be inspected afterwards:
+// appends each one as a JSON line to "analytics.jsonl" there, so a run can be inspected afterwards
+// (past 1 MiB the file moves to "analytics.jsonl.1" and a new one starts, engine::AppendLog):
 //   {"time": 1700000000, "event": "CarUpgrade", "parameters": {"Id": "3"}}
 //   {"time": 1700000000, "userProperty": "Online", "value": "False"}
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/storage/AppendLog.h"
 #include "platform/IAnalytics.h"
 
 namespace platform {
@@ -34,11 +36,14 @@ public:
     void Clear();
     // Empty when nothing is written to a file.
     const std::filesystem::path& FilePath() const { return path_; }
+    // The size at which the file is rotated (engine::AppendLog::kDefaultMaxBytes).
+    void SetMaxFileBytes(std::uintmax_t bytes) { maxBytes_ = bytes; }
 
 private:
     void Append(const std::string& line) const;
 
     std::filesystem::path path_;
+    std::uintmax_t maxBytes_ = engine::AppendLog::kDefaultMaxBytes;
     std::vector<AnalyticsEvent> events_;
     std::map<std::string, std::string, std::less<>> properties_;
 };

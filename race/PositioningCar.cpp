@@ -2,28 +2,13 @@
 
 #include <algorithm>
 
+#include "car/RaceLink.h"
 #include "car/handling/CarController.h"
-#include "car/input/UserControl.h"
-#include "core/RaceHooks.h"
 #include "engine/core/Analytics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "race/PositioningSystem.h"
-
-using Orrindale::RaceHooks;
-
-namespace {
-
-// Without a race controller the player's car is the one the player's input drives.
-bool IsPlayerCar(const engine::GameObject& car) {
-    if (RaceHooks::IsPlayerCar) return RaceHooks::IsPlayerCar(car);
-    for (const engine::Transform* t = &car.transform(); t != nullptr; t = t->parent())
-        if (t->gameObject().GetComponent<UserControl>() != nullptr) return true;
-    return false;
-}
-
-}  // namespace
 
 WaypointCircuit* PositioningCar::Circuit() const {
     return PositioningSystem::PositioningPath();
@@ -40,7 +25,7 @@ float PositioningCar::LapLength() const {
 }
 
 float PositioningCar::RaceProgress() const {
-    const float total = LapLength() * static_cast<float>(PositioningSystem::LapsCount);
+    const float total = LapLength() * static_cast<float>(PositioningSystem::LapsCount());
     if (total <= 0.0f) return 0.0f;
     return std::clamp(ProgressDistance / total, 0.0f, 1.0f);
 }
@@ -56,7 +41,7 @@ void PositioningCar::Start() {
 }
 
 void PositioningCar::Update() {
-    if (RaceHooks::Paused()) return;
+    if (RaceLink::Paused()) return;
     WaypointCircuit* circuit = Circuit();
     if (circuit == nullptr) return;
 
@@ -65,8 +50,14 @@ void PositioningCar::Update() {
     const float ahead = glm::dot(delta, ProgressPoint.direction);
     const float gap = glm::length(delta);
     if (ahead < 0.0f) {
-        // The car has passed its point: push the point half the gap on.
+        // The car has passed its point: push the point half the gap on. Once the car has finished,
+        // the route wraps back to its start under a car parked past the line, so every frame it
+        // would pass its point again; the distance stops at the race's length instead of growing.
         ProgressDistance += gap * 0.5f;
+        if (IsFinished)
+            ProgressDistance =
+                std::min(ProgressDistance,
+                         circuit->Length * static_cast<float>(std::max(1, PositioningSystem::LapsCount())));
         ProgressPoint = circuit->GetRoutePoint(ProgressDistance);
         DistanceToProgressPoint = glm::distance(car, ProgressPoint.position);
         if (ProgressDistance > LastCorrectProgressDistance) LastCorrectProgressDistance = ProgressDistance;
@@ -85,13 +76,13 @@ void PositioningCar::Update() {
 void PositioningCar::CrossFinishLine() {
     if (IsFinished) return;
     OnFinishLapAction.Invoke(CurrentLap);
-    const int laps = PositioningSystem::LapsCount;
+    const int laps = PositioningSystem::LapsCount();
     if (CurrentLap + 1 > laps) {
         IsFinished = true;
         OnFinishRaceAction.Invoke();
         // The car's own finish list is where its input component listens.
         if (CarController) CarController->RaiseRouteFinished();
-        if (IsPlayerCar(gameObject()) && RaceHooks::EndRace) RaceHooks::EndRace();
+        if (RaceLink::IsPlayer(gameObject())) RaceLink::CurrentOrDefault().EndRace();
     } else {
         CurrentLap += 1;
     }

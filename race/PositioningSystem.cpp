@@ -2,19 +2,35 @@
 
 #include <algorithm>
 
-#include "car/handling/CarController.h"
-#include "core/RaceHooks.h"
+#include "car/RaceLink.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "race/PositioningCar.h"
 
+PositioningSystem* PositioningSystem::Instance() {
+    return engine::FindService<PositioningSystem>();
+}
+
+int PositioningSystem::LapsCount() {
+    const PositioningSystem* system = Instance();
+    return system ? system->lapsCount_ : 1;
+}
+
+const std::vector<engine::Ref<PositioningCar>>& PositioningSystem::OrderedCars() {
+    static const std::vector<engine::Ref<PositioningCar>> none;
+    const PositioningSystem* system = Instance();
+    return system ? system->orderedCars : none;
+}
+
 WaypointCircuit* PositioningSystem::PositioningPath() {
-    return Instance ? Instance->m_PositioningPath.get() : nullptr;
+    const PositioningSystem* system = Instance();
+    return system ? system->m_PositioningPath.get() : nullptr;
 }
 
 int PositioningSystem::GetCarPos(const PositioningCar* car) {
-    for (std::size_t i = 0; i < OrderedCars.size(); ++i)
-        if (car != nullptr && OrderedCars[i].get() == car) return static_cast<int>(i);
+    const auto& ordered = OrderedCars();
+    for (std::size_t i = 0; i < ordered.size(); ++i)
+        if (car != nullptr && ordered[i].get() == car) return static_cast<int>(i);
     return -1;
 }
 
@@ -23,33 +39,35 @@ int PositioningSystem::GetCarPos(const engine::GameObject& car) {
 }
 
 void PositioningSystem::Awake() {
-    Instance = this;
-    LapsCount = Orrindale::RaceHooks::LapsCount;
-    // A car that asks for its tracker and has none gets one measuring along this route.
-    CarController::SetRouteProgressFactory(
-        [](engine::GameObject& car) -> RouteProgress* { return &car.AddComponent<PositioningCar>(); });
+    lapsCount_ = RaceLink::CurrentOrDefault().LapsCount();
+    engine::Services& services = engine::Engine::Current().Services();
+    services.Provide<PositioningSystem>(*this, this);
+    services.Provide<RouteProgressFactory>(*this, this);
+}
+
+RouteProgress* PositioningSystem::AddRouteProgress(engine::GameObject& car) {
+    return &car.AddComponent<PositioningCar>();
 }
 
 void PositioningSystem::Start() {
     // Every car of the race, in the order the race set them up.
-    OrderedCars.clear();
+    orderedCars.clear();
     for (PositioningCar* car : engine::Engine::Current().FindObjectsOfType<PositioningCar>())
-        OrderedCars.emplace_back(car);
+        orderedCars.emplace_back(car);
 }
 
 void PositioningSystem::Update() {
-    std::erase_if(OrderedCars, [](const engine::Ref<PositioningCar>& car) { return !car; });
+    std::erase_if(orderedCars, [](const engine::Ref<PositioningCar>& car) { return !car; });
     // Ties keep their order (the ranking never calls two cars level).
-    std::stable_sort(OrderedCars.begin(), OrderedCars.end(),
+    std::stable_sort(orderedCars.begin(), orderedCars.end(),
                      [](const engine::Ref<PositioningCar>& a, const engine::Ref<PositioningCar>& b) {
                          return a->ProgressDistance > b->ProgressDistance;
                      });
 }
 
 void PositioningSystem::OnDestroy() {
-    if (Instance.get() == this) {
-        Instance = nullptr;
-        OrderedCars.clear();
-        CarController::SetRouteProgressFactory(nullptr);
-    }
+    engine::Services& services = engine::Engine::Current().Services();
+    services.Withdraw<PositioningSystem>(*this);
+    services.Withdraw<RouteProgressFactory>(*this);
+    orderedCars.clear();
 }

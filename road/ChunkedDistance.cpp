@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Mathf.h"
+
 namespace Orrindale::Kestova {
 
 void ChunkedDistance::Calculate(float chunkSize, std::span<const float> lengths) {
@@ -15,8 +17,11 @@ void ChunkedDistance::Calculate(float chunkSize, std::span<const float> lengths)
         length += lengths_[i];
     }
 
+    // However long the row and however small the chunk asked for, the table stays bounded: past
+    // kMaxChunks the chunks grow instead.
+    if (length / chunk > static_cast<float>(kMaxChunks)) chunk = length / static_cast<float>(kMaxChunks);
     // A row of zero-length items still needs one chunk to be found in.
-    int chunks = static_cast<int>(std::ceil(length / chunk));
+    int chunks = std::min(engine::Mathf::CeilToInt(length / chunk), kMaxChunks);
     if (chunks < 1 && !lengths_.empty()) chunks = 1;
     byDistance.assign(static_cast<std::size_t>(std::max(chunks, 0)), {});
     for (std::size_t i = 0; i < lengths_.size(); ++i) {

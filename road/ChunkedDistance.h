@@ -16,6 +16,10 @@ public:
         float start = 0.0f;
     };
 
+    // At most this many chunks: a longer row gets longer chunks, so no chunk size asked for can
+    // make the table's memory blow up.
+    static constexpr int kMaxChunks = 1 << 16;
+
     void Calculate(float chunk, std::span<const float> lengths);
 
     float GetLength() const { return length; }

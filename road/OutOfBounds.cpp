@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/RaceHooks.h"
+#include "car/RaceLink.h"
 #include "engine/core/Transform.h"
 #include "road/Utils.h"
 
@@ -21,8 +21,8 @@ void OutOfBounds::CheckDependencies() {
 }
 
 void OutOfBounds::OnTriggerEnter(engine::Collider& other) {
-    if (!Utils::IsPlayer(other) || RaceHooks::Paused()) return;
-    if (RaceHooks::PlayerOutOfBounds) RaceHooks::PlayerOutOfBounds();
+    if (!Utils::IsPlayer(other) || RaceLink::Paused()) return;
+    RaceLink::CurrentOrDefault().PlayerOutOfBounds();
 }
 
 }  // namespace Orrindale::Kestova

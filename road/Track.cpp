@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Mathf.h"
+
 namespace Orrindale::Kestova {
 
 namespace {
 
 constexpr float kDirectionEpsilon = 0.00001f;
+
+// Whole overflow blocks in `v`, bounded so that adding the block count never overflows (NaN: 0).
+int WholeBlocks(float v) {
+    constexpr int kLimit = 1 << 24;
+    return std::clamp(engine::Mathf::FloorToInt(v), -kLimit, kLimit);
+}
 
 engine::Vector3 NormalisedOrZero(const engine::Vector3& v) {
     const float m = glm::length(v);
@@ -76,7 +84,7 @@ bool Track::GetOverflowedPosition(float distance, TrackPosition& position) {
     const int n = Count();
     if (n == 0) return false;
     const float blocksPast = distance / kOverflowBlock;
-    position.block = n + static_cast<int>(std::floor(blocksPast));
+    position.block = n + WholeBlocks(blocksPast);
     position.segment = 0;
     position.distance = Length + distance;
     position.progress = position.blockProgress = std::fmod(blocksPast, 1.0f);
@@ -122,7 +130,7 @@ bool Track::GetOverflowedLanePosition(float distance, TrackPosition& position, s
     if (n == 0 || lane == 0) return false;
     const float laneLength = GetLaneLength(lane, opposite);
     const float v = std::abs(distance) / kOverflowBlock;
-    const int whole = static_cast<int>(std::floor(v));
+    const int whole = WholeBlocks(v);
     position.block = opposite ? -whole : n + whole;
     position.segment = 0;
     position.distance = laneLength + distance;

@@ -1,13 +1,13 @@
 #include "road/Utils.h"
 
-#include "car/input/UserControl.h"
+#include "car/RaceLink.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 
 namespace Orrindale::Kestova {
 
 bool Utils::IsPlayer(const engine::Collider& collider) {
-    return collider.gameObject().GetComponentInParent<UserControl>() != nullptr;
+    return RaceLink::IsPlayer(collider.gameObject());
 }
 
 }  // namespace Orrindale::Kestova

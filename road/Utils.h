@@ -8,8 +8,8 @@ namespace Orrindale::Kestova {
 
 class Utils {
 public:
-    // The collider belongs to the player's car: its object or a parent carries the player's input
-    // component.
+    // The collider belongs to the player's car: its object or a parent is the race's player car
+    // (RaceLink::IsPlayer; with no race, the one carrying the player's input component).
     static bool IsPlayer(const engine::Collider& collider);
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <type_traits>
 
 #include "saves/SaveFileException.h"
 
@@ -21,6 +22,11 @@ public:
     std::int16_t I16() { return static_cast<std::int16_t>(U16()); }
     std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
     std::int64_t I64() { return static_cast<std::int64_t>(U64()); }
+    // Any integer type, at its own width.
+    template <class T>
+    T Int() {
+        return static_cast<T>(static_cast<std::make_unsigned_t<T>>(Get(static_cast<int>(sizeof(T)))));
+    }
     float F32() {
         std::uint32_t bits = U32();
         float v;

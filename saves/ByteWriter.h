@@ -2,6 +2,7 @@
 // Little-endian, packed output for the profile file.
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace Orrindale::Kestova::Saves {
@@ -19,6 +20,11 @@ public:
         std::uint32_t bits;
         std::memcpy(&bits, &v, 4);
         Put(bits, 4);
+    }
+    // Any integer type, at its own width.
+    template <class T>
+    void Int(T v) {
+        Put(static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(v)), static_cast<int>(sizeof(T)));
     }
     void Bytes(const std::uint8_t* data, std::size_t n) { bytes_.insert(bytes_.end(), data, data + n); }
     void Zeros(std::size_t n) { bytes_.insert(bytes_.end(), n, 0); }

@@ -1,7 +1,10 @@
 #include "saves/LoadProfilePart.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Time.h"
 #include "engine/storage/SettingsStore.h"
 #include "platform/ICrashReporter.h"
 #include "platform/IPlayServices.h"
@@ -52,9 +55,18 @@ engine::Routine LoadProfilePart::Execute() {
             self->signInAnswered_ = true;
             self->signInOk_ = ok;
         });
-        co_await engine::WaitUntil([this] { return signInAnswered_; });
-        if (!signInOk_) engine::Log::Warning("Failed to autheticate with Google Play.");
+        const float giveUpAt = engine::Time::unscaledTime() + SignInTimeoutSeconds;
+        co_await engine::WaitUntil(
+            [this, giveUpAt] { return signInAnswered_ || engine::Time::unscaledTime() >= giveUpAt; });
         if (!Saves) Saves = SaveSystem::GetInstance();  // the wired one went away meanwhile
+        if (!signInAnswered_) {
+            engine::Log::Info("Sign-in did not answer within " +
+                              std::to_string(static_cast<int>(std::ceil(SignInTimeoutSeconds))) +
+                              " s; the session stays offline.");
+            Saves->SignInAbandoned = true;
+            signInOk_ = false;
+        }
+        if (!signInOk_) engine::Log::Warning("Failed to autheticate with Google Play.");
     }
     if (Saves->IsAuthenticated())
         LoadOnline(services->PlayerId());
@@ -118,8 +130,25 @@ void LoadProfilePart::Judge(std::shared_ptr<Profile> profile, bool ok, std::int3
                     "Offline profile could not be read; it stays on the device and is not migrated.");
             }
         }
+    } else {
+        FinishEarlierMigration(*profile);
     }
     Finish(profile);
+}
+
+void LoadProfilePart::FinishEarlierMigration(const Profile& cloud) {
+    // A migration cut short after its upload leaves the device copy beside the cloud one; a later
+    // sign-out would load that older copy. The device copy is the migrated one when it has the
+    // cloud profile's player id, and it holds nothing newer when it has played no longer.
+    auto offline = Profile::OfflineProfile();
+    Guid id;
+    std::uint64_t played = 0;
+    if (!General::SaveFile::PeekIdentity(*offline, id, played)) return;
+    if (id.IsEmpty() || id != cloud.PlayerId || played > cloud.TimePlayed) return;
+    if (General::SaveFile::Delete(*offline))
+        engine::Log::Info(
+            "The device copy of the profile already in the cloud was deleted: an earlier first "
+            "sign-in had not finished moving it.");
 }
 
 void LoadProfilePart::Migrated(bool ok) {

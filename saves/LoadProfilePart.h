@@ -31,6 +31,10 @@ public:
     engine::Ref<SaveSystem> Saves;              // the SaveSystem instance when not set
     std::uint8_t Tires = 0;                     // the tire configuration's capacity
     bool ProfileLoaded = false;
+    // How long the start-up waits for the sign-in to answer (unscaled game seconds); then it goes
+    // on as after a failed sign-in, and the session stays offline.
+    static constexpr float kSignInTimeoutSeconds = 30.0f;
+    float SignInTimeoutSeconds = kSignInTimeoutSeconds;
     bool deleteOfflineProfile = false;
     // The user properties "Controls" and "Quality"; by default read from the settings store
     // ("Control" as a control-scheme name, "Quality" as a number).
@@ -42,6 +46,8 @@ private:
     void LoadOnline(const std::string& playerId);
     void Judge(std::shared_ptr<Profile> profile, bool ok, std::int32_t size, const std::string& playerId);
     void Migrated(bool ok);
+    // Deletes a device copy that an earlier, interrupted migration had already uploaded.
+    static void FinishEarlierMigration(const Profile& cloud);
     // After the upload: deletes the device copy when it succeeded; false when the copy stays.
     static bool FinishMigration(bool ok, const Profile* offlineFile);
     void Finish(std::shared_ptr<Profile> profile);

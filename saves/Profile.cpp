@@ -1,6 +1,7 @@
 #include "saves/Profile.h"
 
 #include "engine/storage/DataDirectory.h"
+#include "engine/storage/FileNames.h"
 #include "saves/SaveClock.h"
 
 namespace Orrindale::Kestova::Saves {
@@ -13,11 +14,12 @@ std::shared_ptr<Profile> Profile::OnlineProfile(const std::string& id) {
 
 std::shared_ptr<Profile> Profile::OfflineProfile() {
     auto p = std::make_shared<Profile>();
-    p->SetUserId(engine::DataDirectory::DeviceUniqueIdentifier());
+    p->SetUserId(engine::DataDirectory::DeviceUniqueIdentifier(&Profile::DeviceProfileOwners));
     return p;
 }
 
-std::string Profile::DirectoryNameFor(const std::string& userId) {
+namespace {
+std::string UnboundedDirectoryName(const std::string& userId) {
     bool safe = !userId.empty() && userId.size() <= 64 && userId != "." && userId != "..";
     for (char c : userId) {
         bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -34,9 +36,40 @@ std::string Profile::DirectoryNameFor(const std::string& userId) {
     return name;
 }
 
+bool HoldsProfile(const std::filesystem::path& dir) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(dir / "profile.ktvr", ec) ||
+           std::filesystem::is_regular_file(dir / "profile.ktvr.tmp", ec);
+}
+}  // namespace
+
+std::string Profile::DirectoryNameFor(const std::string& userId) {
+    return engine::FileNames::Bounded(UnboundedDirectoryName(userId));
+}
+
 void Profile::SetUserId(const std::string& userId) {
     UserId = userId;
-    PersistDirectory = engine::DataDirectory::Path() / DirectoryNameFor(userId);
+    const std::filesystem::path data = engine::DataDirectory::Path();
+    const std::string name = DirectoryNameFor(userId);
+    PersistDirectory = data / kProfilesDirectory / name;
+    LegacyDirectory.clear();
+    if (!engine::FileNames::IsHashed(name)) LegacyDirectory = data / name;
+}
+
+std::vector<std::string> Profile::DeviceProfileOwners() {
+    std::vector<std::string> owners;
+    const std::filesystem::path data = engine::DataDirectory::Path();
+    for (const std::filesystem::path& root : {data / kProfilesDirectory, data}) {
+        std::error_code ec;
+        for (auto it = std::filesystem::directory_iterator(root, ec);
+             !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (engine::DataDirectory::IsDeviceIdentifier(name) && it->is_directory(ec) &&
+                HoldsProfile(it->path()))
+                owners.push_back(name);
+        }
+    }
+    return owners;
 }
 
 void Profile::Clear() {

@@ -25,9 +25,10 @@ public:
     // A profile owned by the device's unique identifier.
     static std::shared_ptr<Profile> OfflineProfile();
 
-    // Sets the owner and the directory of the profile's file (named after the owner inside the
-    // data directory; not created here). An owner id that is not one safe path component is
-    // mapped reversibly to one (see DirectoryNameFor).
+    // Sets the owner and the directory of the profile's file: named after the owner inside the
+    // data directory's "profiles" directory, so that no owner id can name one of the data
+    // directory's own files. Not created here. An owner id that is not one safe path component
+    // is mapped to one (see DirectoryNameFor).
     void SetUserId(const std::string& userId);
 
     // Restarts the profile in place: currencies, unlocks, records, trophies, goals, spins and
@@ -37,8 +38,15 @@ public:
 
     // The owner id itself when it is safe as a single path component (letters, digits, "-_.",
     // not "." or "..", at most 64 bytes); otherwise "+" followed by the hex of its bytes, which
-    // no safe id can look like.
+    // no safe id can look like. A name that would be longer than a file system allows becomes
+    // "#" and a 128-bit hash (engine::FileNames::Bounded); its directory then keeps the full id
+    // in the file "owner-id".
     static std::string DirectoryNameFor(const std::string& userId);
+    static constexpr const char* kProfilesDirectory = "profiles";
+    static constexpr const char* kOwnerFile = "owner-id";
+    // The owner ids of the device's own (offline) profiles found in the data directory, in the
+    // current layout and the earlier one.
+    static std::vector<std::string> DeviceProfileOwners();
 
     // Pass-through to Wheelspins.
     std::uint32_t& Spins() { return Wheelspins.Spins; }
@@ -88,6 +96,9 @@ public:
     std::int64_t SavedAt = 0;
     std::string UserId;
     std::filesystem::path PersistDirectory;
+    // Run-time only: where earlier versions of the game kept this owner's files (straight in the
+    // data directory); they are moved into PersistDirectory when first needed. Empty if none.
+    std::filesystem::path LegacyDirectory;
 
     // Run-time only, never stored.
     std::int32_t InitialMainMenuScreen = 0;

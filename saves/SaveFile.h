@@ -51,6 +51,9 @@ public:
 
     // The version a file's header names, or 0 when it has no valid header.
     static int PeekVersion(std::span<const std::uint8_t> bytes);
+    // The player id and play time of the profile file on disk, read without touching anything
+    // else (versions 6 to 8 store a player id); false when there is no such file.
+    static bool PeekIdentity(const Profile& profile, Guid& playerId, std::uint64_t& timePlayed);
 };
 
 }  // namespace Orrindale::Kestova::Saves::General

@@ -51,7 +51,7 @@ void SaveSystem::OnDisable() {
 
 bool SaveSystem::IsAuthenticated() const {
     platform::IPlayServices* services = platform::IPlayServices::Current();
-    return services != nullptr && services->IsAuthenticated();
+    return !SignInAbandoned && services != nullptr && services->IsAuthenticated();
 }
 
 ISaveSystem& SaveSystem::CurrentSaves() {

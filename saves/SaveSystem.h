@@ -28,7 +28,11 @@ public:
     // without a running engine (nothing could have changed the profile then).
     static void Save();
 
+    // Signed in, unless the start-up gave up waiting for the sign-in (SignInAbandoned).
     bool IsAuthenticated() const;
+    // Set when the start-up's sign-in did not answer in time: the session goes on offline, as
+    // after a failed sign-in, even if the sign-in answers later.
+    bool SignInAbandoned = false;
     ISaveSystem& CurrentSaves();
 
     // Moves the whole seconds of play counted since the last save into the profile, then hands

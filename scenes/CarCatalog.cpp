@@ -9,7 +9,7 @@
 namespace kestova::scenes {
 
 std::vector<CarCatalog::Preset*> CarCatalog::All() {
-    std::vector<Preset*> cars = engine::Resources::LoadAll<Preset>("cars");
+    std::vector<Preset*> cars = Preset::LoadAll();
     std::stable_sort(cars.begin(), cars.end(),
                      [](const Preset* a, const Preset* b) { return a->Id() < b->Id(); });
     return cars;

@@ -1,15 +1,16 @@
 #include "scenes/DirectRace.h"
 
+#include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace kestova::scenes {
 
 void DirectRace::Awake() {
-    RaceLink::Register(*this, *this);
+    engine::Engine::Current().Services().Provide<RaceLink>(*this, this);
 }
 
 void DirectRace::OnDestroy() {
-    RaceLink::Unregister(*this);
+    engine::Engine::Current().Services().Withdraw<RaceLink>(*this);
 }
 
 std::optional<CarMotion> DirectRace::PlayerCarMotion() const {

@@ -1,12 +1,21 @@
 #pragma once
 // What a scene opened on its own (kestova --scene NAME) is started with, in place of the menus'
-// choices: the player's car and whether it drives itself. The executable sets it before loading
-// the scene; the scene builders read it when they place the player's car.
+// choices: the player's car, whether it drives itself, and a look at a track's road from a given
+// distance along it. The executable fills in the engine's copy before loading the scene; the scene
+// builders read it when they place the player's car. A new engine starts with the defaults.
+#include <optional>
+
 namespace kestova::scenes {
 
 struct DirectStart {
-    static inline int carId = 0;  // 0: the catalogue's default car
-    static inline bool autopilot = false;
+    int carId = 0;  // 0: the catalogue's default car
+    bool autopilot = false;
+    // Track scenes: a camera at chase height over the road this far along it (metres), in front
+    // of every other camera.
+    std::optional<float> cameraAt;
+
+    // The current engine's.
+    static DirectStart& Current();
 };
 
 }  // namespace kestova::scenes

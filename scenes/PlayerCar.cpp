@@ -23,8 +23,9 @@ namespace kestova::scenes {
 namespace {
 
 CarCatalog::Preset* ChosenCar() {
-    if (DirectStart::carId == 0) return CarCatalog::Default();
-    return CarCatalog::Find(std::to_string(DirectStart::carId));
+    const int carId = DirectStart::Current().carId;
+    if (carId == 0) return CarCatalog::Default();
+    return CarCatalog::Find(std::to_string(carId));
 }
 
 engine::GameObject& BuildCar(const CarCatalog::Preset& preset, const engine::Vector3& position,
@@ -47,13 +48,17 @@ engine::GameObject* PlayerCar::Place(const engine::Vector3& position, const engi
                                      const Route& route) {
     CarCatalog::Preset* preset = ChosenCar();
     if (preset == nullptr) {
-        engine::Log::Error(fmt::format("No car with id {} to place", DirectStart::carId));
+        engine::Log::Error(fmt::format("No car with id {} to place", DirectStart::Current().carId));
         return nullptr;
     }
-    CarController::SetRaceCarId(preset->Id());
+    // The race stand-in comes first: the car reads the race's car id (its upgrades) when it wakes.
+    engine::GameObject& race = engine::GameObject::Create("Direct Race");
+    DirectRace& direct = race.AddComponent<DirectRace>();
+    direct.CarId = preset->Id();
     engine::GameObject* car = &BuildCar(*preset, position, rotation);
+    direct.Car = car;
     car->AddComponent<PlayerControl>();
-    if (DirectStart::autopilot) {
+    if (DirectStart::Current().autopilot) {
         auto& pilot = car->AddComponent<Autopilot>();
         pilot.Route = route.circuit;
         pilot.LaneOffset = route.laneOffset;
@@ -63,9 +68,7 @@ engine::GameObject* PlayerCar::Place(const engine::Vector3& position, const engi
     if (engine::Engine::Current().FindObjectOfType<FXController>() == nullptr)
         CarEffectsBuilder::BuildFXController();
 
-    // The game's race camera, following the car through a stand-in for the race controller.
-    engine::GameObject& race = engine::GameObject::Create("Direct Race");
-    race.AddComponent<DirectRace>().Car = car;
+    // The game's race camera, following the car through the stand-in for the race controller.
     RaceCameraBuilder::Build(*car);
     return car;
 }

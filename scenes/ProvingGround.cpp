@@ -125,19 +125,20 @@ void Signpost(const Vector3& at) {
 }
 
 void Environment() {
-    engine::RenderSettings::Reset();
-    engine::RenderSettings::ambientLight = {0.42f, 0.44f, 0.48f, 1.0f};
-    engine::RenderSettings::fog = true;
-    engine::RenderSettings::fogColor = {0.72f, 0.78f, 0.86f, 1.0f};
-    engine::RenderSettings::fogStartDistance = 80.0f;
-    engine::RenderSettings::fogEndDistance = 450.0f;
-    engine::RenderSettings::skyTopColor = {0.32f, 0.52f, 0.82f, 1.0f};
-    engine::RenderSettings::skyHorizonColor = {0.74f, 0.80f, 0.88f, 1.0f};
-    engine::RenderSettings::skyGroundColor = {0.40f, 0.42f, 0.40f, 1.0f};
+    engine::RenderSettings& lighting = engine::RenderSettings::Current();
+    lighting.Reset();
+    lighting.ambientLight = {0.42f, 0.44f, 0.48f, 1.0f};
+    lighting.fog = true;
+    lighting.fogColor = {0.72f, 0.78f, 0.86f, 1.0f};
+    lighting.fogStartDistance = 80.0f;
+    lighting.fogEndDistance = 450.0f;
+    lighting.skyTopColor = {0.32f, 0.52f, 0.82f, 1.0f};
+    lighting.skyHorizonColor = {0.74f, 0.80f, 0.88f, 1.0f};
+    lighting.skyGroundColor = {0.40f, 0.42f, 0.40f, 1.0f};
     GameObject& sun = GameObject::Create("Sun");
     auto& light = sun.AddComponent<engine::Light>();
     sun.transform().SetRotation(engine::Quat::LookRotation(glm::normalize(Vector3(0.45f, -1.0f, 0.6f))));
-    engine::RenderSettings::sun = &light;
+    lighting.sun = &light;
 }
 
 }  // namespace

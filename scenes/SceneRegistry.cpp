@@ -1,5 +1,7 @@
 #include "scenes/SceneRegistry.h"
 
+#include <memory>
+
 #include "engine/core/Engine.h"
 #include "road/Track.h"
 #include "scenes/PlayerCar.h"
@@ -16,11 +18,14 @@ void RegisterAll(engine::Engine& engine) {
     engine.RegisterScene(ProvingGround::kSceneName, ProvingGround::Build);
     RegisterTrackScenes(engine);
     // A track scene opened on its own gets the chosen car at its start, racing forward lane 1.
-    TrackBuilder::SetPlayerCarSpawner([](const TrackStart& start) {
-        return PlayerCar::Place(
-            start.position, start.rotation,
-            PlayerCar::Route{engine::Ref<WaypointCircuit>(start.track), start.laneOffset});
-    });
+    struct ChosenCar : PlayerCarSpawner {
+        engine::GameObject* Spawn(const TrackStart& start) override {
+            return PlayerCar::Place(
+                start.position, start.rotation,
+                PlayerCar::Route{engine::Ref<WaypointCircuit>(start.track), start.laneOffset});
+        }
+    };
+    engine.Services().Provide<PlayerCarSpawner>(std::make_shared<ChosenCar>());
     RegisterShowroomScenes(engine);
 }
 

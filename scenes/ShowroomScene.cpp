@@ -30,12 +30,13 @@ void UseAssets() {
 }
 
 ShowroomCamera& Stage() {
-    engine::RenderSettings::Reset();
-    engine::RenderSettings::ambientLight = {0.42f, 0.44f, 0.50f, 1.0f};
-    engine::RenderSettings::fog = true;
-    engine::RenderSettings::fogColor = {0.72f, 0.76f, 0.82f, 1.0f};
-    engine::RenderSettings::fogStartDistance = 40.0f;
-    engine::RenderSettings::fogEndDistance = 160.0f;
+    engine::RenderSettings& lighting = engine::RenderSettings::Current();
+    lighting.Reset();
+    lighting.ambientLight = {0.42f, 0.44f, 0.50f, 1.0f};
+    lighting.fog = true;
+    lighting.fogColor = {0.72f, 0.76f, 0.82f, 1.0f};
+    lighting.fogStartDistance = 40.0f;
+    lighting.fogEndDistance = 160.0f;
 
     GameObject& sun = GameObject::Create("Sun");
     engine::Light& light = sun.AddComponent<engine::Light>();
@@ -67,7 +68,7 @@ CarVisual& PlaceCar(const Preset& preset, const Vector3& at, float yawDegrees) {
 void BuildShowroomScene(engine::Scene&) {
     UseAssets();
     ShowroomCamera& camera = Stage();
-    const auto cars = engine::Resources::LoadAll<Preset>("cars");
+    const auto cars = Preset::LoadAll();
     const float spacing = 2.9f;
     const float half = 0.5f * spacing * static_cast<float>(cars.empty() ? 0 : cars.size() - 1);
     for (size_t i = 0; i < cars.size(); ++i) {

@@ -24,11 +24,12 @@ void BuildTestScene(engine::Scene&) {
     using engine::GameObject;
     using engine::Vector3;
 
-    engine::RenderSettings::Reset();
-    engine::RenderSettings::fog = true;
-    engine::RenderSettings::fogColor = {0.70f, 0.74f, 0.80f, 1.0f};
-    engine::RenderSettings::fogStartDistance = 25.0f;
-    engine::RenderSettings::fogEndDistance = 120.0f;
+    engine::RenderSettings& lighting = engine::RenderSettings::Current();
+    lighting.Reset();
+    lighting.fog = true;
+    lighting.fogColor = {0.70f, 0.74f, 0.80f, 1.0f};
+    lighting.fogStartDistance = 25.0f;
+    lighting.fogEndDistance = 120.0f;
 
     GameObject& camera = GameObject::Create("Main Camera");
     camera.SetTag("MainCamera");

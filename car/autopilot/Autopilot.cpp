@@ -6,6 +6,7 @@
 
 #include "car/handling/CarController.h"
 #include "car/input/UserControl.h"
+#include "core/balance/C.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -172,7 +173,7 @@ void Autopilot::TrackRoute() {
 
 float Autopilot::TargetSpeed(float speed) {
     const float length = Route->Length;
-    float target = CruiseSpeedKmh / 3.6f;
+    float target = CruiseSpeedKmh / C::KPHMult;
     const float horizon = speed * speed / (2.0f * Deceleration) + 30.0f;
     // Each sample's far direction is the next sample's near one, so the route is read once per
     // point. (It is taken over only where both ways of adding up the distance agree to the bit,

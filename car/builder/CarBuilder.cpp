@@ -8,6 +8,7 @@
 #include "car/handling/WheelParticles.h"
 #include "car/visual/CarVisual.h"
 #include "core/balance/C.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -22,9 +23,12 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
+// The engine's choice of look: a new engine builds the generated one.
+struct LookChoice {
+    CarBuilder::LookBuilder look;
+};
 CarBuilder::LookBuilder& Look() {
-    static CarBuilder::LookBuilder look;
-    return look;
+    return engine::Engine::Current().Services().Get<LookChoice>().look;
 }
 
 engine::WheelFrictionCurve Curve(const TyreFriction& f) {
@@ -41,7 +45,7 @@ void AddBox(GameObject& car, const char* name, const Vector3& center, const Vect
 }  // namespace
 
 const CarPreset* CarBuilder::FindPreset(int carId) {
-    for (const auto* preset : engine::Resources::LoadAll<Orrindale::Kestova::Data::CarPreset>("cars"))
+    for (const auto* preset : Orrindale::Kestova::Data::CarPreset::LoadAll())
         if (preset->Id() == carId) return preset;
     return nullptr;
 }

@@ -35,7 +35,7 @@ public:
     static engine::GameObject& BuildCar(const CarPreset& preset, const CarPose& pose);
 
     // Makes the visible body and wheels: the generated low-poly look (CarVisual::BuildLook) unless
-    // replaced, e.g. by PlainCarLook::Build; null restores the default.
+    // replaced on the current engine, e.g. by PlainCarLook::Build; null restores the default.
     using LookBuilder = std::function<CarLook(engine::GameObject& car, const CarPreset& preset)>;
     static void SetLookBuilder(LookBuilder builder);
 

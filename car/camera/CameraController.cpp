@@ -1,7 +1,7 @@
 #include "car/camera/CameraController.h"
 
+#include "car/RaceLink.h"
 #include "car/camera/CameraSettings.h"
-#include "car/camera/RaceLink.h"
 #include "core/MathExtentions.h"
 #include "core/balance/C.h"
 #include "engine/core/Time.h"

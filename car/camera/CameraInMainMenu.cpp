@@ -1,5 +1,6 @@
 #include "car/camera/CameraInMainMenu.h"
 
+#include "car/camera/PointerOverUi.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -67,7 +68,7 @@ void CameraInMainMenu::Update() {
                        (singleTouch && Input::GetTouch(0).phase == engine::TouchPhase::Began);
         if (pressed) {
             PrevMousePos = pointer;
-            ClickInEmptyPlace = !(PointerOverUi && PointerOverUi(pointer));
+            ClickInEmptyPlace = !PointerOverUi::At(pointer);
         }
         bool held = Input::GetMouseButton(0) ||
                     (singleTouch && Input::GetTouch(0).phase != engine::TouchPhase::Ended &&

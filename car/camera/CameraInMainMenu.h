@@ -2,8 +2,6 @@
 // The menu camera of the car framework. Behind the menus it rests at its default pose with the
 // background blurred; on the car selection screen it moves to a showroom pose, the blur fades out
 // and the player can spin the view about the car by dragging.
-#include <functional>
-
 #include "core/framework/Singleton.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -30,9 +28,6 @@ public:
     float CurrentSpeedRotate = 0.0f;  // degrees per second
     bool ClickInEmptyPlace = false;   // a drag is under way
     engine::Vector2 PrevMousePos{0.0f};
-
-    // Whether a screen point (pixels) lies on the user interface; set by the interface layer.
-    static inline std::function<bool(engine::Vector2)> PointerOverUi;
 
     void SetCarSelectMenu(bool value);
     // The pose move or the blur fade started by SetCarSelectMenu is still under way.

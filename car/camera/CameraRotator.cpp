@@ -1,5 +1,6 @@
 #include "car/camera/CameraRotator.h"
 
+#include "car/camera/PointerOverUi.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -9,7 +10,7 @@ void CameraRotator::Update() {
         engine::Touch touch = engine::Input::GetTouch(0);
         switch (touch.phase) {
             case engine::TouchPhase::Began:
-                if (!(PointerOverUi && PointerOverUi(touch.position))) ManuallyRotating = true;
+                if (!PointerOverUi::At(touch.position)) ManuallyRotating = true;
                 break;
             case engine::TouchPhase::Moved:
                 if (ManuallyRotating) transform().Rotate({0.0f, touch.deltaPosition.x * TouchSpeed, 0.0f});

@@ -1,8 +1,14 @@
 #include "car/definition/AssetFields.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
+#include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
+
+#include "engine/core/JsonFields.h"
 
 AssetFields::AssetFields(const nlohmann::json& object, std::string path)
     : object_(object), path_(std::move(path)) {
@@ -30,13 +36,57 @@ const nlohmann::json* AssetFields::Get(std::string_view key) {
     return &*it;
 }
 
+namespace {
+
+constexpr AssetFields::Range kAnyFloat{-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+
+std::string RangeText(AssetFields::Range range) {
+    return fmt::format("{} to {}", range.min, range.max);
+}
+
+}  // namespace
+
+float AssetFields::Number(std::string_view key, const nlohmann::json& v, Range range) const {
+    if (!v.is_number()) Fail(key, "expected a number");
+    const double d = v.get<double>();
+    if (!(d >= kAnyFloat.min && d <= kAnyFloat.max)) Fail(key, "number out of range");
+    if (!(d >= range.min && d <= range.max))
+        Fail(key, fmt::format("{} is outside {}", v.dump(), RangeText(range)));
+    return static_cast<float>(d);
+}
+
 void AssetFields::Read(std::string_view key, float& out) {
+    Read(key, out, kAnyFloat);
+}
+
+void AssetFields::Read(std::string_view key, float& out, Range range) {
+    if (const nlohmann::json* v = Get(key)) out = Number(key, *v, range);
+}
+
+void AssetFields::Read(std::string_view key, int& out, Range range) {
     if (const nlohmann::json* v = Get(key)) {
-        if (!v->is_number()) Fail(key, "expected a number");
-        const double d = v->get<double>();
-        if (!(d >= -std::numeric_limits<float>::max() && d <= std::numeric_limits<float>::max()))
-            Fail(key, "number out of range");
-        out = static_cast<float>(d);
+        const std::optional<int> value =
+            engine::JsonInteger<int>(*v, static_cast<int>(range.min), static_cast<int>(range.max));
+        if (!value) Fail(key, fmt::format("{} is not a whole number {}", v->dump(), RangeText(range)));
+        out = *value;
+    }
+}
+
+void AssetFields::Read(std::string_view key, std::vector<float>& out, Range range, std::size_t maxCount) {
+    if (const nlohmann::json* v = Get(key)) {
+        if (!v->is_array()) Fail(key, "expected a list of numbers");
+        if (v->size() > maxCount) Fail(key, fmt::format("more than {} entries", maxCount));
+        std::vector<float> values;
+        for (const auto& item : *v) values.push_back(Number(key, item, range));
+        out = std::move(values);
+    }
+}
+
+void AssetFields::Read(std::string_view key, engine::Vector3& out, Range range) {
+    if (const nlohmann::json* v = Get(key)) {
+        if (!v->is_array() || v->size() != 3) Fail(key, "expected [x, y, z]");
+        out = engine::Vector3(Number(key, (*v)[0], range), Number(key, (*v)[1], range),
+                              Number(key, (*v)[2], range));
     }
 }
 
@@ -47,22 +97,18 @@ void AssetFields::Read(std::string_view key, bool& out) {
     }
 }
 
+// Through the game's one checked integer reader.
 template <class T>
 void AssetFields::ReadInteger(std::string_view key, T& out) {
     if (const nlohmann::json* v = Get(key)) {
-        if (!v->is_number_integer()) Fail(key, "expected a whole number");
-        if (v->is_number_unsigned()) {
-            const auto u = v->get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
-                Fail(key, "number out of range");
-            out = static_cast<T>(u);
-        } else {
-            const auto i = v->get<std::int64_t>();
-            if (i < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-                i > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
-                Fail(key, "number out of range");
-            out = static_cast<T>(i);
+        if (!v->is_number()) Fail(key, "expected a whole number");
+        const std::optional<T> value = engine::JsonInteger<T>(*v);
+        if (!value) {
+            if (v->is_number_float() && v->get<double>() != std::trunc(v->get<double>()))
+                Fail(key, "expected a whole number");
+            Fail(key, "number out of range");
         }
+        out = *value;
     }
 }
 
@@ -92,7 +138,7 @@ void AssetFields::Read(std::string_view key, std::vector<float>& out) {
         std::vector<float> values;
         for (const auto& item : *v) {
             if (!item.is_number()) Fail(key, "expected a list of numbers");
-            values.push_back(item.get<float>());
+            values.push_back(Number(key, item, kAnyFloat));
         }
         out = std::move(values);
     }
@@ -115,7 +161,8 @@ void AssetFields::Read(std::string_view key, engine::Vector3& out) {
         if (!v->is_array() || v->size() != 3) Fail(key, "expected [x, y, z]");
         for (const auto& item : *v)
             if (!item.is_number()) Fail(key, "expected [x, y, z]");
-        out = engine::Vector3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
+        out = engine::Vector3(Number(key, (*v)[0], kAnyFloat), Number(key, (*v)[1], kAnyFloat),
+                              Number(key, (*v)[2], kAnyFloat));
     }
 }
 
@@ -150,10 +197,10 @@ engine::Color ParseJsonColor(const nlohmann::json& value, const std::string& pat
         for (size_t i = 0; i < value.size(); ++i) {
             const auto& item = value[i];
             if (!item.is_number()) break;
-            const float f = item.get<float>();
-            if (!(f >= 0.0f && f <= 1.0f))
+            const double f = item.get<double>();
+            if (!(f >= 0.0 && f <= 1.0))
                 throw std::invalid_argument(path + ": colour components must lie between 0 and 1");
-            parts[i] = f;
+            parts[i] = static_cast<float>(f);
             if (i + 1 == value.size()) return {parts[0], parts[1], parts[2], parts[3]};
         }
     }

@@ -24,7 +24,18 @@ public:
     // The raw value of a key (marked as read); null when absent.
     const nlohmann::json* Get(std::string_view key);
 
+    // A number in [min, max]: outside it the asset is refused, naming the field and the range.
+    struct Range {
+        double min;
+        double max;
+    };
+
     void Read(std::string_view key, float& out);
+    void Read(std::string_view key, float& out, Range range);
+    void Read(std::string_view key, int& out, Range range);
+    // Each entry in `range`, and at most `maxCount` of them.
+    void Read(std::string_view key, std::vector<float>& out, Range range, std::size_t maxCount);
+    void Read(std::string_view key, engine::Vector3& out, Range range);
     void Read(std::string_view key, bool& out);
     void Read(std::string_view key, int& out);
     void Read(std::string_view key, std::uint8_t& out);
@@ -79,6 +90,7 @@ public:
 private:
     template <class T>
     void ReadInteger(std::string_view key, T& out);
+    float Number(std::string_view key, const nlohmann::json& value, Range range) const;
 
     const nlohmann::json& object_;
     std::string path_;

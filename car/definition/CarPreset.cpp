@@ -12,54 +12,37 @@
 #include "car/definition/RemoteConfigRegistry.h"
 #include "engine/math/Random.h"
 
-float CarPreset::GetMinPower() const {
-    return Config().MaxMotorTorque / Mass();
-}
-float CarPreset::GetMaxPowerUpgrade() const {
-    return Config().Power.TotalIncrease() / Mass();
-}
-float CarPreset::GetPowerUpgrade() const {
-    return Config().Power.CurrentIncrease(m_Id) / Mass();
+float CarPreset::RatingDivisor(CarTuningType type) const {
+    return type == CarTuningType::Power || type == CarTuningType::Braking ? Mass() : 1.0f;
 }
 
-float CarPreset::GetMinSpeed() const {
-    return Config().MainRatio;
+float CarPreset::GetMin(CarTuningType type) const {
+    const CarConfig& config = Config();
+    float base = 0.0f;
+    switch (type) {
+        case CarTuningType::Power:
+            base = config.MaxMotorTorque;
+            break;
+        case CarTuningType::TopSpeed:
+            base = config.MainRatio;
+            break;
+        case CarTuningType::Control:
+            base = config.MaxSteerAngle;
+            break;
+        case CarTuningType::Braking:
+            base = config.MaxBrakeTorque;
+            break;
+        case CarTuningType::Durability:
+            base = config.MaxDurability;
+            break;
+    }
+    return base / RatingDivisor(type);
 }
-float CarPreset::GetMaxSpeedUpgrade() const {
-    return Config().TopSpeed.TotalIncrease();
+float CarPreset::GetMaxUpgrade(CarTuningType type) const {
+    return Config().Tuning(type).TotalIncrease() / RatingDivisor(type);
 }
-float CarPreset::GetSpeedUpgrade() const {
-    return Config().TopSpeed.CurrentIncrease(m_Id);
-}
-
-float CarPreset::GetMinControl() const {
-    return Config().MaxSteerAngle;
-}
-float CarPreset::GetMaxControlUpgrade() const {
-    return Config().Control.TotalIncrease();
-}
-float CarPreset::GetControlUpgrade() const {
-    return Config().Control.CurrentIncrease(m_Id);
-}
-
-float CarPreset::GetMinBrakes() const {
-    return Config().MaxBrakeTorque / Mass();
-}
-float CarPreset::GetMaxBrakesUpgrade() const {
-    return Config().Braking.TotalIncrease() / Mass();
-}
-float CarPreset::GetBrakesUpgrade() const {
-    return Config().Braking.CurrentIncrease(m_Id) / Mass();
-}
-
-float CarPreset::GetMinDurability() const {
-    return Config().MaxDurability;
-}
-float CarPreset::GetMaxDurabilityUpgrade() const {
-    return Config().Durability.TotalIncrease();
-}
-float CarPreset::GetDurabilityUpgrade() const {
-    return Config().Durability.CurrentIncrease(m_Id);
+float CarPreset::GetUpgrade(CarTuningType type) const {
+    return Config().Tuning(type).CurrentIncrease(m_Id) / RatingDivisor(type);
 }
 
 float CarPreset::GetScoreMultiplierUpgrade() const {
@@ -99,7 +82,7 @@ void CarPreset::ReadJson(AssetFields& f) {
         ReadWing(w, *wing);
     });
     f.Read("m_Description", m_Description);
-    f.Read("m_RequiredLevel", m_RequiredLevel);
+    f.Read("m_RequiredLevel", m_RequiredLevel, {0, 1000});
     f.Read("m_Customization", m_Customization);
     f.Read("m_AchievementId", m_AchievementId);
     if (const nlohmann::json* v = f.Get("MultiplierSettings")) {

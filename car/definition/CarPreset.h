@@ -64,36 +64,44 @@ public:
     CarConfig& Config() { return m_CarTemplate.Config; }
     float Mass() const { return m_CarTemplate.Mass; }
 
+    // The five ratings, each the car's base value plus its upgrades (Config().Tuning(type)): the
+    // least (no stage done), the most all stages add, and what the completed stages add now.
+    float GetMin(CarTuningType type) const;
+    float GetMaxUpgrade(CarTuningType type) const;
+    float GetUpgrade(CarTuningType type) const;
+    float GetMax(CarTuningType type) const { return GetMin(type) + GetMaxUpgrade(type); }
+    float Get(CarTuningType type) const { return GetMin(type) + GetUpgrade(type); }
+
     // Power: engine torque per kilogram.
-    float GetMinPower() const;
-    float GetMaxPowerUpgrade() const;
-    float GetPowerUpgrade() const;
-    float GetMaxPower() const { return GetMinPower() + GetMaxPowerUpgrade(); }
-    float GetPower() const { return GetMinPower() + GetPowerUpgrade(); }
+    float GetMinPower() const { return GetMin(CarTuningType::Power); }
+    float GetMaxPowerUpgrade() const { return GetMaxUpgrade(CarTuningType::Power); }
+    float GetPowerUpgrade() const { return GetUpgrade(CarTuningType::Power); }
+    float GetMaxPower() const { return GetMax(CarTuningType::Power); }
+    float GetPower() const { return Get(CarTuningType::Power); }
     // Speed: the final drive ratio.
-    float GetMinSpeed() const;
-    float GetMaxSpeedUpgrade() const;
-    float GetSpeedUpgrade() const;
-    float GetMaxSpeed() const { return GetMinSpeed() + GetMaxSpeedUpgrade(); }
-    float GetSpeed() const { return GetMinSpeed() + GetSpeedUpgrade(); }
+    float GetMinSpeed() const { return GetMin(CarTuningType::TopSpeed); }
+    float GetMaxSpeedUpgrade() const { return GetMaxUpgrade(CarTuningType::TopSpeed); }
+    float GetSpeedUpgrade() const { return GetUpgrade(CarTuningType::TopSpeed); }
+    float GetMaxSpeed() const { return GetMax(CarTuningType::TopSpeed); }
+    float GetSpeed() const { return Get(CarTuningType::TopSpeed); }
     // Control: the steering lock in degrees.
-    float GetMinControl() const;
-    float GetMaxControlUpgrade() const;
-    float GetControlUpgrade() const;
-    float GetMaxControl() const { return GetMinControl() + GetMaxControlUpgrade(); }
-    float GetControl() const { return GetMinControl() + GetControlUpgrade(); }
+    float GetMinControl() const { return GetMin(CarTuningType::Control); }
+    float GetMaxControlUpgrade() const { return GetMaxUpgrade(CarTuningType::Control); }
+    float GetControlUpgrade() const { return GetUpgrade(CarTuningType::Control); }
+    float GetMaxControl() const { return GetMax(CarTuningType::Control); }
+    float GetControl() const { return Get(CarTuningType::Control); }
     // Brakes: foot-brake torque per kilogram.
-    float GetMinBrakes() const;
-    float GetMaxBrakesUpgrade() const;
-    float GetBrakesUpgrade() const;
-    float GetMaxBrakes() const { return GetMinBrakes() + GetMaxBrakesUpgrade(); }
-    float GetBrakes() const { return GetMinBrakes() + GetBrakesUpgrade(); }
+    float GetMinBrakes() const { return GetMin(CarTuningType::Braking); }
+    float GetMaxBrakesUpgrade() const { return GetMaxUpgrade(CarTuningType::Braking); }
+    float GetBrakesUpgrade() const { return GetUpgrade(CarTuningType::Braking); }
+    float GetMaxBrakes() const { return GetMax(CarTuningType::Braking); }
+    float GetBrakes() const { return Get(CarTuningType::Braking); }
     // Durability: hit points.
-    float GetMinDurability() const;
-    float GetMaxDurabilityUpgrade() const;
-    float GetDurabilityUpgrade() const;
-    float GetMaxDurability() const { return GetMinDurability() + GetMaxDurabilityUpgrade(); }
-    float GetDurability() const { return GetMinDurability() + GetDurabilityUpgrade(); }
+    float GetMinDurability() const { return GetMin(CarTuningType::Durability); }
+    float GetMaxDurabilityUpgrade() const { return GetMaxUpgrade(CarTuningType::Durability); }
+    float GetDurabilityUpgrade() const { return GetUpgrade(CarTuningType::Durability); }
+    float GetMaxDurability() const { return GetMax(CarTuningType::Durability); }
+    float GetDurability() const { return Get(CarTuningType::Durability); }
 
     // Coin multiplier: the car's own plus a share for every completed stage of any kind.
     float GetScoreMultiplierUpgrade() const;
@@ -117,4 +125,9 @@ public:
     virtual void ReadJson(AssetFields& fields);
     // Problems that make the car undrivable or its ratings meaningless; empty when it is sound.
     virtual std::vector<std::string> Validate() const;
+
+private:
+    // What the rating of a type divides its configured numbers by: the mass for the per-kilogram
+    // ones (power, brakes), else 1.
+    float RatingDivisor(CarTuningType type) const;
 };

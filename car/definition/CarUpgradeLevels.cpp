@@ -1,26 +1,16 @@
 #include "car/definition/CarUpgradeLevels.h"
 
 #include <algorithm>
-#include <utility>
 
-namespace {
-CarUpgradeLevels::Source& CurrentSource() {
-    static CarUpgradeLevels::Source source;
-    return source;
-}
-}  // namespace
-
-void CarUpgradeLevels::SetSource(Source source) {
-    CurrentSource() = std::move(source);
-}
+#include "engine/core/Engine.h"
 
 bool CarUpgradeLevels::HasSource() {
-    return static_cast<bool>(CurrentSource());
+    return engine::FindService<Source>() != nullptr;
 }
 
 int CarUpgradeLevels::Level(int carId, CarTuningType type) {
-    const Source& source = CurrentSource();
-    return source ? std::max(0, source(carId, type)) : 0;
+    const Source* source = engine::FindService<Source>();
+    return source ? std::max(0, source->Level(carId, type)) : 0;
 }
 
 int CarUpgradeLevels::Total(int carId) {

@@ -1,18 +1,19 @@
 #pragma once
 // Where the car definitions read the player's completed upgrade stages. The profile lives above the
-// car framework, so the profile layer plugs its lookup in here at start-up; until then (and in
-// tests that set nothing) every car counts as not upgraded.
-#include <functional>
-
+// car framework, so the profile layer provides a Source as a service on the engine at start-up;
+// until then (and in tests that provide none) every car counts as not upgraded.
 #include "car/definition/CarTuningType.h"
 
 class CarUpgradeLevels {
 public:
-    // Completed stages of car `carId` in `type`; 0 when the car has no upgrade record.
-    using Source = std::function<int(int carId, CarTuningType type)>;
+    class Source {
+    public:
+        virtual ~Source() = default;
+        // Completed stages of car `carId` in `type`; 0 when the car has no upgrade record.
+        virtual int Level(int carId, CarTuningType type) const = 0;
+    };
 
-    // An empty source restores "no upgrades anywhere".
-    static void SetSource(Source source);
+    // A source is provided on the current engine.
     static bool HasSource();
 
     // Never negative: a damaged record cannot take stages away from the base values.

@@ -1,9 +1,16 @@
 #include "car/definition/DataCarPreset.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <map>
+#include <set>
 #include <stdexcept>
 
 #include "car/definition/AssetFields.h"
+#include "engine/core/JsonFields.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 namespace Orrindale::Kestova::Data {
 
@@ -32,13 +39,30 @@ void CarPreset::ReadJson(AssetFields& f) {
         for (const auto& item : *v) {
             if (item.is_null()) {
                 Parts.emplace_back();
-            } else if (item.is_number_unsigned() && item.get<std::uint64_t>() <= 0xFFFFFFFFu) {
-                Parts.emplace_back(static_cast<std::uint32_t>(item.get<std::uint64_t>()));
+            } else if (const std::optional<std::uint32_t> part = engine::JsonInteger<std::uint32_t>(item)) {
+                Parts.emplace_back(*part);
             } else {
                 f.Fail("Parts", "expected a list of part ids or null");
             }
         }
     }
+}
+
+std::vector<CarPreset*> CarPreset::LoadAll(std::string_view folder) {
+    static std::set<std::string> reported;
+    std::vector<CarPreset*> kept;
+    std::map<int, const CarPreset*> byId;
+    for (CarPreset* car : engine::Resources::LoadAll<CarPreset>(folder)) {
+        auto [it, fresh] = byId.emplace(car->Id(), car);
+        if (fresh) {
+            kept.push_back(car);
+        } else if (reported.insert(car->assetPath()).second) {
+            engine::Log::Error(fmt::format("Car {} has m_Id {}, which {} already has; {} is refused",
+                                           car->assetPath(), car->Id(), it->second->assetPath(),
+                                           car->assetPath()));
+        }
+    }
+    return kept;
 }
 
 std::vector<std::string> CarPreset::Validate() const {

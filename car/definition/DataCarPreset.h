@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "car/definition/CarPreset.h"
@@ -40,6 +41,11 @@ public:
 
     void ReadJson(AssetFields& fields) override;
     std::vector<std::string> Validate() const override;
+
+    // Every car definition of the folder, in path order. Ids are the profile's key for a car, so
+    // a definition whose m_Id an earlier file already has is refused (left out of the list), with
+    // one error line per run naming both files.
+    static std::vector<CarPreset*> LoadAll(std::string_view folder = "cars");
 };
 
 }  // namespace Orrindale::Kestova::Data

@@ -20,7 +20,7 @@ void BodyTilt::Update() {
         else
             a = Orrindale::MathExtentions::LoopClamp(v + 180.0f, -180.0f, 180.0f) *
                 RearAngleVelocityMultiplayer;
-        const float speedShare = MaxTiltOnSpeed > 0.0f ? Car->CurrentSpeed * 3.6f / MaxTiltOnSpeed : 1.0f;
+        const float speedShare = MaxTiltOnSpeed > 0.0f ? Car->SpeedInHour() / MaxTiltOnSpeed : 1.0f;
         a *= std::clamp(speedShare, 0.0f, 1.0f);
     }
     Angle = std::clamp(a, -MaxAngle, MaxAngle);

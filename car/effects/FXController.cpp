@@ -13,11 +13,11 @@
 void FXController::AwakeSingleton() {
     if (TrailRef) TrailRef->gameObject().SetActive(false);
     if (AudioSourceRef) AudioSourceRef->gameObject().SetActive(false);
-    CarEffects::SetCurrent(this, this);
+    engine::Engine::Current().Services().Provide<CarEffects>(*this, this);
 }
 
 void FXController::OnDestroy() {
-    if (CarEffects::Current() == this) CarEffects::SetCurrent(nullptr, nullptr);
+    engine::Engine::Current().Services().Withdraw<CarEffects>(*this);
 }
 
 engine::ParticleSystem* FXController::GetParticles(int layer) {

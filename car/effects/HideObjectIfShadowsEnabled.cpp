@@ -1,5 +1,6 @@
 #include "car/effects/HideObjectIfShadowsEnabled.h"
 
+#include "car/RaceLink.h"
 #include "car/input/GameOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/QualitySettings.h"
@@ -15,6 +16,6 @@ void HideObjectIfShadowsEnabled::OnDestroy() {
 
 void HideObjectIfShadowsEnabled::Apply() {
     const bool realShadows = engine::QualitySettings::shadows() != engine::ShadowQuality::Off;
-    const bool wanted = RaceShadows ? RaceShadows() : true;
+    const bool wanted = RaceLink::CurrentOrDefault().Shadows();
     gameObject().SetActive(!realShadows && wanted);
 }

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <utility>
 
+#include "car/RaceLink.h"
 #include "car/handling/CarEffects.h"
 #include "car/handling/RouteProgress.h"
 #include "core/MaskExtentions.h"
 #include "core/balance/B.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
@@ -19,32 +21,14 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 
-namespace {
-
-int g_raceCarId = 0;
-std::function<bool()> g_raceStarted;
-std::function<RouteProgress*(engine::GameObject&)> g_routeProgressFactory;
-
-}  // namespace
-
 // ---- Statics ----------------------------------------------------------------------------------
 
 int CarController::RaceCarId() {
-    return g_raceCarId;
-}
-void CarController::SetRaceCarId(int id) {
-    g_raceCarId = id;
+    return RaceLink::CurrentOrDefault().RaceCarId();
 }
 
-void CarController::SetRaceStartedQuery(std::function<bool()> query) {
-    g_raceStarted = std::move(query);
-}
 bool CarController::RaceIsStarted() {
-    return !g_raceStarted || g_raceStarted();
-}
-
-void CarController::SetRouteProgressFactory(std::function<RouteProgress*(engine::GameObject&)> factory) {
-    g_routeProgressFactory = std::move(factory);
+    return RaceLink::CurrentOrDefault().RaceIsStarted();
 }
 
 // ---- Properties -------------------------------------------------------------------------------
@@ -75,7 +59,9 @@ const GameBalance::RegimeSettings& CarController::Regime() const {
 RouteProgress* CarController::PositioningCar() {
     if (positioning_) return dynamic_cast<RouteProgress*>(positioning_.get());
     RouteProgress* progress = gameObject().GetComponent<RouteProgress>();
-    if (!progress && g_routeProgressFactory) progress = g_routeProgressFactory(gameObject());
+    if (!progress)
+        if (auto* factory = engine::FindService<RouteProgressFactory>())
+            progress = factory->AddRouteProgress(gameObject());
     positioning_ = dynamic_cast<engine::Component*>(progress);
     return progress;
 }

@@ -21,6 +21,7 @@
 #include "car/handling/CarPose.h"
 #include "car/handling/Wheel.h"
 #include "car/handling/WheelParticles.h"
+#include "core/balance/C.h"
 #include "core/balance/RegimeSettings.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
@@ -92,19 +93,11 @@ public:
     std::vector<std::function<void()>> RouteFinishAction;
     void RaiseRouteFinished();
 
-    // Every car on the road applies the upgrades of the car chosen for the race; the race sets its
-    // id before the cars are created.
+    // Every car on the road applies the upgrades of the car chosen for the race (RaceLink), so the
+    // race is provided before the cars are created.
     static int RaceCarId();
-    static void SetRaceCarId(int id);
-
-    // Whether the race has started (the countdown is over). The race controller installs the
-    // query; without one (no race in the scene) every car counts as started.
-    static void SetRaceStartedQuery(std::function<bool()> query);
+    // Whether the race has started (the countdown is over); with no race every car counts as started.
     static bool RaceIsStarted();
-
-    // Adds the route-progress tracker to a car that has none (installed by the race); without it a
-    // car without a tracker has no progress.
-    static void SetRouteProgressFactory(std::function<RouteProgress*(engine::GameObject&)> factory);
 
     // ---- Effective values and constants ----
     int CarId() const { return RaceCarId(); }
@@ -134,7 +127,7 @@ public:
     float AngularVelucityInMinAngle() const { return Regime().AngularVelucityInMinAngle(); }
     float Mass() const;
     bool CarIsVisible() const;
-    float SpeedInHour() const { return CurrentSpeed * 3.6f; }
+    float SpeedInHour() const { return CurrentSpeed * C::KPHMult; }
     int CurrentGearIndex() const { return CurrentGear + 1; }
     // 0 standing (below 1 m/s), 1 forwards, -1 backwards.
     int CarDirection() const;

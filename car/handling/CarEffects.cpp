@@ -1,21 +1,13 @@
 #include "car/handling/CarEffects.h"
 
-#include "engine/core/Object.h"
-
-namespace {
-CarEffects* g_effects = nullptr;
-engine::Ref<engine::Object> g_owner;
-}  // namespace
+#include "engine/core/Engine.h"
 
 CarEffects* CarEffects::Current() {
-    return g_owner ? g_effects : nullptr;
-}
-
-void CarEffects::SetCurrent(CarEffects* effects, engine::Object* owner) {
-    g_effects = owner ? effects : nullptr;
-    g_owner = effects ? owner : nullptr;
+    return engine::FindService<CarEffects>();
 }
 
 engine::Object* CarEffects::CallbackTarget() const {
-    return this == Current() ? g_owner.get() : nullptr;
+    engine::Engine* engine = engine::Engine::TryCurrent();
+    if (engine == nullptr || this != engine->Services().Find<CarEffects>()) return nullptr;
+    return engine->Services().OwnerOf<CarEffects>();
 }

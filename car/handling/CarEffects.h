@@ -1,8 +1,8 @@
 #pragma once
 // What a car needs from the scene's effects controller: tyre smoke per ground, pooled skid
-// trails and the collision sound. The effects controller implements it and announces itself
-// with SetCurrent while it is alive; a scene without one (tests, the proving ground) simply has
-// no smoke, trails or collision sounds.
+// trails and the collision sound. The effects controller implements it and provides it as a
+// service on the engine while it is alive (Provide<CarEffects>(*this, this)); a scene without one
+// (tests, the proving ground) simply has no smoke, trails or collision sounds.
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"
 
@@ -21,9 +21,6 @@ public:
 
     // The scene's effects controller, or null when there is none (or it was destroyed).
     static CarEffects* Current();
-    // `owner` is the component behind `effects`: once it is destroyed Current() reads null.
-    // SetCurrent(nullptr, nullptr) withdraws it.
-    static void SetCurrent(CarEffects* effects, engine::Object* owner);
 
     // The smoke for the ground on `layer` (loose ground or road).
     virtual engine::ParticleSystem* GetParticles(int layer) = 0;
@@ -36,6 +33,7 @@ public:
     // Added by every car to its CollisionAction on its first frame.
     virtual void PlayCollisionSound(CarController& car, const engine::Collision& collision) = 0;
 
-    // The object the collision-sound callbacks are bound to (skipped once it is destroyed).
+    // The object the collision-sound callbacks are bound to (skipped once it is destroyed): the
+    // owner it was provided with, while it is the one provided.
     engine::Object* CallbackTarget() const;
 };

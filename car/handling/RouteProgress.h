@@ -12,3 +12,16 @@ public:
     // The route point at that distance.
     virtual WaypointCircuit::RoutePoint LastCorrectPoint() const = 0;
 };
+
+namespace engine {
+class GameObject;
+}
+
+// Gives a car that asks for its tracker and has none a tracker on the race route. The scene's
+// positioning system provides it as a service while it is alive; without one such a car has no
+// progress.
+class RouteProgressFactory {
+public:
+    virtual ~RouteProgressFactory() = default;
+    virtual RouteProgress* AddRouteProgress(engine::GameObject& car) = 0;
+};

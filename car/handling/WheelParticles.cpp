@@ -12,5 +12,5 @@ int WheelParticles::Amount() const {
 }
 
 void WheelParticles::FromJson(const nlohmann::json& json) {
-    engine::ReadField(json, "ParticlesPerSecond", ParticlesPerSecond);
+    engine::ReadIntegers(json, "ParticlesPerSecond", ParticlesPerSecond, 0, kMaxParticlesPerSecond);
 }

@@ -7,7 +7,8 @@
 class WheelParticles : public engine::ScriptableObject {
     ENGINE_ASSET(WheelParticles)
 public:
-    std::vector<int> ParticlesPerSecond;  // indexed by quality level
+    static constexpr int kMaxParticlesPerSecond = 10000;  // each entry reads 0 to this
+    std::vector<int> ParticlesPerSecond;                  // indexed by quality level
 
     // The entry of the player's quality level, clamped into the table; 0 for an empty table.
     int Amount() const;

@@ -3,6 +3,7 @@
 #include "car/input/GameOptions.h"
 #include "car/input/UserControl.h"
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 void ControlUI::Awake() {
@@ -14,7 +15,7 @@ void ControlUI::Awake() {
 void ControlUI::HandleControlType(ControlType type) {
     const bool mine = type == ShowControlType;
     gameObject().SetActive(mine);
-    if (mine) UserControl::SetCurrentUIControl(this);
+    if (mine) engine::Engine::Current().Services().Provide<IUserControl>(*this, this);
 }
 
 void ControlUI::OnEnable() {
@@ -23,6 +24,6 @@ void ControlUI::OnEnable() {
 
 void ControlUI::OnDestroy() {
     GameOptions::OnControlChanged().RemoveListener(this, &ControlUI::HandleControlType);
-    // The input component must never read a panel that is gone.
-    if (UserControl::CurrentUIControl() == this) UserControl::SetCurrentUIControl(nullptr);
+    // The input component must never read a panel that is gone (a newer panel stays).
+    engine::Engine::Current().Services().Withdraw<IUserControl>(*this);
 }

@@ -13,14 +13,16 @@
 
 namespace {
 
+// The options' hooks and events belong to the engine: a new engine starts with none.
 struct State {
     engine::SettingsStore* store = nullptr;
     GameOptions::MixerSwitch mixerSwitch;
+    engine::CallbackList<ControlType> controlChanged;
+    engine::CallbackList<> qualityChanged;
 };
 
 State& S() {
-    static State s;
-    return s;
+    return engine::Engine::Current().Services().Get<State>();
 }
 
 void Store(const char* key, int value) {
@@ -40,13 +42,11 @@ engine::SettingsStore& GameOptions::Store() {
 }
 
 engine::CallbackList<ControlType>& GameOptions::OnControlChanged() {
-    static engine::CallbackList<ControlType> event;
-    return event;
+    return S().controlChanged;
 }
 
 engine::CallbackList<>& GameOptions::OnQualityChanged() {
-    static engine::CallbackList<> event;
-    return event;
+    return S().qualityChanged;
 }
 
 ControlType GameOptions::CurrentControl() {

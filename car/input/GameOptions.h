@@ -44,13 +44,14 @@ public:
     static engine::CallbackList<ControlType>& OnControlChanged();
     static engine::CallbackList<>& OnQualityChanged();
 
-    // The store the options live in: the process-wide settings store unless one is set (nullptr
-    // restores it).
+    // The store the options live in: the process-wide settings store unless one is set for the
+    // current engine (nullptr restores it). The store, the mixer switch and both events belong to
+    // the current engine.
     static void SetStore(engine::SettingsStore* store);
     static engine::SettingsStore& Store();
 
-    // Performs a mixer transition to the named snapshot; set by the audio layer. Without one
-    // nothing is switched.
+    // Performs a mixer transition to the named snapshot; set by the audio layer on the current
+    // engine. Without one nothing is switched.
     using MixerSwitch = std::function<void(const std::string& snapshot, float seconds)>;
     static void SetMixerSwitch(MixerSwitch mixerSwitch);
 };

@@ -1,18 +1,12 @@
 #include "car/input/UserControl.h"
 
 #include "car/handling/CarController.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 
-namespace {
-IUserControl* g_currentUIControl = nullptr;
-}  // namespace
-
 IUserControl* UserControl::CurrentUIControl() {
-    return g_currentUIControl;
-}
-void UserControl::SetCurrentUIControl(IUserControl* control) {
-    g_currentUIControl = control;
+    return engine::FindService<IUserControl>();
 }
 
 void UserControl::Awake() {

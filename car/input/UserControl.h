@@ -15,9 +15,9 @@ public:
     // The component that drives the car once the race is over (base behaviour only).
     engine::Ref<engine::Component> AutomaticDriver;
 
-    // The on-screen scheme active now, or null.
+    // The on-screen scheme active now, or null: the IUserControl service, which the panel that
+    // matches the player's option provides (ControlUI).
     static IUserControl* CurrentUIControl();
-    static void SetCurrentUIControl(IUserControl* control);
 
     void Awake() override;
     void Start() override;

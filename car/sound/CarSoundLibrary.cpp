@@ -5,19 +5,25 @@
 #include <set>
 
 #include "car/sound/CarSoundClips.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace {
 
-struct Library {
+// The synthesised clips are made once for the process (the same recipe always gives the same
+// clip); what a game or a test registers, and which unknown names were reported, are the engine's.
+std::map<std::string, std::shared_ptr<engine::AudioClip>>& Made() {
+    static std::map<std::string, std::shared_ptr<engine::AudioClip>> made;
+    return made;
+}
+
+struct Registrations {
     std::map<std::string, std::shared_ptr<engine::AudioClip>> registered;
-    std::map<std::string, std::shared_ptr<engine::AudioClip>> made;
     std::set<std::string> reported;
 };
 
-Library& L() {
-    static Library library;
-    return library;
+Registrations& R() {
+    return engine::Engine::Current().Services().Get<Registrations>();
 }
 
 std::shared_ptr<engine::AudioClip> Make(const std::string& name) {
@@ -39,13 +45,16 @@ std::shared_ptr<engine::AudioClip> Make(const std::string& name) {
 
 std::shared_ptr<engine::AudioClip> CarSoundLibrary::Find(const std::string& name) {
     if (name.empty()) return nullptr;
-    Library& l = L();
-    if (auto it = l.registered.find(name); it != l.registered.end()) return it->second;
-    if (auto it = l.made.find(name); it != l.made.end()) return it->second;
+    // Without an engine only the built-in clips are there.
+    Registrations* r = engine::Engine::TryCurrent() ? &R() : nullptr;
+    if (r)
+        if (auto it = r->registered.find(name); it != r->registered.end()) return it->second;
+    auto& made = Made();
+    if (auto it = made.find(name); it != made.end()) return it->second;
     std::shared_ptr<engine::AudioClip> clip = Make(name);
     if (clip) {
-        l.made[name] = clip;
-    } else if (l.reported.insert(name).second) {
+        made[name] = clip;
+    } else if (!r || r->reported.insert(name).second) {
         engine::Log::Warning("No car sound named \"" + name + "\"");
     }
     return clip;
@@ -53,11 +62,7 @@ std::shared_ptr<engine::AudioClip> CarSoundLibrary::Find(const std::string& name
 
 void CarSoundLibrary::Register(const std::string& name, std::shared_ptr<engine::AudioClip> clip) {
     if (clip)
-        L().registered[name] = std::move(clip);
+        R().registered[name] = std::move(clip);
     else
-        L().registered.erase(name);
-}
-
-void CarSoundLibrary::ResetRegistered() {
-    L().registered.clear();
+        R().registered.erase(name);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The car sounds by the names the balance settings use ("AsphaltSlip", "CollisionMetal" ...).
 // The built-in names are the car's synthesised recipes, made on first use and kept for the
-// process; a game or a test may register other clips under any name (a registered clip wins).
+// process; a game or a test may register other clips under any name on the current engine (a
+// registered clip wins; a new engine has none).
 //
 // Built in: "Engine", "AsphaltSlip", "GroundSlip", "Backfire" (the first variant), "Backfire1",
 // "Backfire2", and "Collision" + surface ("CollisionMetal", "CollisionConcrete",
@@ -17,6 +18,4 @@ public:
     static std::shared_ptr<engine::AudioClip> Find(const std::string& name);
     // A null clip removes the registration.
     static void Register(const std::string& name, std::shared_ptr<engine::AudioClip> clip);
-    // Drops the registrations (the built-in clips stay made).
-    static void ResetRegistered();
 };

@@ -2,13 +2,14 @@
 // The balance settings, by branch. The "Settings" asset is loaded on first use and again only if
 // the loaded one went away. Without it every branch is null (the load error is logged): the asset
 // is required.
+#include "core/balance/C.h"
 #include "core/balance/Settings.h"
 #include "engine/core/Ref.h"
 
 class B {
 public:
     static constexpr const char* kSettingsPath = "Settings";
-    static constexpr float SpeedInHourMultiplier = 3.6f;  // metres per second to km/h
+    static constexpr float SpeedInHourMultiplier = C::KPHMult;  // metres per second to km/h
 
     static GameBalance::GameSettings* GameSettings();
     static GameBalance::GraphicsSettings* GraphicsSettings();

@@ -10,8 +10,8 @@ int GraphicsSettings::TargetFPS() const {
 }
 
 void GraphicsSettings::FromJson(const nlohmann::json& json) {
-    engine::ReadField(json, "m_TargetFPSStandalone", m_TargetFPSStandalone);
-    engine::ReadField(json, "m_TargetFPSMobile", m_TargetFPSMobile);
+    engine::ReadInteger(json, "m_TargetFPSStandalone", m_TargetFPSStandalone, 1, kMaxTargetFPS);
+    engine::ReadInteger(json, "m_TargetFPSMobile", m_TargetFPSMobile, 1, kMaxTargetFPS);
     engine::ReadField(json, "m_TrailOffsetY", m_TrailOffsetY);
 }
 

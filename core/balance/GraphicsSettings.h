@@ -6,6 +6,7 @@ namespace GameBalance {
 
 class GraphicsSettings {
 public:
+    static constexpr int kMaxTargetFPS = 1000;  // the frame-rate fields read 1 to this
     int m_TargetFPSStandalone = 60;
     int m_TargetFPSMobile = 60;
     float m_TrailOffsetY = 0.05f;  // metres above the ground

@@ -2,26 +2,26 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
-#include <string>
+#include <vector>
+
+#include "engine/core/JsonFields.h"
 
 namespace GameBalance {
 
 namespace {
+// A mask as one number (the bits themselves) or as the list of its layers, 0 to 31. Anything else
+// is refused with a line and the mask keeps its default.
 void ReadMask(const nlohmann::json& json, const char* key, int& mask) {
     auto it = json.find(key);
     if (it == json.end() || it->is_null()) return;
     if (!it->is_array()) {
-        mask = it->get<int>();
+        engine::ReadInteger(json, key, mask);
         return;
     }
+    std::vector<int> layers;
+    if (!engine::ReadIntegers(json, key, layers, 0, 31)) return;
     std::uint32_t bits = 0;
-    for (const auto& layer : *it) {
-        const int l = layer.get<int>();
-        if (l < 0 || l > 31)
-            throw std::out_of_range(std::string(key) + ": a layer must lie between 0 and 31");
-        bits |= 1u << l;
-    }
+    for (const int l : layers) bits |= 1u << l;
     mask = static_cast<int>(bits);
 }
 }  // namespace

@@ -28,7 +28,11 @@ void SoundSettings::FromJson(const nlohmann::json& json) {
     engine::ReadField(json, "m_AsphaltSlip", m_AsphaltSlip);
     engine::ReadField(json, "m_GroundSlip", m_GroundSlip);
     engine::ReadField(json, "m_CollisionSoundMultiplayer", m_CollisionSoundMultiplayer);
-    engine::ReadField(json, "m_Layers", m_Layers);
+    if (std::vector<int> layers; json.contains("m_Layers") && !json["m_Layers"].is_null() &&
+                                 engine::ReadIntegers(json, "m_Layers", layers, 0, Layer::kMax)) {
+        m_Layers.clear();
+        for (const int layer : layers) m_Layers.push_back(Layer{layer});
+    }
     engine::ReadField(json, "m_AudioClips", m_AudioClips);
     collisionClips_.reset();  // the table follows the lists it was built from
 }

@@ -4,29 +4,27 @@
 // dontDestroyOnLoad is set, and runs AwakeSingleton. A later T loses only its T component (the
 // object and its other components stay) and never runs AwakeSingleton. Instance() never creates
 // one; it reads null before the first one woke and after the instance was destroyed, after which
-// the next T to wake takes over.
+// the next T to wake takes over. The instance is the engine's T service, so a new engine has none.
 //
 // Global namespace, as the rest of the car framework; inside namespace Orrindale write ::Singleton.
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
 
 template <class T>
 class Singleton : public engine::Component {
 public:
     bool dontDestroyOnLoad = false;
 
-    static T* Instance() { return instance.get(); }
+    static T* Instance() { return engine::FindService<T>(); }
 
 protected:
     virtual void AwakeSingleton() = 0;
 
-    static inline engine::Ref<T> instance;
-
 private:
     void Awake() final {
-        if (!instance) {
-            instance = static_cast<T*>(this);
+        if (!Instance()) {
+            engine::Engine::Current().Services().Provide<T>(*static_cast<T*>(this), this);
             if (dontDestroyOnLoad) engine::GameObject::DontDestroyOnLoad(gameObject());
             AwakeSingleton();
         } else {

@@ -1,20 +1,30 @@
 #include "engine/core/Analytics.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
 namespace engine {
 
 namespace {
-Analytics::Receiver& CurrentReceiver() {
-    static Analytics::Receiver receiver;
-    return receiver;
-}
+struct Connection {
+    Analytics::Receiver receiver;
+};
 }  // namespace
 
 void Analytics::CustomEvent(std::string_view name, const Parameters& parameters) {
-    if (const Receiver& receiver = CurrentReceiver()) receiver(name, parameters);
+    Engine* engine = Engine::TryCurrent();
+    const Connection* connection = engine ? engine->Services().Find<Connection>() : nullptr;
+    if (connection && connection->receiver) connection->receiver(name, parameters);
 }
 
 void Analytics::SetReceiver(Receiver receiver) {
-    CurrentReceiver() = std::move(receiver);
+    Engine* engine = Engine::TryCurrent();
+    if (engine == nullptr) {
+        if (receiver)
+            Log::Warning("An analytics receiver was connected with no engine running; it receives nothing.");
+        return;
+    }
+    engine->Services().Get<Connection>().receiver = std::move(receiver);
 }
 
 }  // namespace engine

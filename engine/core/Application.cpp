@@ -1,27 +1,43 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 namespace {
-RuntimePlatform g_platform = RuntimePlatform::LinuxPlayer;
-int g_targetFrameRate = -1;
+// The engine's: a new engine starts on the desktop, with no frame-rate target.
+struct State {
+    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+    int targetFrameRate = -1;
+};
+
+State& S() {
+    return Engine::Current().Services().Get<State>();
+}
+// Without an engine the defaults.
+const State& Read() {
+    static const State defaults;
+    Engine* engine = Engine::TryCurrent();
+    return engine ? engine->Services().Get<State>() : defaults;
+}
 }  // namespace
 
 RuntimePlatform Application::platform() {
-    return g_platform;
+    return Read().platform;
 }
 void Application::SetPlatform(RuntimePlatform platform) {
-    g_platform = platform;
+    S().platform = platform;
 }
 bool Application::isMobilePlatform() {
-    return g_platform == RuntimePlatform::Android || g_platform == RuntimePlatform::IPhonePlayer;
+    const RuntimePlatform p = platform();
+    return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
 }
 
 int Application::targetFrameRate() {
-    return g_targetFrameRate;
+    return Read().targetFrameRate;
 }
 void Application::SetTargetFrameRate(int fps) {
-    g_targetFrameRate = fps <= 0 ? -1 : fps;
+    S().targetFrameRate = fps <= 0 ? -1 : fps;
 }
 
 }  // namespace engine

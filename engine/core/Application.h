@@ -1,7 +1,8 @@
 #pragma once
 // Facts about the device the game runs on. The game ships for desktop Linux; a mobile platform can
 // be chosen (the --touch option) so that the mobile branches of the game (frame-rate targets, touch
-// layouts) run and can be tested on the desktop.
+// layouts) run and can be tested on the desktop. Both facts belong to the current engine, which
+// starts on the desktop with no frame-rate target.
 namespace engine {
 
 enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer };

@@ -58,6 +58,7 @@ Engine::~Engine() {
     persistent_.reset();
     templates_.reset();
     systems_.clear();
+    services_.Clear();
     if (g_current == this) g_current = nullptr;
 }
 

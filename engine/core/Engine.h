@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Services.h"
 #include "engine/core/System.h"
 
 namespace engine {
@@ -64,6 +65,11 @@ public:
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
     }
+
+    // ---- Services ----
+    // What the game's parts offer each other at run time, by type (see Services.h).
+    ::engine::Services& Services() { return services_; }
+    const ::engine::Services& Services() const { return services_; }
 
     // ---- Scenes ----
     using SceneBuilder = std::function<void(Scene&)>;
@@ -184,6 +190,7 @@ private:
     void CompactComponents();
 
     EngineConfig config_;
+    ::engine::Services services_;
     std::vector<std::unique_ptr<System>> systems_;
     std::vector<SceneEntry> registry_;
     std::vector<std::unique_ptr<Scene>> scenes_;
@@ -209,5 +216,12 @@ private:
     bool quitRequested_ = false;
     double lastRealClock_ = -1.0;
 };
+
+// The current engine's service for T, or null (no engine, or nothing provided for T).
+template <class T>
+T* FindService() {
+    Engine* engine = Engine::TryCurrent();
+    return engine ? engine->Services().Find<T>() : nullptr;
+}
 
 }  // namespace engine

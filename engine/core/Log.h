@@ -1,6 +1,10 @@
 #pragma once
-// The engine's log: info, warning, error and exception, written to stderr. Tests capture what is
-// logged with a LogCapture and assert on the exact messages.
+// The engine's log: info, warning, error and exception, written to stderr and, once one is opened,
+// to a log file. The console can be kept to the entries a player needs (SetConsoleLevel) while the
+// file gets everything. Tests capture what is logged with a LogCapture and assert on the exact
+// messages.
+#include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +28,16 @@ public:
 
     static void Write(LogType type, std::string_view message);
 
-    // Below this level nothing reaches stderr (captures still see everything).
+    // Nothing reaches stderr (captures and the file still see everything).
     static void SetQuiet(bool quiet);
+    // Entries below `minimum` reach only the file (and captures). Everything by default.
+    static void SetConsoleLevel(LogType minimum);
+    // From now on every entry is also appended to `path`, which starts empty; the previous run's
+    // file is kept as `path` + ".1". The entries logged before, kept in memory while no file was
+    // open (up to kPendingEntries), are written first. False when the file cannot be opened.
+    static bool OpenFile(const std::filesystem::path& path);
+    static void CloseFile();
+    static constexpr std::size_t kPendingEntries = 256;
 };
 
 // While alive, every logged entry is also recorded here. Captures nest; the innermost one and

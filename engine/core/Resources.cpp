@@ -4,9 +4,11 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -19,6 +21,9 @@ struct Store {
     // Assets whose reading failed after something could already point at them (a reference cycle
     // through the failing file). They are dead for every Ref but their memory stays until UnloadAll.
     std::vector<std::unique_ptr<ScriptableObject>> retired;
+    // Paths that failed to load since the root was set: asked again they give null without a
+    // second line, so a broken asset that is looked up every frame is reported once per run.
+    std::set<std::string, std::less<>> failed;
 };
 
 Store& TheStore() {
@@ -117,6 +122,7 @@ void Retire(const std::string& key) {
 
 void Resources::SetRoot(std::filesystem::path root) {
     TheStore().root = std::move(root);
+    TheStore().failed.clear();
 }
 const std::filesystem::path& Resources::root() {
     return TheStore().root;
@@ -130,9 +136,11 @@ ScriptableObject* Resources::LoadAsset(std::string_view path, std::string_view d
     }
     Store& store = TheStore();
     if (auto it = store.assets.find(*key); it != store.assets.end()) return it->second.get();
+    if (store.failed.contains(*key)) return nullptr;
     const std::optional<nlohmann::json> doc = ReadDocument(*key);
-    if (!doc) return nullptr;
-    return Create(*key, *doc, defaultType);
+    ScriptableObject* asset = doc ? Create(*key, *doc, defaultType) : nullptr;
+    if (asset == nullptr) store.failed.insert(*key);
+    return asset;
 }
 
 std::vector<ScriptableObject*> Resources::LoadAllAssets(std::string_view folder,
@@ -161,14 +169,22 @@ std::vector<ScriptableObject*> Resources::LoadAllAssets(std::string_view folder,
         }
     }
     for (const std::string& rel : files) {
+        if (store.failed.contains(rel)) continue;
         const std::optional<nlohmann::json> doc = ReadDocument(rel);
-        if (!doc) continue;
+        if (!doc) {
+            store.failed.insert(rel);
+            continue;
+        }
         const std::optional<std::string> typeName = DocumentType(rel, *doc, {});
+        if (!typeName) store.failed.insert(rel);
         if (!typeName || typeName->empty()) continue;
         // A class this program does not contain cannot be what the caller asks for.
         const AssetType* type = AssetTypes::Find(*typeName);
         if (type == nullptr || !accept(*type)) continue;
-        if (ScriptableObject* asset = Create(rel, *doc, {})) found[rel] = asset;
+        if (ScriptableObject* asset = Create(rel, *doc, {}))
+            found[rel] = asset;
+        else
+            store.failed.insert(rel);
     }
 
     std::vector<ScriptableObject*> out;
@@ -208,6 +224,7 @@ ScriptableObject* Resources::Add(std::string_view path, std::unique_ptr<Scriptab
         Log::Error("Resource " + Quote(*key) + " is already loaded.");
         return nullptr;
     }
+    TheStore().failed.erase(*key);
     return Adopt(*key, std::move(asset), nullptr);
 }
 
@@ -220,6 +237,7 @@ ScriptableObject* Resources::Adopt(const std::string& key, std::unique_ptr<Scrip
     // this object instead of loading the file a second time.
     TheStore().assets.emplace(key, std::move(owned));
     try {
+        const JsonSource reading("Resource " + Quote(key));
         if (doc) asset->FromJson(*doc);
         asset->OnLoad();
     } catch (const std::exception& e) {
@@ -242,6 +260,7 @@ void Resources::UnloadAll() {
     auto retired = std::move(store.retired);
     store.assets.clear();
     store.retired.clear();
+    store.failed.clear();
     // Destroyed after the store is empty: a destructor that asks Resources finds nothing stale.
     assets.clear();
     retired.clear();

@@ -11,7 +11,9 @@
 // order, so they do not depend on the file system.
 //
 // Failures (missing file, invalid JSON, unknown or wrong type, a field of the wrong kind) are
-// logged as errors and give nullptr; they never throw. Main thread only.
+// logged as errors and give nullptr; they never throw. A path that failed is not read again until
+// the root is set anew, UnloadAll runs or an asset is added there, so it is logged once per run
+// however often it is asked for. Main thread only.
 #include <filesystem>
 #include <functional>
 #include <memory>

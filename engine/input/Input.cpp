@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 namespace {
@@ -140,8 +142,7 @@ void InputState::ResetAll() {
 }
 
 InputState& Input::state() {
-    static InputState s;
-    return s;
+    return Engine::Current().Services().Get<InputState>();
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -22,11 +24,13 @@ std::vector<std::string_view> Words(std::string_view line) {
     return out;
 }
 
+// A finite number and nothing else: from_chars also takes "nan" and "inf", which would run a car
+// into NaN or hold a line for ever.
 template <class T>
 bool Number(std::string_view s, T& out) {
     const char* end = s.data() + s.size();
     auto [ptr, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 }  // namespace
 
@@ -64,7 +68,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
                                      : InputCommand::Kind::Release;
             if (!args(1)) return fail(std::string(cmd) + " takes a key name");
             auto key = KeyFromName(w[2]);
-            if (!key) return fail("unknown key '" + std::string(w[2]) + "'");
+            if (!key) return fail("unknown key '" + std::string(w[2]) + "'; keys: " + KeyNamesText());
             c.key = *key;
         } else if (cmd == "tap") {
             c.kind = InputCommand::Kind::Tap;
@@ -85,6 +89,12 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
+    // A directory opens as a stream that reads nothing: it would run as an empty script.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "input script '" + path + "' is not a file";
+        return std::nullopt;
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         error = "cannot read input script '" + path + "'";
@@ -92,6 +102,10 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
     }
     std::ostringstream ss;
     ss << f.rdbuf();
+    if (f.bad()) {
+        error = "cannot read input script '" + path + "'";
+        return std::nullopt;
+    }
     return Parse(ss.str(), error);
 }
 

@@ -80,5 +80,7 @@ enum class KeyCode {
 
 std::string_view KeyName(KeyCode key);
 std::optional<KeyCode> KeyFromName(std::string_view name);
+// Every name KeyFromName takes, runs written as ranges: "A-Z, Alpha0-Alpha9, Space, ...".
+std::string KeyNamesText();
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -34,7 +36,10 @@ Value EvaluateKeys(const std::vector<Key>& keys, float time, Gradient::Mode mode
 
 float ReadNumber(const nlohmann::json& json, const std::string& what) {
     if (!json.is_number()) Fail(what + " must be a number");
-    return json.get<float>();
+    // Converting a double beyond the float range is undefined; such a value is no colour or time.
+    const double number = json.get<double>();
+    if (!(std::fabs(number) <= std::numeric_limits<float>::max())) Fail(what + " is out of range");
+    return static_cast<float>(number);
 }
 
 float ReadTime(const nlohmann::json& key, const std::string& name) {

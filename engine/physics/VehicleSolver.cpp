@@ -25,25 +25,6 @@ constexpr float kMaxLoadFactor = 3.0f;
 constexpr float kStickSpeed = 0.3f;
 constexpr float kStickDistance = 0.01f;
 
-struct WheelWork {
-    WheelCollider* wheel = nullptr;
-    bool grounded = false;
-    WheelGroundHit ground;
-    Vector3 up{0.0f};
-    Vector3 forward{0.0f};  // wheel heading in the ground plane
-    Vector3 right{0.0f};
-    Vector3 rContact{0.0f};                                    // contact point relative to the centre of mass
-    Vector3 rApply{0.0f};                                      // force point relative to the centre of mass
-    float massForward = 1.0f, massSide = 1.0f, massUp = 1.0f;  // effective masses
-    float compression = 0.0f;  // along the travel, may exceed the travel when bottomed out
-    float nominalLoad = 1.0f;
-    float load = 0.0f;    // suspension force of the current sub-step
-    bool locked = false;  // the brake holds the wheel still
-    float loadSum = 0.0f;
-    float slipForward = 0.0f, slipSide = 0.0f;
-    Vector3 groundImpulse{0.0f};
-};
-
 float Sign(float v) {
     return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f);
 }
@@ -79,6 +60,26 @@ Vector2 TyreForce(const WheelCollider& w, float u, float vx, float vy, float max
 
 }  // namespace
 
+// One wheel over the step: its contact, frame and loads.
+struct VehicleSolver::WheelWork {
+    WheelCollider* wheel = nullptr;
+    bool grounded = false;
+    WheelGroundHit ground;
+    Vector3 up{0.0f};
+    Vector3 forward{0.0f};  // wheel heading in the ground plane
+    Vector3 right{0.0f};
+    Vector3 rContact{0.0f};                                    // contact point relative to the centre of mass
+    Vector3 rApply{0.0f};                                      // force point relative to the centre of mass
+    float massForward = 1.0f, massSide = 1.0f, massUp = 1.0f;  // effective masses
+    float compression = 0.0f;  // along the travel, may exceed the travel when bottomed out
+    float nominalLoad = 1.0f;
+    float load = 0.0f;    // suspension force of the current sub-step
+    bool locked = false;  // the brake holds the wheel still
+    float loadSum = 0.0f;
+    float slipForward = 0.0f, slipSide = 0.0f;
+    Vector3 groundImpulse{0.0f};
+};
+
 void VehicleSolver::ComputeSprungMasses(std::span<const Vector3> positions, float mass,
                                         std::span<float> out) {
     const size_t n = positions.size();
@@ -101,15 +102,57 @@ void VehicleSolver::ComputeSprungMasses(std::span<const Vector3> positions, floa
     for (size_t i = 0; i < n; ++i) out[i] = sum > 1e-9f ? out[i] * mass / sum : mass / float(n);
 }
 
+// The body's velocity as the sub-steps change it, and the impulse they add up to.
+struct VehicleSolver::BodyMotion {
+    const WheelBodyState& body;
+    float g;  // gravity's strength
+    float h;  // sub-step
+    Vector3 v{0.0f};
+    Vector3 omega{0.0f};
+    Vector3 linearImpulse{0.0f}, angularImpulse{0.0f};
+
+    void Apply(const Vector3& r, const Vector3& j) {
+        v += j * body.inverseMass;
+        omega += body.inverseInertiaWorld * glm::cross(r, j);
+        linearImpulse += j;
+        angularImpulse += glm::cross(r, j);
+    }
+    Vector3 RelativeVelocity(const WheelWork& k) const {
+        return v + glm::cross(omega, k.rContact) - k.ground.velocity;
+    }
+};
+
 void VehicleSolver::Step(WheelBodyState& body, std::span<WheelCollider* const> wheels, float dt,
                          WheelGround& ground) {
     if (wheels.empty() || dt <= 0.0f) return;
+    std::vector<WheelWork> work(wheels.size());
+    const int steps = FindContacts(body, wheels, ground, work);
+    BodyMotion m{body, glm::length(body.gravity), dt / float(steps)};
+    m.v = body.linearVelocity;
+    m.omega = body.angularVelocity;
+    const Vector3 dvExternal = body.force * body.inverseMass * m.h;
+    const Vector3 dwExternal = body.inverseInertiaWorld * body.torque * m.h;
+    for (int step = 0; step < steps; ++step) {
+        Suspension(m, work);
+        m.v += dvExternal;
+        m.omega += dwExternal;
+        Tyres(m, work, step);
+        MoveStuckPatches(m, work);
+    }
+    body.linearImpulse += m.linearImpulse;
+    body.angularImpulse += m.angularImpulse;
+    WriteBack(work, steps, dt, ground);
+}
+
+// Casts every wheel once for the step, sets up its frame on the ground and its effective masses,
+// and picks the number of sub-steps for the body's speed.
+int VehicleSolver::FindContacts(const WheelBodyState& body, std::span<WheelCollider* const> wheels,
+                                WheelGround& ground, std::span<WheelWork> work) {
     const float g = glm::length(body.gravity);
     const glm::mat3 basis = glm::mat3_cast(body.rotation);
     const Vector3 bodyUp = basis[1];
     const Vector3 comLocal = glm::inverse(body.rotation) * (body.centerOfMass - body.position);
 
-    std::vector<WheelWork> work(wheels.size());
     std::vector<Vector3> local(wheels.size());
     std::vector<float> sprung(wheels.size());
     for (size_t i = 0; i < wheels.size(); ++i) local[i] = wheels[i]->bodyPoint_ - comLocal;
@@ -161,174 +204,164 @@ void VehicleSolver::Step(WheelBodyState& body, std::span<WheelCollider* const> w
     }
 
     const float speed = glm::length(body.linearVelocity);
-    const int steps = std::clamp(speed < threshold ? below : above, 1, 64);
-    const float h = dt / float(steps);
+    return std::clamp(speed < threshold ? below : above, 1, 64);
+}
 
-    Vector3 v = body.linearVelocity;
-    Vector3 omega = body.angularVelocity;
-    const Vector3 dvExternal = body.force * body.inverseMass * h;
-    const Vector3 dwExternal = body.inverseInertiaWorld * body.torque * h;
-    Vector3 linearImpulse(0.0f), angularImpulse(0.0f);
-    auto applyImpulse = [&](const Vector3& r, const Vector3& j) {
-        v += j * body.inverseMass;
-        omega += body.inverseInertiaWorld * glm::cross(r, j);
-        linearImpulse += j;
-        angularImpulse += glm::cross(r, j);
-    };
-
-    for (int step = 0; step < steps; ++step) {
-        // Suspension of every wheel from the same state first, so that no wheel is favoured by its
-        // place in the list: preloaded spring, damper, and a stiff bump stop past full compression.
-        for (WheelWork& k : work) {
-            if (!k.grounded) continue;
-            const JointSpring& js = k.wheel->suspensionSpring;
-            const float travel = std::max(k.wheel->suspensionDistance, 0.0f);
-            const Vector3 vrel = v + glm::cross(omega, k.rContact) - k.ground.velocity;
-            // The travel shortens as the wheel closes on the ground surface, not as the body moves
-            // along its own up axis (a pitched body moving forwards would read as compressing).
-            const float rate =
-                -glm::dot(vrel, k.ground.normal) / std::max(glm::dot(k.up, k.ground.normal), 0.2f);
-            const float damper = std::min(std::max(js.damper, 0.0f), k.massUp / h);
-            float load = k.wheel->sprungMass_ * g +
-                         std::max(js.spring, 0.0f) * (k.compression - js.targetPosition * travel) +
-                         damper * rate;
-            if (k.compression > travel) {
-                const float stop = std::max(10.0f * js.spring, 20.0f * k.nominalLoad);
-                load += stop * (k.compression - travel) + (rate > 0.0f ? 2.0f * damper * rate : 0.0f);
-            }
-            k.load = std::max(load, 0.0f);
-            k.compression += rate * h;
-            k.loadSum += k.load;
+// Suspension of every wheel from the same state first, so that no wheel is favoured by its place
+// in the list: preloaded spring, damper, and a stiff bump stop past full compression.
+void VehicleSolver::Suspension(BodyMotion& m, std::span<WheelWork> work) {
+    const float h = m.h;
+    for (WheelWork& k : work) {
+        if (!k.grounded) continue;
+        const JointSpring& js = k.wheel->suspensionSpring;
+        const float travel = std::max(k.wheel->suspensionDistance, 0.0f);
+        const Vector3 vrel = m.RelativeVelocity(k);
+        // The travel shortens as the wheel closes on the ground surface, not as the body moves
+        // along its own up axis (a pitched body moving forwards would read as compressing).
+        const float rate = -glm::dot(vrel, k.ground.normal) / std::max(glm::dot(k.up, k.ground.normal), 0.2f);
+        const float damper = std::min(std::max(js.damper, 0.0f), k.massUp / h);
+        float load = k.wheel->sprungMass_ * m.g +
+                     std::max(js.spring, 0.0f) * (k.compression - js.targetPosition * travel) + damper * rate;
+        if (k.compression > travel) {
+            const float stop = std::max(10.0f * js.spring, 20.0f * k.nominalLoad);
+            load += stop * (k.compression - travel) + (rate > 0.0f ? 2.0f * damper * rate : 0.0f);
         }
-        for (WheelWork& k : work) {
-            if (!k.grounded) continue;
-            const Vector3 jn = k.ground.normal * (k.load * h);
-            applyImpulse(k.rContact, jn);
-            k.groundImpulse -= jn;
-        }
-        v += dvExternal;
-        omega += dwExternal;
+        k.load = std::max(load, 0.0f);
+        k.compression += rate * h;
+        k.loadSum += k.load;
+    }
+    for (WheelWork& k : work) {
+        if (!k.grounded) continue;
+        const Vector3 jn = k.ground.normal * (k.load * h);
+        m.Apply(k.rContact, jn);
+        k.groundImpulse -= jn;
+    }
+}
 
-        // Tyres one after another, each seeing what the previous ones did to the body; the order
-        // alternates so that neither side of the car is favoured.
-        for (size_t n = 0; n < work.size(); ++n) {
-            WheelWork& k = work[step % 2 == 0 ? n : work.size() - 1 - n];
-            WheelCollider& w = *k.wheel;
-            const float inertia = std::max(w.inertia(), 1e-4f);
-            const float r = std::max(w.radius, 1e-3f);
-            const float brake = std::max(w.brakeTorque, 0.0f);
-            if (!k.grounded) {
-                // In the air only the motor, the bearings and the brake act on the spin.
-                float omegaW = w.angularVelocity_ +
-                               (w.motorTorque - w.wheelDampingRate * w.angularVelocity_) * h / inertia;
-                const float brakeStep = brake * h / inertia;
-                omegaW = std::fabs(omegaW) <= brakeStep ? 0.0f : omegaW - Sign(omegaW) * brakeStep;
-                w.angularVelocity_ = omegaW;
-                continue;
-            }
-            const float load = k.load;
+// Tyres one after another, each seeing what the previous ones did to the body; the order
+// alternates so that neither side of the car is favoured.
+void VehicleSolver::Tyres(BodyMotion& m, std::span<WheelWork> work, int step) {
+    for (size_t n = 0; n < work.size(); ++n) Tyre(m, work[step % 2 == 0 ? n : work.size() - 1 - n]);
+}
 
-            const Vector3 vrel = v + glm::cross(omega, k.rContact) - k.ground.velocity;
-            const float vx = glm::dot(vrel, k.forward);
-            const float vy = glm::dot(vrel, k.right);
-            const float tyreLoad = std::min(load, kMaxLoadFactor * k.nominalLoad);
-            const float ratio = std::clamp(tyreLoad / k.nominalLoad, 0.1f, 4.0f);
-            const float maxForce = tyreLoad * std::pow(ratio, -w.loadSensitivity);
+void VehicleSolver::Tyre(BodyMotion& m, WheelWork& k) {
+    const float h = m.h;
+    WheelCollider& w = *k.wheel;
+    const float inertia = std::max(w.inertia(), 1e-4f);
+    const float r = std::max(w.radius, 1e-3f);
+    const float brake = std::max(w.brakeTorque, 0.0f);
+    if (!k.grounded) {
+        // In the air only the motor, the bearings and the brake act on the spin.
+        float omegaW =
+            w.angularVelocity_ + (w.motorTorque - w.wheelDampingRate * w.angularVelocity_) * h / inertia;
+        const float brakeStep = brake * h / inertia;
+        omegaW = std::fabs(omegaW) <= brakeStep ? 0.0f : omegaW - Sign(omegaW) * brakeStep;
+        w.angularVelocity_ = omegaW;
+        return;
+    }
+    const float load = k.load;
 
-            const float omegaW = w.angularVelocity_;
-            const float u = omegaW * r;
-            const float brakeTotal = brake + std::max(w.rollingResistance, 0.0f) * load * r;
-            const float spinSign = std::fabs(u) > 1e-4f ? Sign(omegaW) : 0.0f;
-            const float drive = w.motorTorque - w.wheelDampingRate * omegaW;
+    const Vector3 vrel = m.RelativeVelocity(k);
+    const float vx = glm::dot(vrel, k.forward);
+    const float vy = glm::dot(vrel, k.right);
+    const float tyreLoad = std::min(load, kMaxLoadFactor * k.nominalLoad);
+    const float ratio = std::clamp(tyreLoad / k.nominalLoad, 0.1f, 4.0f);
+    const float maxForce = tyreLoad * std::pow(ratio, -w.loadSensitivity);
 
-            // Longitudinal: wheel spin and tyre force solved together, linearised about now.
-            Vector2 f0 = TyreForce(w, u, vx, vy, maxForce);
-            const float kx =
-                std::max(0.0f, (TyreForce(w, u + kSlopeStep, vx, vy, maxForce).x - f0.x) / kSlopeStep);
-            const float a = h * (r * r / inertia + 1.0f / k.massForward);
-            const float du = (drive - spinSign * brakeTotal) * r * h / inertia;
-            float fx = (f0.x + kx * du) / (1.0f + kx * a);
-            float uNew = u + du - fx * r * r * h / inertia;
-            float uSide = u;
-            bool locked = false;
-            if (brakeTotal > 0.0f && (spinSign == 0.0f || uNew * spinSign < 0.0f)) {
-                // The brake can stop the wheel within this sub-step: see whether it holds it.
-                const Vector2 fl = TyreForce(w, 0.0f, vx, vy, maxForce);
-                const float kl =
-                    std::max(0.0f, (TyreForce(w, kSlopeStep, vx, vy, maxForce).x - fl.x) / kSlopeStep);
-                const float fxl = fl.x / (1.0f + kl * h / k.massForward);
-                const float freeTorque = drive - fxl * r;
-                const float hold = -inertia * omegaW / h - freeTorque;
-                const float applied = std::clamp(hold, -brakeTotal, brakeTotal);
-                const float omegaNew = omegaW + (freeTorque + applied) * h / inertia;
-                fx = fxl;
-                f0 = fl;
-                uSide = 0.0f;
-                locked = std::fabs(hold) <= brakeTotal;
-                uNew = locked ? 0.0f : omegaNew * r;
-            }
+    const float omegaW = w.angularVelocity_;
+    const float u = omegaW * r;
+    const float brakeTotal = brake + std::max(w.rollingResistance, 0.0f) * load * r;
+    const float spinSign = std::fabs(u) > 1e-4f ? Sign(omegaW) : 0.0f;
+    const float drive = w.motorTorque - w.wheelDampingRate * omegaW;
 
-            // Lateral, linearised against the body's response at this wheel.
-            const float ky =
-                std::max(0.0f, -(TyreForce(w, uSide, vx, vy + kSlopeStep, maxForce).y - f0.y) / kSlopeStep);
-            float fy = f0.y / (1.0f + ky * h / k.massSide);
-
-            // Static grip. Slip-based friction needs some slip to push at all, so a braked car on
-            // a slope would creep; near standstill the contact patch is held by a stiff spring to
-            // where it stuck. Sideways always, lengthways only while the brake holds the wheel (a
-            // free wheel rolls instead).
-            const float groundSpeed = std::sqrt(vx * vx + vy * vy);
-            const float stick = std::clamp(1.0f - groundSpeed / kStickSpeed, 0.0f, 1.0f);
-            k.locked = locked;
-            if (!locked) w.stickForward_ = 0.0f;
-            const float stiffness = maxForce / kStickDistance;
-            fx -= stick * stiffness * w.stickForward_;
-            fy -= stick * stiffness * w.stickSide_;
-
-            // Keep the pair inside the friction ellipse; a patch that breaks loose drags its
-            // anchor along.
-            const float fxMax = std::max(maxForce * w.forwardFriction.MaxValue(), 1e-6f);
-            const float fyMax = std::max(maxForce * w.sidewaysFriction.MaxValue(), 1e-6f);
-            const float e = (fx / fxMax) * (fx / fxMax) + (fy / fyMax) * (fy / fyMax);
-            if (e > 1.0f) {
-                const float s = 1.0f / std::sqrt(e);
-                if (!locked) uNew += fx * (1.0f - s) * r * r * h / inertia;
-                fx *= s;
-                fy *= s;
-                w.stickForward_ *= s;
-                w.stickSide_ *= s;
-            }
-            w.angularVelocity_ = uNew / r;
-            TyreForce(w, uNew, vx, vy, maxForce, k.slipForward, k.slipSide);
-
-            const Vector3 jt = (k.forward * fx + k.right * fy) * h;
-            applyImpulse(k.rApply, jt);
-            k.groundImpulse -= jt;
-        }
-
-        // Move the stuck patches with the body as it is after every wheel had its say: taken
-        // from the velocities in between, left and right patches could wander apart in opposite
-        // directions, a fight the body never feels.
-        for (WheelWork& k : work) {
-            if (!k.grounded) continue;
-            WheelCollider& w = *k.wheel;
-            const Vector3 vrel = v + glm::cross(omega, k.rContact) - k.ground.velocity;
-            const float vx = glm::dot(vrel, k.forward);
-            const float vy = glm::dot(vrel, k.right);
-            if (vx * vx + vy * vy < kStickSpeed * kStickSpeed) {
-                w.stickSide_ += vy * h;
-                w.stickForward_ = k.locked ? w.stickForward_ + vx * h : 0.0f;
-            } else {
-                w.stickSide_ = 0.0f;
-                w.stickForward_ = 0.0f;
-            }
-        }
+    // Longitudinal: wheel spin and tyre force solved together, linearised about now.
+    Vector2 f0 = TyreForce(w, u, vx, vy, maxForce);
+    const float kx = std::max(0.0f, (TyreForce(w, u + kSlopeStep, vx, vy, maxForce).x - f0.x) / kSlopeStep);
+    const float a = h * (r * r / inertia + 1.0f / k.massForward);
+    const float du = (drive - spinSign * brakeTotal) * r * h / inertia;
+    float fx = (f0.x + kx * du) / (1.0f + kx * a);
+    float uNew = u + du - fx * r * r * h / inertia;
+    float uSide = u;
+    bool locked = false;
+    if (brakeTotal > 0.0f && (spinSign == 0.0f || uNew * spinSign < 0.0f)) {
+        // The brake can stop the wheel within this sub-step: see whether it holds it.
+        const Vector2 fl = TyreForce(w, 0.0f, vx, vy, maxForce);
+        const float kl = std::max(0.0f, (TyreForce(w, kSlopeStep, vx, vy, maxForce).x - fl.x) / kSlopeStep);
+        const float fxl = fl.x / (1.0f + kl * h / k.massForward);
+        const float freeTorque = drive - fxl * r;
+        const float hold = -inertia * omegaW / h - freeTorque;
+        const float applied = std::clamp(hold, -brakeTotal, brakeTotal);
+        const float omegaNew = omegaW + (freeTorque + applied) * h / inertia;
+        fx = fxl;
+        f0 = fl;
+        uSide = 0.0f;
+        locked = std::fabs(hold) <= brakeTotal;
+        uNew = locked ? 0.0f : omegaNew * r;
     }
 
-    body.linearImpulse += linearImpulse;
-    body.angularImpulse += angularImpulse;
+    // Lateral, linearised against the body's response at this wheel.
+    const float ky =
+        std::max(0.0f, -(TyreForce(w, uSide, vx, vy + kSlopeStep, maxForce).y - f0.y) / kSlopeStep);
+    float fy = f0.y / (1.0f + ky * h / k.massSide);
 
+    // Static grip. Slip-based friction needs some slip to push at all, so a braked car on
+    // a slope would creep; near standstill the contact patch is held by a stiff spring to
+    // where it stuck. Sideways always, lengthways only while the brake holds the wheel (a
+    // free wheel rolls instead).
+    const float groundSpeed = std::sqrt(vx * vx + vy * vy);
+    const float stick = std::clamp(1.0f - groundSpeed / kStickSpeed, 0.0f, 1.0f);
+    k.locked = locked;
+    if (!locked) w.stickForward_ = 0.0f;
+    const float stiffness = maxForce / kStickDistance;
+    fx -= stick * stiffness * w.stickForward_;
+    fy -= stick * stiffness * w.stickSide_;
+
+    // Keep the pair inside the friction ellipse; a patch that breaks loose drags its
+    // anchor along.
+    const float fxMax = std::max(maxForce * w.forwardFriction.MaxValue(), 1e-6f);
+    const float fyMax = std::max(maxForce * w.sidewaysFriction.MaxValue(), 1e-6f);
+    const float e = (fx / fxMax) * (fx / fxMax) + (fy / fyMax) * (fy / fyMax);
+    if (e > 1.0f) {
+        const float s = 1.0f / std::sqrt(e);
+        if (!locked) uNew += fx * (1.0f - s) * r * r * h / inertia;
+        fx *= s;
+        fy *= s;
+        w.stickForward_ *= s;
+        w.stickSide_ *= s;
+    }
+    w.angularVelocity_ = uNew / r;
+    TyreForce(w, uNew, vx, vy, maxForce, k.slipForward, k.slipSide);
+
+    const Vector3 jt = (k.forward * fx + k.right * fy) * h;
+    m.Apply(k.rApply, jt);
+    k.groundImpulse -= jt;
+}
+
+// Move the stuck patches with the body as it is after every wheel had its say: taken from the
+// velocities in between, left and right patches could wander apart in opposite directions, a
+// fight the body never feels.
+void VehicleSolver::MoveStuckPatches(const BodyMotion& m, std::span<WheelWork> work) {
+    const float h = m.h;
     for (WheelWork& k : work) {
+        if (!k.grounded) continue;
+        WheelCollider& w = *k.wheel;
+        const Vector3 vrel = m.RelativeVelocity(k);
+        const float vx = glm::dot(vrel, k.forward);
+        const float vy = glm::dot(vrel, k.right);
+        if (vx * vx + vy * vy < kStickSpeed * kStickSpeed) {
+            w.stickSide_ += vy * h;
+            w.stickForward_ = k.locked ? w.stickForward_ + vx * h : 0.0f;
+        } else {
+            w.stickSide_ = 0.0f;
+            w.stickForward_ = 0.0f;
+        }
+    }
+}
+
+// What the wheels show after the step: spin angle, contact, extension and slips; dynamic ground
+// takes the reaction.
+void VehicleSolver::WriteBack(std::span<const WheelWork> work, int steps, float dt, WheelGround& ground) {
+    for (const WheelWork& k : work) {
         WheelCollider& w = *k.wheel;
         const float travel = std::max(w.suspensionDistance, 0.0f);
         w.spinAngle_ =

@@ -65,6 +65,19 @@ public:
     // the centre of mass balanced. positions are in the body frame relative to the centre of mass
     // (y is ignored).
     static void ComputeSprungMasses(std::span<const Vector3> positions, float mass, std::span<float> out);
+
+private:
+    struct WheelWork;
+    struct BodyMotion;
+    // The step's parts, in order: one cast per wheel (returns the sub-step count), then per
+    // sub-step the suspension, the tyres and the stuck patches, and at the end what the wheels show.
+    static int FindContacts(const WheelBodyState& body, std::span<WheelCollider* const> wheels,
+                            WheelGround& ground, std::span<WheelWork> work);
+    static void Suspension(BodyMotion& m, std::span<WheelWork> work);
+    static void Tyres(BodyMotion& m, std::span<WheelWork> work, int step);
+    static void Tyre(BodyMotion& m, WheelWork& k);
+    static void MoveStuckPatches(const BodyMotion& m, std::span<WheelWork> work);
+    static void WriteBack(std::span<const WheelWork> work, int steps, float dt, WheelGround& ground);
 };
 
 }  // namespace engine

@@ -92,6 +92,9 @@ void Uniform(int location, const Matrix4x4& m) {
     if (location >= 0) glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
 }
 
+// Items queued from here on are drawn after the sky (the blended ones).
+constexpr int kSkyQueue = 2500;
+
 struct Entry {
     const DrawItem* item;
     int subMesh;
@@ -117,6 +120,13 @@ struct GlRenderer::Impl {
     std::vector<Entry> entries;
     unsigned blurProgram = 0, compositeProgram = 0;
     unsigned frameTex = 0;  // copy of the frame
+    unsigned frameFbo = 0;  // frameTex as a target, for a multisampled frame's copy
+    // The multisampled frame: the cameras draw here between BeginFrame and EndFrame, which
+    // resolves it into the window. sceneFbo is where the scene goes now (0: the window).
+    unsigned msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+    Vector2Int msaaSize{0, 0};
+    int msaaSamples = 0;
+    unsigned sceneFbo = 0;
     unsigned halfTex[2] = {0, 0}, halfFbo[2] = {0, 0};
     Vector2Int postSize{0, 0};
 
@@ -133,6 +143,9 @@ struct GlRenderer::Impl {
         if (size == postSize && frameTex) return true;
         if (!frameTex) glGenTextures(1, &frameTex);
         SetupTexture(frameTex, size.x, size.y);
+        if (!frameFbo) glGenFramebuffers(1, &frameFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTex, 0);
         for (int i = 0; i < 2; ++i) {
             if (!halfTex[i]) glGenTextures(1, &halfTex[i]);
             SetupTexture(halfTex[i], std::max(1, size.x / 2), std::max(1, size.y / 2));
@@ -150,13 +163,49 @@ struct GlRenderer::Impl {
         return true;
     }
 
+    void ReleaseMultisampled() {
+        if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
+        if (msaaColor) glDeleteRenderbuffers(1, &msaaColor);
+        if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
+        msaaFbo = msaaColor = msaaDepth = 0;
+        msaaSize = {0, 0};
+        msaaSamples = 0;
+    }
+
+    // A multisampled colour and depth target of `size`; false (and none kept) when the driver
+    // cannot make one, and the frame is then drawn straight into the window.
+    bool EnsureMultisampled(const Vector2Int& size, int samples) {
+        if (msaaFbo && size == msaaSize && samples == msaaSamples) return true;
+        ReleaseMultisampled();
+        glGenRenderbuffers(1, &msaaColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+        glGenRenderbuffers(1, &msaaDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glGenFramebuffers(1, &msaaFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) {
+            ReleaseMultisampled();
+            return false;
+        }
+        msaaSize = size;
+        msaaSamples = samples;
+        return true;
+    }
+
     bool EnsureShadowMap(int resolution) {
         if (shadowResolution == resolution && shadowFbo) return true;
         if (!shadowTex) glGenTextures(1, &shadowTex);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
-        // 24-bit depth is uploaded as unsigned ints in WebGL2 (desktop GL takes any type).
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
+        // 16 bits are centimetres over the map's few hundred metres of depth, at half the memory.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, resolution, resolution, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -240,6 +289,8 @@ GlRenderer::~GlRenderer() {
     if (impl_->blurProgram) glDeleteProgram(impl_->blurProgram);
     if (impl_->compositeProgram) glDeleteProgram(impl_->compositeProgram);
     if (impl_->frameTex) glDeleteTextures(1, &impl_->frameTex);
+    if (impl_->frameFbo) glDeleteFramebuffers(1, &impl_->frameFbo);
+    impl_->ReleaseMultisampled();
     glDeleteTextures(2, impl_->halfTex);
     glDeleteFramebuffers(2, impl_->halfFbo);
 }
@@ -254,9 +305,18 @@ void GlRenderer::PostBlur(const Vector2Int& size, const BlurPass& pass) {
     glDepthMask(GL_FALSE);
     glBindVertexArray(im.emptyVao);
     glActiveTexture(GL_TEXTURE0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glBindTexture(GL_TEXTURE_2D, im.frameTex);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, size.x, size.y);
+    if (im.sceneFbo) {
+        // A multisampled frame cannot be copied into a texture; blitting it resolves it.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, im.sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, im.frameFbo);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindTexture(GL_TEXTURE_2D, im.frameTex);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindTexture(GL_TEXTURE_2D, im.frameTex);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, size.x, size.y);
+    }
 
     unsigned source = im.frameTex;
     if (pass.iterations > 0) {
@@ -278,8 +338,8 @@ void GlRenderer::PostBlur(const Vector2Int& size, const BlurPass& pass) {
             glDrawArrays(GL_TRIANGLES, 0, 3);
             source = im.halfTex[target];
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, im.sceneFbo);
     glViewport(0, 0, size.x, size.y);
     glUseProgram(im.compositeProgram);
     glUniform1i(glGetUniformLocation(im.compositeProgram, "uTex"), 0);
@@ -291,9 +351,39 @@ void GlRenderer::PostBlur(const Vector2Int& size, const BlurPass& pass) {
     glDepthMask(GL_TRUE);
 }
 
+void GlRenderer::BeginFrame(const Vector2Int& size, int samples) {
+    Impl& im = *impl_;
+    im.sceneFbo = 0;
+    if (!GlContext::IsAlive(im.generation) || size.x <= 0 || size.y <= 0) return;
+    if (samples <= 1) {
+        // Off at this level: the memory goes back at once.
+        im.ReleaseMultisampled();
+        return;
+    }
+    int maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::min(samples, maxSamples);
+    if (samples > 1 && im.EnsureMultisampled(size, samples)) im.sceneFbo = im.msaaFbo;
+}
+
+void GlRenderer::EndFrame() {
+    Impl& im = *impl_;
+    if (!GlContext::IsAlive(im.generation) || !im.sceneFbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, im.sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, im.msaaSize.x, im.msaaSize.y, 0, 0, im.msaaSize.x, im.msaaSize.y,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    im.sceneFbo = 0;
+}
+
+int GlRenderer::frameSamples() const {
+    return impl_->sceneFbo ? impl_->msaaSamples : 0;
+}
+
 void GlRenderer::Clear(const Color& color) {
     if (!GlContext::IsAlive(impl_->generation)) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, impl_->sceneFbo);
     glDepthMask(GL_TRUE);
     glClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -355,7 +445,7 @@ RenderStats GlRenderer::Render(const CameraView& camera, const RenderEnvironment
     }
 
     // --- Clear and sky ---
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, im.sceneFbo);
     glViewport(0, 0, camera.pixelSize.x, camera.pixelSize.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -364,21 +454,9 @@ RenderStats GlRenderer::Render(const CameraView& camera, const RenderEnvironment
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
             glClear(GL_DEPTH_BUFFER_BIT);
-            if (im.skyProgram) {
-                glUseProgram(im.skyProgram);
-                Uniform(glGetUniformLocation(im.skyProgram, "uInvViewProj"), glm::inverse(viewProj));
-                Uniform(glGetUniformLocation(im.skyProgram, "uCameraPos"), camera.position);
-                Uniform(glGetUniformLocation(im.skyProgram, "uTop"), env.skyTopColor);
-                Uniform(glGetUniformLocation(im.skyProgram, "uHorizon"), env.skyHorizonColor);
-                Uniform(glGetUniformLocation(im.skyProgram, "uGround"), env.skyGroundColor);
-                glUniform4f(glGetUniformLocation(im.skyProgram, "uFogColor"), env.fogColor.r, env.fogColor.g,
-                            env.fogColor.b, env.fog ? 1.0f : 0.0f);
-                glDisable(GL_DEPTH_TEST);
-                glDisable(GL_BLEND);
-                glDisable(GL_CULL_FACE);
-                glBindVertexArray(im.emptyVao);
-                glDrawArrays(GL_TRIANGLES, 0, 3);
-            } else {
+            // The sky is drawn after the opaque scenery, only where nothing stands (see below);
+            // without its shader the horizon colour fills the frame now.
+            if (!im.skyProgram) {
                 glClearColor(env.skyHorizonColor.r, env.skyHorizonColor.g, env.skyHorizonColor.b, 1.0f);
                 glClear(GL_COLOR_BUFFER_BIT);
             }
@@ -415,7 +493,7 @@ RenderStats GlRenderer::Render(const CameraView& camera, const RenderEnvironment
     }
     std::stable_sort(im.entries.begin(), im.entries.end(), [](const Entry& a, const Entry& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
-        bool transparent = a.queue >= 2500;
+        bool transparent = a.queue >= kSkyQueue;
         if (transparent) return a.depth > b.depth;  // far first
         if (a.shader != b.shader) return a.shader < b.shader;
         if (a.material != b.material) return a.material < b.material;
@@ -438,7 +516,31 @@ RenderStats GlRenderer::Render(const CameraView& camera, const RenderEnvironment
 
     unsigned currentProgram = 0;
     const DrawItem* boundItem = nullptr;
+    // The sky goes between the opaque and the blended items, at the far plane and tested against
+    // the depth, so its gradient is worked out only for the pixels the scenery leaves open.
+    bool skyPending = camera.clearFlags == CameraClearFlags::Skybox && im.skyProgram != 0;
+    const auto drawSky = [&] {
+        skyPending = false;
+        glUseProgram(im.skyProgram);
+        currentProgram = im.skyProgram;
+        boundItem = nullptr;
+        Uniform(glGetUniformLocation(im.skyProgram, "uInvViewProj"), glm::inverse(viewProj));
+        Uniform(glGetUniformLocation(im.skyProgram, "uCameraPos"), camera.position);
+        Uniform(glGetUniformLocation(im.skyProgram, "uTop"), env.skyTopColor);
+        Uniform(glGetUniformLocation(im.skyProgram, "uHorizon"), env.skyHorizonColor);
+        Uniform(glGetUniformLocation(im.skyProgram, "uGround"), env.skyGroundColor);
+        glUniform4f(glGetUniformLocation(im.skyProgram, "uFogColor"), env.fogColor.r, env.fogColor.g,
+                    env.fogColor.b, env.fog ? 1.0f : 0.0f);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(im.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    };
     for (const Entry& e : im.entries) {
+        if (skyPending && e.queue >= kSkyQueue) drawSky();
         GlProgram* prog = GlResources::Program(*e.shader);
         if (!prog) continue;
         SubMesh sm = e.item->mesh->GetSubMesh(e.subMesh);
@@ -521,6 +623,8 @@ RenderStats GlRenderer::Render(const CameraView& camera, const RenderEnvironment
         ++stats.drawCalls;
         stats.triangles += static_cast<int>(sm.indexCount / 3);
     }
+
+    if (skyPending) drawSky();
 
     glBindVertexArray(0);
     glUseProgram(0);

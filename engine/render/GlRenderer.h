@@ -2,8 +2,10 @@
 // The OpenGL 3.3 renderer. Needs the window's context to be current while it lives and draws.
 //
 // A frame per camera: clear (sky gradient, colour or depth only), the sun's shadow map when the
-// environment asks for shadows, opaque items sorted by shader and material, then blended items
-// back to front. Faces wind clockwise (see Mesh).
+// environment asks for shadows, opaque items sorted by shader and material, the sky where they
+// left the frame open, then blended items back to front. Faces wind clockwise (see Mesh).
+// Between BeginFrame and EndFrame with more than one sample per pixel the cameras draw into a
+// multisampled target, resolved into the window at EndFrame.
 #include <memory>
 #include <vector>
 
@@ -23,6 +25,10 @@ public:
                        std::span<const DrawItem> items, std::vector<uint8_t>* visible = nullptr) override;
     void Clear(const Color& color) override;
     void PostBlur(const Vector2Int& pixelSize, const BlurPass& pass) override;
+    void BeginFrame(const Vector2Int& pixelSize, int samples) override;
+    void EndFrame() override;
+    // Samples per pixel of the frame being drawn (0 outside a multisampled frame).
+    int frameSamples() const;
 
     const RenderStats& lastStats() const { return lastStats_; }
 

@@ -1,5 +1,5 @@
 #pragma once
-// A light on a scene object. The renderer lights the scene with one sun: RenderSettings::sun
+// A light on a scene object. The renderer lights the scene with one sun: the engine's RenderSettings::sun
 // when set, else the brightest enabled directional light. A directional light shines along its
 // object's forward.
 #include <vector>

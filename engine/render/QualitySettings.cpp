@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 namespace {
 std::vector<QualityLevel> DefaultLevels() {
     return {
-        {"Very Low", ShadowQuality::Off, 0.0f},     {"Low", ShadowQuality::Off, 0.0f},
-        {"Medium", ShadowQuality::Low, 40.0f},      {"High", ShadowQuality::Low, 70.0f},
-        {"Very High", ShadowQuality::High, 100.0f}, {"Ultra", ShadowQuality::High, 150.0f},
+        {"Very Low", ShadowQuality::Off, 0.0f},        {"Low", ShadowQuality::Off, 0.0f},
+        {"Medium", ShadowQuality::Low, 40.0f},         {"High", ShadowQuality::Low, 70.0f},
+        {"Very High", ShadowQuality::High, 100.0f, 4}, {"Ultra", ShadowQuality::High, 150.0f, 4},
     };
 }
 
@@ -18,14 +20,20 @@ struct State {
     int current = static_cast<int>(DefaultLevels().size()) - 1;
 };
 
+// The levels and the current one belong to the engine: a new engine starts at the defaults.
+// Without an engine (the executable checking its options) they read as the defaults.
 State& Get() {
-    static State s;
-    return s;
+    return Engine::Current().Services().Get<State>();
+}
+const State& Read() {
+    static const State defaults;
+    Engine* engine = Engine::TryCurrent();
+    return engine ? engine->Services().Get<State>() : defaults;
 }
 }  // namespace
 
 const std::vector<QualityLevel>& QualitySettings::levels() {
-    return Get().levels;
+    return Read().levels;
 }
 
 std::vector<std::string> QualitySettings::names() {
@@ -35,7 +43,7 @@ std::vector<std::string> QualitySettings::names() {
 }
 
 int QualitySettings::GetQualityLevel() {
-    return Get().current;
+    return Read().current;
 }
 
 void QualitySettings::SetQualityLevel(int level) {
@@ -43,7 +51,8 @@ void QualitySettings::SetQualityLevel(int level) {
 }
 
 const QualityLevel& QualitySettings::current() {
-    return Get().levels[Get().current];
+    const State& s = Read();
+    return s.levels[static_cast<std::size_t>(s.current)];
 }
 
 void QualitySettings::SetLevels(std::vector<QualityLevel> levels) {

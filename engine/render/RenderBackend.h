@@ -27,6 +27,11 @@ public:
 
     // Blurs and/or dims what is in the render target now (a camera's BlurEffect). Headless: nothing.
     virtual void PostBlur(const Vector2Int& /*pixelSize*/, const BlurPass& /*pass*/) {}
+
+    // Brackets a frame's cameras. With more than one sample per pixel they draw multisampled (where
+    // the driver can) and EndFrame resolves the frame into the window. Headless: nothing.
+    virtual void BeginFrame(const Vector2Int& /*pixelSize*/, int /*samples*/) {}
+    virtual void EndFrame() {}
 };
 
 // The culling both renderers share: an item is visible when it has a mesh and a material, its

@@ -1,25 +1,17 @@
 #include "engine/render/RenderSettings.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
 #include "engine/render/QualitySettings.h"
 
 namespace engine {
 
-void RenderSettings::Reset() {
-    RenderEnvironment d;
-    ambientLight = d.ambientLight;
-    fog = d.fog;
-    fogColor = d.fogColor;
-    fogStartDistance = d.fogStartDistance;
-    fogEndDistance = d.fogEndDistance;
-    skyTopColor = d.skyTopColor;
-    skyHorizonColor = d.skyHorizonColor;
-    skyGroundColor = d.skyGroundColor;
-    sun = nullptr;
+RenderSettings& RenderSettings::Current() {
+    return Engine::Current().Services().Get<RenderSettings>();
 }
 
-Light* RenderSettings::ActiveSun() {
+Light* RenderSettings::ActiveSun() const {
     if (Light* s = sun.get())
         return s->isActiveAndEnabled() && !s->gameObject().IsBeingDestroyed() ? s : nullptr;
     Light* best = nullptr;
@@ -28,7 +20,7 @@ Light* RenderSettings::ActiveSun() {
     return best;
 }
 
-RenderEnvironment RenderSettings::Environment() {
+RenderEnvironment RenderSettings::Environment() const {
     RenderEnvironment e;
     e.ambientLight = ambientLight;
     e.fog = fog;

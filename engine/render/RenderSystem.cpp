@@ -8,6 +8,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/ImGuiLayer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -78,9 +79,10 @@ void RenderSystem::DrawCameras(bool markVisibility) {
         owners_.push_back(r);
     }
     uint64_t frame = markVisibility ? Renderer::BeginRenderedFrame() : 0;
-    RenderEnvironment env = RenderSettings::Environment();
+    RenderEnvironment env = RenderSettings::Current().Environment();
     lastStats_ = {};
     camerasRendered_ = static_cast<int>(cameras.size());
+    if (window_) backend_->BeginFrame(window_->DrawableSize(), QualitySettings::msaaSamples());
     if (cameras.empty()) backend_->Clear(Color::Black());
     for (Camera* cam : cameras) {
         CameraView view = cam->View();
@@ -97,6 +99,7 @@ void RenderSystem::DrawCameras(bool markVisibility) {
             for (size_t i = 0; i < owners_.size(); ++i)
                 if (visible_[i]) owners_[i]->MarkVisible(frame);
     }
+    backend_->EndFrame();
 }
 
 void RenderSystem::Render() {

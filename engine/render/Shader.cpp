@@ -54,7 +54,7 @@ uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec4 uFog;            // x: mode (0 off, 1 blend to colour, 2 fade out), y: start, z: end
 uniform sampler2DShadow uShadowMap;
-uniform vec4 uShadowParams;   // x: on, y: strength, z: depth bias, w: filter radius in texels
+uniform vec4 uShadowParams;   // x: on, y: strength, z: depth bias, w: 1 for the wide filter
 uniform float uShadowTexel;
 uniform float uReceiveShadows;
 
@@ -76,16 +76,14 @@ float SunShadow(vec3 n) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - clamp(dot(n, -uSunDirection), 0.0, 1.0);
     float bias = uShadowParams.z * (1.0 + 3.0 * slope);
-    int r = int(uShadowParams.w);
-    float lit = 0.0;
-    float taps = 0.0;
-    for (int y = -r; y <= r; ++y) {
-        for (int x = -r; x <= r; ++x) {
-            lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
-            taps += 1.0;
-        }
-    }
-    return mix(1.0, lit / taps, uShadowParams.y);
+    // Each lookup compares the four nearest texels and blends them, so one tap already gives a
+    // soft edge; the wide filter takes four such taps a texel apart on the diagonals.
+    vec3 at = vec3(p.xy, p.z - bias);
+    if (uShadowParams.w < 0.5) return mix(1.0, texture(uShadowMap, at), uShadowParams.y);
+    float o = uShadowTexel;
+    float lit = texture(uShadowMap, at + vec3(-o, -o, 0.0)) + texture(uShadowMap, at + vec3(o, -o, 0.0)) +
+                texture(uShadowMap, at + vec3(-o, o, 0.0)) + texture(uShadowMap, at + vec3(o, o, 0.0));
+    return mix(1.0, 0.25 * lit, uShadowParams.y);
 }
 
 vec3 Light(vec3 albedo, float smoothness, out float shadow) {
@@ -151,6 +149,21 @@ void main() {
 }
 )";
 
+// Particles fade out as they come near the camera: a puff of smoke right in front of the lens
+// would otherwise fill half the screen.
+constexpr const char* kParticlesFragment = R"(
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 _NearFade;  // x: depth in front of the camera where particles are gone, y: where whole
+
+void main() {
+    vec4 c = _Color * vColor * texture(_MainTex, vUV);
+    float depth = dot(vWorldPos - uCameraPos, uCameraForward);
+    c.a *= clamp((depth - _NearFade.x) / max(_NearFade.y - _NearFade.x, 1e-4), 0.0, 1.0);
+    fragColor = vec4(ApplyFog(c.rgb), c.a);
+}
+)";
+
 ShaderProperty Prop(const char* name, PropertyType type, Vector4 def = Vector4(0.0f),
                     std::shared_ptr<Texture2D> tex = nullptr) {
     ShaderProperty p;
@@ -191,8 +204,10 @@ std::map<std::string, std::shared_ptr<Shader>, std::less<>> BuildLibrary() {
 
     lib["Unlit"] = std::make_shared<Shader>("Unlit", kSurfaceVertex, common + kUnlitFragment,
                                             SurfaceProperties(), false);
-    lib["Particles"] = std::make_shared<Shader>("Particles", kSurfaceVertex, common + kUnlitFragment,
-                                                SurfaceProperties(), false);
+    auto particles = SurfaceProperties();
+    particles.push_back(Prop("_NearFade", PropertyType::Vector, Vector4(1.5f, 4.5f, 0, 0)));
+    lib["Particles"] =
+        std::make_shared<Shader>("Particles", kSurfaceVertex, common + kParticlesFragment, particles, false);
     return lib;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/geometric.hpp>
 
@@ -12,6 +13,8 @@ namespace engine {
 namespace {
 // How far behind the covered sphere casters still throw shadows into it (tall objects, hills).
 constexpr float kCasterReach = 150.0f;
+// The map's sides are whole multiples of this, in metres.
+constexpr float kSizeStep = 8.0f;
 }  // namespace
 
 int SunShadowView::Resolution(ShadowQuality quality) {
@@ -35,41 +38,48 @@ SunShadowView SunShadowView::Compute(const CameraView& camera, const RenderEnvir
         return view;
     Vector3 dir = sun.direction / dirLength;
 
-    // A sphere around the camera's view from the near plane to the shadow distance. A sphere
-    // keeps the map's size fixed as the camera turns, so shadow edges do not swim.
+    // The camera's view from the near plane to the shadow distance, boxed in the light's frame:
+    // the map covers only what the camera can see, not a sphere around it, so its texels are
+    // about twice as dense for a chase view.
     float n = camera.nearClipPlane;
     float f = std::min(camera.farClipPlane, env.shadowDistance);
     if (f <= n) return view;
-    Vector3 corners[8];
-    int k = 0;
+    Quaternion rot = LookRotationTowards(Vector3(0.0f), dir);
+    Quaternion toLight = glm::conjugate(rot);
+    Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (float depth : {n, f})
         for (float vx : {0.0f, 1.0f})
-            for (float vy : {0.0f, 1.0f}) corners[k++] = camera.ViewportToWorldPoint({vx, vy, depth});
-    Vector3 centre(0.0f);
-    for (const Vector3& c : corners) centre += c;
-    centre /= 8.0f;
-    float radius = 0.0f;
-    for (const Vector3& c : corners) radius = std::max(radius, glm::length(c - centre));
-    radius = std::ceil(radius);
+            for (float vy : {0.0f, 1.0f}) {
+                Vector3 local = toLight * camera.ViewportToWorldPoint({vx, vy, depth});
+                lo = glm::min(lo, local);
+                hi = glm::max(hi, local);
+            }
 
-    Quaternion rot = LookRotationTowards(Vector3(0.0f), dir);
     view.resolution = Resolution(env.shadows);
-    // Snap the centre to whole texels in the light's plane, again against swimming edges.
-    float texel = 2.0f * radius / static_cast<float>(view.resolution);
-    Vector3 local = glm::conjugate(rot) * centre;
-    local.x = std::floor(local.x / texel) * texel;
-    local.y = std::floor(local.y / texel) * texel;
-    centre = rot * local;
+    const float res = static_cast<float>(view.resolution);
+    // The box's sides grow in whole steps, so the texel size stays put while the camera turns a
+    // little, and its centre moves in whole texels: shadow edges do not crawl as the view moves.
+    const float width = std::max(kSizeStep, std::ceil((hi.x - lo.x) / kSizeStep) * kSizeStep);
+    const float height = std::max(kSizeStep, std::ceil((hi.y - lo.y) / kSizeStep) * kSizeStep);
+    const float texelX = width / res, texelY = height / res;
+    const float cx = std::floor((lo.x + hi.x) * 0.5f / texelX) * texelX;
+    const float cy = std::floor((lo.y + hi.y) * 0.5f / texelY) * texelY;
+    // Depth: from kCasterReach towards the sun in front of the box to its far side.
+    const float zNear = lo.z - kCasterReach;
+    const float zFar = hi.z;
 
     CameraView light;
-    light.orthographic = true;
-    light.orthographicSize = radius;
-    light.pixelSize = {view.resolution, view.resolution};
     light.rotation = rot;
-    light.position = centre - dir * (radius + kCasterReach);
-    light.nearClipPlane = 0.0f;
-    light.farClipPlane = 2.0f * radius + kCasterReach;
-    view.viewProjection = light.ViewProjectionMatrix();
+    light.position = rot * Vector3(cx, cy, zNear);
+    Matrix4x4 projection(0.0f);
+    const float depthRange = std::max(zFar - zNear, 1e-3f);
+    projection[0][0] = 2.0f / width;
+    projection[1][1] = 2.0f / height;
+    projection[2][2] = 2.0f / depthRange;
+    projection[3][2] = -1.0f;
+    projection[3][3] = 1.0f;
+    view.viewProjection = projection * light.ViewMatrix();
+    view.worldSize = Vector2(width, height);
     view.planes = GeometryUtility::CalculateFrustumPlanes(view.viewProjection);
     view.enabled = true;
     return view;

@@ -1,7 +1,9 @@
 #include "engine/storage/DataDirectory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <span>
 #include <system_error>
@@ -71,28 +73,66 @@ void DataDirectory::Persist() {
 #endif
 }
 
-std::string DataDirectory::DeviceUniqueIdentifier() {
+bool DataDirectory::IsDeviceIdentifier(const std::string& text) {
+    return IsHexId(text);
+}
+
+std::string DataDirectory::DeviceUniqueIdentifier(const std::function<std::vector<std::string>()>& inUse) {
     std::filesystem::path file = Path() / "device-id";
     if (file == g_idPath && !g_id.empty()) return g_id;
-    std::string text, error;
-    if (AtomicFile::ReadAll(file, text, error, 4096)) {
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        if (IsHexId(text)) {
-            g_idPath = file;
-            g_id = text;
-            return g_id;
+    std::error_code ec;
+    bool keep = true;  // false when a damaged file could not be moved out of the way
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+        std::string text, error;
+        bool read = AtomicFile::ReadAll(file, text, error, 4096);
+        if (read) {
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+            if (IsHexId(text)) {
+                g_idPath = file;
+                g_id = text;
+                return g_id;
+            }
+        }
+        std::filesystem::path aside = file;
+        aside += ".bad-" + std::to_string(std::time(nullptr));
+        for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n) {
+            aside = file;
+            aside += ".bad-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(n);
+        }
+        std::filesystem::rename(file, aside, ec);
+        if (ec) {
+            keep = false;
+            Log::Error("Device identifier " + file.string() + " is damaged (" + (read ? "not an id" : error) +
+                       ") and could not be kept aside: " + ec.message() + "; it is left as it is.");
+        } else {
+            Persist();
+            Log::Error("Device identifier " + file.string() + " is damaged (" + (read ? "not an id" : error) +
+                       "); kept as " + aside.string() + ".");
         }
     }
-    std::random_device rd;
-    static constexpr char kHex[] = "0123456789abcdef";
+
     std::string id;
-    for (int i = 0; i < 32; ++i) id.push_back(kHex[rd() & 15u]);
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    std::string line = id + "\n";
-    if (!AtomicFile::Write(file, std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()),
-                           error))
-        Log::Warning("Device identifier could not be stored: " + error);
+    if (inUse) {
+        std::vector<std::string> known;
+        for (const std::string& k : inUse())
+            if (IsHexId(k) && std::find(known.begin(), known.end(), k) == known.end()) known.push_back(k);
+        if (known.size() == 1) {
+            id = known[0];
+            Log::Info("Device identifier taken from the one profile on the device: " + id);
+        }
+    }
+    if (id.empty()) {
+        std::random_device rd;
+        static constexpr char kHex[] = "0123456789abcdef";
+        for (int i = 0; i < 32; ++i) id.push_back(kHex[rd() & 15u]);
+    }
+    if (keep) {
+        std::filesystem::create_directories(file.parent_path(), ec);
+        std::string line = id + "\n", error;
+        if (!AtomicFile::Write(
+                file, std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()), error))
+            Log::Warning("Device identifier could not be stored: " + error);
+    }
     g_idPath = file;
     g_id = id;
     return g_id;

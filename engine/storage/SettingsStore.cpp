@@ -1,7 +1,9 @@
 #include "engine/storage/SettingsStore.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <system_error>
@@ -42,15 +44,20 @@ void SettingsStore::SetDirectory(const std::filesystem::path& directory, std::st
 }
 
 void SettingsStore::Load() {
+    keepAside_.clear();
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) return;
     std::string text, error;
-    if (!AtomicFile::ReadAll(path_, text, error, 16u * 1024u * 1024u)) {
-        Log::Error("Settings store could not be read (" + error + "); starting empty.");
+    if (!AtomicFile::ReadAll(path_, text, error, kMaxFileBytes)) {
+        KeepAside("could not be read (" + error + "); starting empty");
         return;
     }
     std::map<std::string, Value, std::less<>> loaded;
-    bool ok = true;
+    std::string fault;  // the first value that could not be used
+    int faults = 0;
+    auto refuse = [&](const std::string& why) {
+        if (faults++ == 0) fault = why;
+    };
     try {
         nlohmann::json json = nlohmann::json::parse(text);
         if (!json.is_object()) throw std::runtime_error("not an object");
@@ -58,29 +65,53 @@ void SettingsStore::Load() {
             if (!entries.is_object()) throw std::runtime_error("section " + type + " is not an object");
             for (auto& [key, value] : entries.items()) {
                 if (type == kInts && value.is_number_integer()) {
-                    std::int64_t v = value.get<std::int64_t>();
-                    if (v < INT32_MIN || v > INT32_MAX) throw std::runtime_error("int out of range: " + key);
-                    loaded[key] = static_cast<int>(v);
+                    // Unsigned or signed 64-bit: compare before narrowing.
+                    const bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT32_MAX
+                                                                 : value.get<std::int64_t>() >= INT32_MIN &&
+                                                                       value.get<std::int64_t>() <= INT32_MAX;
+                    if (fits)
+                        loaded[key] = static_cast<int>(value.get<std::int64_t>());
+                    else
+                        refuse("int out of range: " + key);
                 } else if (type == kFloats && value.is_number()) {
-                    loaded[key] = value.get<float>();
+                    const double v = value.get<double>();
+                    if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max())
+                        loaded[key] = static_cast<float>(v);
+                    else
+                        refuse("float out of range: " + key);
                 } else if (type == kStrings && value.is_string()) {
                     loaded[key] = value.get<std::string>();
                 } else {
-                    throw std::runtime_error("bad value for key " + key);
+                    refuse("bad value for key " + key);
                 }
             }
         }
     } catch (const std::exception& e) {
-        ok = false;
-        std::filesystem::path aside = path_;
-        aside += ".bad-" + std::to_string(UnixNow());
-        std::error_code mv;
-        std::filesystem::rename(path_, aside, mv);
-        DataDirectory::Persist();
-        Log::Error("Settings store " + path_.string() + " is damaged (" + e.what() + "); moved to " +
-                   aside.string() + " and starting empty.");
+        KeepAside(std::string("is damaged (") + e.what() + "); starting empty");
+        return;
     }
-    if (ok) values_ = std::move(loaded);
+    values_ = std::move(loaded);
+    if (faults > 0)
+        KeepAside("has " + std::to_string(faults) + (faults == 1 ? " value" : " values") +
+                  " it cannot use (" + fault + "); keeping the others");
+}
+
+// The file is moved out of the way before anything overwrites it, so what could not be read is
+// never lost. When the move fails it is tried again before each save, and saving waits for it.
+void SettingsStore::KeepAside(const std::string& why) {
+    std::filesystem::path aside = path_;
+    aside += ".bad-" + std::to_string(UnixNow());
+    std::error_code ec;
+    std::filesystem::rename(path_, aside, ec);
+    if (ec) {
+        keepAside_ = aside.string();
+        Log::Error("Settings store " + path_.string() + " " + why + "; it could not be moved aside (" +
+                   ec.message() + "), so it will not be saved over.");
+        return;
+    }
+    keepAside_.clear();
+    DataDirectory::Persist();
+    Log::Error("Settings store " + path_.string() + " " + why + "; moved to " + aside.string() + ".");
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
@@ -108,6 +139,13 @@ void SettingsStore::SetInt(std::string_view key, int value) {
     values_.insert_or_assign(std::string(key), value);
 }
 void SettingsStore::SetFloat(std::string_view key, float value) {
+    // The file is JSON, which has no infinity or NaN: such a value would be written as null and make
+    // the whole file unreadable at the next start.
+    if (!std::isfinite(value)) {
+        Log::Error("Settings store: " + std::string(key) + " cannot hold " + std::to_string(value) +
+                   "; keeping its value.");
+        return;
+    }
     values_.insert_or_assign(std::string(key), value);
 }
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
@@ -131,6 +169,16 @@ bool SettingsStore::Save() {
     if (path_.empty()) {
         Log::Error("Settings store has no directory; nothing was saved.");
         return false;
+    }
+    if (!keepAside_.empty()) {
+        std::error_code ec;
+        std::filesystem::rename(path_, keepAside_, ec);
+        if (ec && std::filesystem::exists(path_)) {
+            Log::Error("Settings store was not saved: " + path_.string() + " could not be read and " +
+                       "could not be moved aside (" + ec.message() + ").");
+            return false;
+        }
+        keepAside_.clear();
     }
     nlohmann::json json = {{kInts, nlohmann::json::object()},
                            {kFloats, nlohmann::json::object()},

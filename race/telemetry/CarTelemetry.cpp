@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/WheelCollider.h"
 #include "race/PositioningCar.h"
 
 void CarTelemetry::Awake() {
@@ -25,6 +26,14 @@ TelemetryLog::Row CarTelemetry::Sample() const {
     row.brake = car.CurrentBrake;
     row.handbrake = car.CurrentHandbrake;
     row.maxSlip = car.CurrentMaxSlip;
+    // Front left and front right: what the wheels are really turned to, help included.
+    int front = 0;
+    for (int i = 0; i < 2; ++i) {
+        if (!car.Wheels[i].WheelCollider) continue;
+        row.wheelAngle += car.Wheels[i].WheelCollider->steerAngle;
+        ++front;
+    }
+    if (front > 0) row.wheelAngle /= static_cast<float>(front);
     if (const PositioningCar* progress = gameObject().GetComponent<PositioningCar>()) {
         row.hasProgress = true;
         row.progress = progress->RaceProgress();

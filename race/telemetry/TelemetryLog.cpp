@@ -35,7 +35,8 @@ std::unique_ptr<TelemetryLog> TelemetryLog::Open(const std::string& path, std::s
 }
 
 std::string TelemetryLog::Header(bool withProgress) {
-    std::string header = "t,x,y,z,speed_kmh,velocity_angle,gear,rpm,steer,throttle,brake,handbrake,max_slip";
+    std::string header =
+        "t,x,y,z,speed_kmh,velocity_angle,gear,rpm,steer,throttle,brake,handbrake,max_slip,wheel_angle";
     if (withProgress) header += ",progress,progress_distance,wrong_direction";
     return header;
 }
@@ -47,10 +48,11 @@ void TelemetryLog::Write(const Row& row) {
         withProgress_ = row.hasProgress;
         fmt::format_to(std::back_inserter(line), "{}\n", Header(withProgress_));
     }
-    fmt::format_to(std::back_inserter(line),
-                   "{:.3f},{:.3f},{:.3f},{:.3f},{:.2f},{:.2f},{},{:.0f},{:.2f},{:.2f},{:.0f},{:.0f},{:.3f}",
-                   row.t, row.position.x, row.position.y, row.position.z, row.speedKmh, row.velocityAngle,
-                   row.gear, row.rpm, row.steer, row.throttle, row.brake, row.handbrake, row.maxSlip);
+    fmt::format_to(
+        std::back_inserter(line),
+        "{:.3f},{:.3f},{:.3f},{:.3f},{:.2f},{:.2f},{},{:.0f},{:.2f},{:.2f},{:.0f},{:.0f},{:.3f},{:.2f}",
+        row.t, row.position.x, row.position.y, row.position.z, row.speedKmh, row.velocityAngle, row.gear,
+        row.rpm, row.steer, row.throttle, row.brake, row.handbrake, row.maxSlip, row.wheelAngle);
     if (withProgress_) {
         if (row.hasProgress)
             fmt::format_to(std::back_inserter(line), ",{:.4f},{:.2f},{}", row.progress, row.progressDistance,

@@ -1,13 +1,14 @@
 #pragma once
 // A CSV log of one car, one row per physics step, for measuring the handling from outside:
 //
-//   t,x,y,z,speed_kmh,velocity_angle,gear,rpm,steer,throttle,brake,handbrake,max_slip
+//   t,x,y,z,speed_kmh,velocity_angle,gear,rpm,steer,throttle,brake,handbrake,max_slip,wheel_angle
 //
 // plus progress,progress_distance,wrong_direction when the car has route progress. t is game
 // seconds, x y z metres, velocity_angle and steer degrees (positive right), throttle −1 to 1,
 // brake and handbrake the torques the driver asks for (newton metres), max_slip the largest wheel
-// slip. Rows go through a buffered stream; the file is opened (and so checked) before the game
-// starts, and the header is written with the first row, once the columns are known.
+// slip, wheel_angle the front wheels' real angle in degrees (the steer with the car's counter-steer
+// help, as the wheels are turned). Rows go through a buffered stream; the file is opened (and so checked)
+// before the game starts, and the header is written with the first row, once the columns are known.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ public:
         float brake = 0.0f;
         float handbrake = 0.0f;
         float maxSlip = 0.0f;
+        float wheelAngle = 0.0f;  // degrees, the front wheels' mean
         bool hasProgress = false;
         float progress = 0.0f;          // 0 to 1 of the race
         float progressDistance = 0.0f;  // metres along the route

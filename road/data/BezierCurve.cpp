@@ -74,11 +74,11 @@ struct AssetError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-float ReadFloat(const nlohmann::json& json, std::string_view what) {
+float ReadFloat(const nlohmann::json& json, std::string_view what, double limit) {
     if (!json.is_number()) throw AssetError(fmt::format("{} is not a number", what));
     const double value = json.get<double>();
-    if (!(std::abs(value) <= static_cast<double>(std::numeric_limits<float>::max())))
-        throw AssetError(fmt::format("{} is out of range", what));
+    if (!(std::abs(value) <= limit))
+        throw AssetError(fmt::format("{} is out of range (-{} to {})", what, limit, limit));
     return static_cast<float>(value);
 }
 
@@ -90,9 +90,18 @@ int ReadInt(const nlohmann::json& json, std::string_view what) {
     return static_cast<int>(value);
 }
 
+// Positions, handles, directions and normals alike lie within the coordinate range.
 engine::Vector3 ReadVector(const nlohmann::json& json, std::string_view what) {
     if (!json.is_array() || json.size() != 3) throw AssetError(fmt::format("{} is not a 3D vector", what));
-    return {ReadFloat(json[0], what), ReadFloat(json[1], what), ReadFloat(json[2], what)};
+    constexpr double kLimit = BezierCurve::kMaxCoordinate;
+    return {ReadFloat(json[0], what, kLimit), ReadFloat(json[1], what, kLimit),
+            ReadFloat(json[2], what, kLimit)};
+}
+
+void CheckCount(std::size_t count, const char* key) {
+    if (count > BezierCurve::kMaxPoints)
+        throw AssetError(
+            fmt::format("\"{}\" holds {} entries, more than {}", key, count, BezierCurve::kMaxPoints));
 }
 
 const nlohmann::json& Field(const nlohmann::json& object, const char* key, std::string_view what) {
@@ -250,6 +259,22 @@ void BezierCurve::RecomputeTotals() {
     for (const Segment& segment : segments_) length_ += segment.length;
 }
 
+std::optional<std::string> BezierCurve::RoadProblem() const {
+    if (segments_.empty()) return std::string("has no segments");
+    for (std::size_t i = 0; i < segments_.size(); ++i) {
+        if (!(segments_[i].length >= kMinRoadSegmentLength))
+            return fmt::format("segments[{}].length {} is shorter than {} m", i, segments_[i].length,
+                               kMinRoadSegmentLength);
+    }
+    // Two distinct points at least: a polyline that never leaves its first point is no road.
+    const engine::Vector3& first = points_[static_cast<std::size_t>(segments_.front().startPointIndex)];
+    bool distinct = false;
+    for (const Segment& s : segments_)
+        distinct = distinct || points_[static_cast<std::size_t>(s.endPointIndex)] != first;
+    if (!distinct) return std::string("needs at least two distinct points");
+    return std::nullopt;
+}
+
 const Segment* BezierCurve::GetSegment(int i) const {
     if (i < 0 || i >= static_cast<int>(segments_.size())) return nullptr;
     return &segments_[static_cast<std::size_t>(i)];
@@ -306,6 +331,7 @@ std::optional<BezierCurve> BezierCurve::FromJson(const nlohmann::json& json, std
             curve.smoothness_ = static_cast<std::uint8_t>(smoothness);
         }
         if (const nlohmann::json* anchors = OptionalArray(json, "bezierPoints")) {
+            CheckCount(anchors->size(), "bezierPoints");
             curve.bezierPoints_.reserve(anchors->size());
             for (std::size_t i = 0; i < anchors->size(); ++i) {
                 const nlohmann::json& a = (*anchors)[i];
@@ -318,12 +344,14 @@ std::optional<BezierCurve> BezierCurve::FromJson(const nlohmann::json& json, std
             }
         }
         if (const nlohmann::json* points = OptionalArray(json, "points")) {
+            CheckCount(points->size(), "points");
             curve.points_.reserve(points->size());
             for (std::size_t i = 0; i < points->size(); ++i)
                 curve.points_.push_back(ReadVector((*points)[i], fmt::format("points[{}]", i)));
         }
         if (const nlohmann::json* segments = OptionalArray(json, "segments")) {
             const int pointCount = static_cast<int>(curve.points_.size());
+            CheckCount(segments->size(), "segments");
             curve.segments_.reserve(segments->size());
             for (std::size_t i = 0; i < segments->size(); ++i) {
                 const nlohmann::json& s = (*segments)[i];
@@ -337,13 +365,16 @@ std::optional<BezierCurve> BezierCurve::FromJson(const nlohmann::json& json, std
                 segment.center = ReadVector(Field(s, "center", what), what + ".center");
                 segment.direction = ReadVector(Field(s, "direction", what), what + ".direction");
                 segment.normal = ReadVector(Field(s, "normal", what), what + ".normal");
-                segment.length = ReadFloat(Field(s, "length", what), what + ".length");
+                segment.length = ReadFloat(Field(s, "length", what), what + ".length", kMaxSegmentLength);
                 // Users fetch segment end points by these indices; a bad one would read past points.
                 if (segment.startPointIndex < 0 || segment.startPointIndex >= pointCount ||
                     segment.endPointIndex < 0 || segment.endPointIndex >= pointCount) {
                     throw AssetError(fmt::format("{} refers to a point outside \"points\"", what));
                 }
                 if (segment.length < 0.0f) throw AssetError(fmt::format("{}.length is negative", what));
+                if (segment.number < 1 || static_cast<std::size_t>(segment.number) > segments->size())
+                    throw AssetError(
+                        fmt::format("{}.number is out of range (1 to {})", what, segments->size()));
                 curve.segments_.push_back(segment);
             }
         }
@@ -398,8 +429,15 @@ std::string BezierCurve::ToJsonText() const {
 
 std::optional<BezierCurve> BezierCurve::Load(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::error_code ec;
+    if (!file || !std::filesystem::is_regular_file(path, ec)) {
         engine::Log::Error(fmt::format("Curve asset {}: cannot be read", path.string()));
+        return std::nullopt;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxFileBytes) {
+        engine::Log::Error(
+            fmt::format("Curve asset {}: larger than {} MiB", path.string(), kMaxFileBytes >> 20));
         return std::nullopt;
     }
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

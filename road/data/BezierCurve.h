@@ -23,6 +23,13 @@ namespace Orrindale::Kestova::Data {
 
 class BezierCurve {
 public:
+    // Sane ranges of the asset file; outside them a curve is refused when it loads.
+    static constexpr float kMaxCoordinate = 100000.0f;     // metres from the curve's origin, any axis
+    static constexpr float kMaxSegmentLength = 1000.0f;    // metres
+    static constexpr float kMinRoadSegmentLength = 0.01f;  // metres, for a curve carrying a road
+    static constexpr std::size_t kMaxPoints = 1000000;     // anchors, points or segments
+    static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
     // --- Authoring -------------------------------------------------------------------------------
 
     // Parses the text export, samples `smoothness` points per pair of anchors and rebuilds the
@@ -47,6 +54,10 @@ public:
     // The start or end point of segment `segment` in the curve's local frame; (-inf, -inf, -inf)
     // for a segment index outside [0, Count).
     engine::Vector3 GetSegmentPoint(int segment, bool start) const;
+
+    // Why the curve cannot carry a road or a lane (no segments, a segment shorter than
+    // kMinRoadSegmentLength, or no two distinct points), or nullopt when it can.
+    std::optional<std::string> RoadProblem() const;
 
     int Count() const { return count_; }
     float Length() const { return length_; }

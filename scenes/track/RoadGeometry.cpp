@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Mathf.h"
 #include "engine/render/MeshBuilder.h"
 #include "road/Block.h"
 #include "scenes/track/Noise.h"
@@ -335,7 +336,7 @@ std::vector<RoadFrame> RoadGeometry::Frames(const K::Block& block, float maxStep
         Vector3 joint = along;
         if (i > 0 && line[i - 1].length > 0.0f)
             joint = glm::normalize(along + glm::normalize(line[i - 1].direction));
-        const int steps = std::max(1, static_cast<int>(std::ceil(s.length / maxStep)));
+        const int steps = std::max(1, engine::Mathf::CeilToInt(s.length / maxStep));
         for (int k = 0; k < steps; ++k) {
             const float t = static_cast<float>(k) / static_cast<float>(steps);
             const Vector3 forward = k == 0 ? joint : along;
@@ -355,7 +356,7 @@ std::vector<RoadFrame> RoadGeometry::Straight(const Vector3& from, const Vector3
                                               float maxStep) {
     std::vector<RoadFrame> frames;
     const Vector3 f = glm::normalize(forward);
-    const int steps = std::max(1, static_cast<int>(std::ceil(length / maxStep)));
+    const int steps = std::max(1, engine::Mathf::CeilToInt(length / maxStep));
     for (int k = 0; k <= steps; ++k) {
         const float d = length * static_cast<float>(k) / static_cast<float>(steps);
         frames.push_back({from + f * d, f, RightOf(f), d});
@@ -411,7 +412,7 @@ std::vector<MeshPiece> RoadGeometry::StartFinish(const RoadFrame& frame, const R
     std::vector<MeshPiece> pieces;
     MeshBuilder band, gantry, glow;
     const float hw = profile.halfWidth;
-    const int columns = std::max(2, static_cast<int>(std::round(2.0f * hw / 0.8f)));
+    const int columns = std::max(2, engine::Mathf::FloorToInt(2.0f * hw / 0.8f + 0.5f));
     const float cell = 2.0f * hw / static_cast<float>(columns);
     for (int row = 0; row < 2; ++row) {
         for (int c = 0; c < columns; ++c) {
@@ -427,7 +428,7 @@ std::vector<MeshPiece> RoadGeometry::StartFinish(const RoadFrame& frame, const R
     for (int side : {-1, 1})
         FrameBox(gantry, frame, static_cast<float>(side) * edge, 3.5f, Vector3(0.6f, 7.0f, 0.6f), style.wall);
     FrameBox(gantry, frame, 0.0f, 7.2f, Vector3(2.0f * edge + 0.6f, 0.5f, 0.6f), Shade(style.wall, 0.8f));
-    const int tiles = static_cast<int>(std::round(2.0f * edge / 0.6f));
+    const int tiles = engine::Mathf::FloorToInt(2.0f * edge / 0.6f + 0.5f);
     for (int i = 0; i < tiles; ++i)
         for (int row = 0; row < 2; ++row)
             FrameBox(glow, frame, -edge + 0.6f * (static_cast<float>(i) + 0.5f),

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
 #include "engine/render/MeshBuilder.h"
 #include "scenes/track/Noise.h"
@@ -164,7 +165,7 @@ std::vector<MeshPiece> SceneryBuilder::Block(const std::vector<RoadFrame>& frame
         const bool desert = here.fill == Fill::Desert;
         if ((trees || rocks || desert) && here.density > 0.0f) {
             const float spacing = here.fill == Fill::Pines ? 6.0f : trees ? 9.0f : rocks ? 10.0f : 14.0f;
-            const int count = static_cast<int>(std::round(length / spacing * here.density));
+            const int count = engine::Mathf::FloorToInt(length / spacing * here.density + 0.5f);
             for (int i = 0; i < count; ++i) {
                 const float at = draw.Range(0.0f, length);
                 const float out = land + 2.5f + 75.0f * draw.Next() * draw.Next();

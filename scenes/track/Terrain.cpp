@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/math/Mathf.h"
 #include "engine/render/MeshBuilder.h"
 #include "scenes/track/Noise.h"
 
@@ -37,22 +38,128 @@ constexpr float kFarSearch = 600.0f;
 }  // namespace
 
 void RoadSampler::Add(const Sample& sample) {
-    const int index = static_cast<int>(samples_.size());
     samples_.push_back(sample);
-    const int cx = static_cast<int>(std::floor(sample.position.x / kCell));
-    const int cz = static_cast<int>(std::floor(sample.position.z / kCell));
-    grid_[Key(cx, cz)].push_back(index);
+    indexed_ = false;
+}
+
+void RoadSampler::Index() const {
+    indexed_ = true;
+    cellStart_.clear();
+    cellSamples_.clear();
+    cellsX_ = cellsZ_ = 0;
+    if (samples_.empty()) return;
+    auto cellOf = [](float v) { return engine::Mathf::FloorToInt(v / kCell); };
+    int x0 = cellOf(samples_.front().position.x), x1 = x0;
+    int z0 = cellOf(samples_.front().position.z), z1 = z0;
+    for (const Sample& s : samples_) {
+        x0 = std::min(x0, cellOf(s.position.x));
+        x1 = std::max(x1, cellOf(s.position.x));
+        z0 = std::min(z0, cellOf(s.position.z));
+        z1 = std::max(z1, cellOf(s.position.z));
+    }
+    cellX0_ = x0;
+    cellZ0_ = z0;
+    cellsX_ = x1 - x0 + 1;
+    cellsZ_ = z1 - z0 + 1;
+    auto cellIndex = [&](const Sample& s) {
+        return static_cast<std::size_t>((cellOf(s.position.x) - x0) * cellsZ_ + (cellOf(s.position.z) - z0));
+    };
+    // Counting sort: a stable one, so every cell lists its samples in the order they were added.
+    cellStart_.assign(static_cast<std::size_t>(cellsX_) * static_cast<std::size_t>(cellsZ_) + 1, 0);
+    for (const Sample& s : samples_) ++cellStart_[cellIndex(s) + 1];
+    for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+    cellSamples_.resize(samples_.size());
+    std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
+    for (std::size_t i = 0; i < samples_.size(); ++i)
+        cellSamples_[static_cast<std::size_t>(fill[cellIndex(samples_[i])]++)] = static_cast<int>(i);
+    const std::size_t cells = cellStart_.size() - 1;
+    auto filled = [&](std::size_t c) { return cellStart_[c + 1] > cellStart_[c]; };
+    nextInColumn_.assign(cells, cellsZ_);
+    nextInRow_.assign(cells, cellsX_);
+    for (int ix = cellsX_ - 1; ix >= 0; --ix)
+        for (int iz = cellsZ_ - 1; iz >= 0; --iz) {
+            const std::size_t c = static_cast<std::size_t>(ix * cellsZ_ + iz);
+            nextInColumn_[c] = filled(c) ? iz : (iz + 1 < cellsZ_ ? nextInColumn_[c + 1] : cellsZ_);
+            nextInRow_[c] =
+                filled(c) ? ix
+                          : (ix + 1 < cellsX_ ? nextInRow_[c + static_cast<std::size_t>(cellsZ_)] : cellsX_);
+        }
 }
 
 const RoadSampler::Sample* RoadSampler::Nearest(float x, float z, float radius, float* planDistance) const {
+    // Rings of cells outwards from the one (x, z) lies in, until no farther ring can hold anything
+    // nearer. Among equally near samples the first in cell order wins (x, then z, then the order
+    // they were added), as a walk over every cell in reach would find it.
+    if (!indexed_) Index();
     const Sample* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
-    ForEachNear(x, z, radius, [&](const Sample& s, float d) {
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = &s;
+    int bestCx = 0, bestCz = 0, bestK = 0;
+    if (cellsX_ > 0) {
+        const int wx0 = std::max(static_cast<int>(std::floor((x - radius) / kCell)), cellX0_),
+                  wx1 = std::min(static_cast<int>(std::floor((x + radius) / kCell)), cellX0_ + cellsX_ - 1);
+        const int wz0 = std::max(static_cast<int>(std::floor((z - radius) / kCell)), cellZ0_),
+                  wz1 = std::min(static_cast<int>(std::floor((z + radius) / kCell)), cellZ0_ + cellsZ_ - 1);
+        const int cx = static_cast<int>(std::floor(x / kCell)), cz = static_cast<int>(std::floor(z / kCell));
+        const float r2 = radius * radius;
+        const int rings =
+            std::max({cx - wx0, wx1 - cx, cz - wz0, wz1 - cz, 0});  // the farthest ring still in reach
+        auto visitCell = [&](int ix, int iz) {
+            if (ix < wx0 || ix > wx1 || iz < wz0 || iz > wz1) return;
+            const std::size_t cell = static_cast<std::size_t>((ix - cellX0_) * cellsZ_ + (iz - cellZ0_));
+            for (int k = cellStart_[cell], end = cellStart_[cell + 1]; k < end; ++k) {
+                const Sample& s =
+                    samples_[static_cast<std::size_t>(cellSamples_[static_cast<std::size_t>(k)])];
+                const float dx = s.position.x - x, dz = s.position.z - z;
+                const float d2 = dx * dx + dz * dz;
+                if (d2 > r2) continue;
+                const float d = std::sqrt(d2);
+                const bool earlier =
+                    ix < bestCx || (ix == bestCx && (iz < bestCz || (iz == bestCz && k < bestK)));
+                if (d < bestDistance || (d == bestDistance && earlier)) {
+                    bestDistance = d;
+                    best = &s;
+                    bestCx = ix;
+                    bestCz = iz;
+                    bestK = k;
+                }
+            }
+        };
+        // A row (fixed z) or column (fixed x) of the ring, jumping over empty cells.
+        auto visitRow = [&](int iz, int from, int to) {
+            if (iz < wz0 || iz > wz1) return;
+            from = std::max(from, wx0) - cellX0_;
+            to = std::min(to, wx1) - cellX0_;
+            const int gz = iz - cellZ0_;
+            for (int gx = from; gx <= to; ++gx) {
+                gx = nextInRow_[static_cast<std::size_t>(gx * cellsZ_ + gz)];
+                if (gx > to) break;
+                visitCell(gx + cellX0_, iz);
+            }
+        };
+        auto visitColumn = [&](int ix, int from, int to) {
+            if (ix < wx0 || ix > wx1) return;
+            from = std::max(from, wz0) - cellZ0_;
+            to = std::min(to, wz1) - cellZ0_;
+            const int gx = ix - cellX0_;
+            for (int gz = from; gz <= to; ++gz) {
+                gz = nextInColumn_[static_cast<std::size_t>(gx * cellsZ_ + gz)];
+                if (gz > to) break;
+                visitCell(ix, gz + cellZ0_);
+            }
+        };
+        for (int ring = 0; ring <= rings; ++ring) {
+            // Everything in this ring lies at least (ring - 1) cells away; a metre spares rounding.
+            if (best != nullptr && static_cast<float>(ring - 1) * kCell - 1.0f > bestDistance) break;
+            if (ring == 0) {
+                visitCell(cx, cz);
+                continue;
+            }
+            visitRow(cz - ring, cx - ring, cx + ring);
+            visitRow(cz + ring, cx - ring, cx + ring);
+            visitColumn(cx - ring, cz - ring + 1, cz + ring - 1);
+            visitColumn(cx + ring, cz - ring + 1, cz + ring - 1);
         }
-    });
+    }
     if (planDistance) *planDistance = bestDistance;
     return best;
 }
@@ -117,10 +224,10 @@ std::vector<MeshPiece> Terrain::Tiles(const Vector3& min, const Vector3& max, fl
     std::vector<MeshPiece> pieces;
     constexpr int kTileCells = 24;
     const float tile = cell_ * kTileCells;
-    const int tx0 = static_cast<int>(std::floor((min.x - reach) / tile));
-    const int tx1 = static_cast<int>(std::floor((max.x + reach) / tile));
-    const int tz0 = static_cast<int>(std::floor((min.z - reach) / tile));
-    const int tz1 = static_cast<int>(std::floor((max.z + reach) / tile));
+    const int tx0 = engine::Mathf::FloorToInt((min.x - reach) / tile);
+    const int tx1 = engine::Mathf::FloorToInt((max.x + reach) / tile);
+    const int tz0 = engine::Mathf::FloorToInt((min.z - reach) / tile);
+    const int tz1 = engine::Mathf::FloorToInt((max.z + reach) / tile);
     for (int tx = tx0; tx <= tx1; ++tx) {
         for (int tz = tz0; tz <= tz1; ++tz) {
             const float x0 = tx * tile, z0 = tz * tile;

@@ -2,8 +2,9 @@
 // The land around the road: a height field that lies just under the road's edges and rolls away
 // into hills, dunes or mountainsides with distance, cut into tiles so that the camera culls what
 // it does not see. The same field places the scenery on the ground.
+#include <algorithm>
+#include <cmath>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Types.h"
@@ -41,11 +42,17 @@ public:
 
 private:
     static constexpr float kCell = 32.0f;
-    static long long Key(int cx, int cz) {
-        return (static_cast<long long>(cx) << 32) ^ static_cast<unsigned>(cz);
-    }
+    // The samples by cell of a dense grid over their bounds (cells in x-major order, each cell's
+    // samples in the order they were added), built on the first query after an Add.
+    void Index() const;
     std::vector<Sample> samples_;
-    std::unordered_map<long long, std::vector<int>> grid_;
+    mutable bool indexed_ = false;
+    mutable int cellX0_ = 0, cellZ0_ = 0, cellsX_ = 0, cellsZ_ = 0;
+    mutable std::vector<int> cellStart_;  // cellsX_ * cellsZ_ + 1 offsets into cellSamples_
+    mutable std::vector<int> cellSamples_;
+    // Per cell, the first cell at or after it holding samples: along its column (z) and along
+    // its row (x), in grid coordinates; the count of cells there when none is left.
+    mutable std::vector<int> nextInColumn_, nextInRow_;
 };
 
 class Terrain {
@@ -71,17 +78,23 @@ private:
 
 template <class Visit>
 void RoadSampler::ForEachNear(float x, float z, float radius, Visit visit) const {
-    const int x0 = static_cast<int>(std::floor((x - radius) / kCell)),
-              x1 = static_cast<int>(std::floor((x + radius) / kCell));
-    const int z0 = static_cast<int>(std::floor((z - radius) / kCell)),
-              z1 = static_cast<int>(std::floor((z + radius) / kCell));
+    if (!indexed_) Index();
+    if (cellsX_ == 0) return;
+    // Cells outside the grid hold no samples.
+    const int x0 = std::max(static_cast<int>(std::floor((x - radius) / kCell)), cellX0_),
+              x1 = std::min(static_cast<int>(std::floor((x + radius) / kCell)), cellX0_ + cellsX_ - 1);
+    const int z0 = std::max(static_cast<int>(std::floor((z - radius) / kCell)), cellZ0_),
+              z1 = std::min(static_cast<int>(std::floor((z + radius) / kCell)), cellZ0_ + cellsZ_ - 1);
     const float r2 = radius * radius;
     for (int cx = x0; cx <= x1; ++cx) {
+        const int column = (cx - cellX0_) * cellsZ_ - cellZ0_;
         for (int cz = z0; cz <= z1; ++cz) {
-            auto it = grid_.find(Key(cx, cz));
-            if (it == grid_.end()) continue;
-            for (int i : it->second) {
-                const Sample& s = samples_[static_cast<std::size_t>(i)];
+            const int cell = column + cz;
+            for (int k = cellStart_[static_cast<std::size_t>(cell)],
+                     end = cellStart_[static_cast<std::size_t>(cell) + 1];
+                 k < end; ++k) {
+                const Sample& s =
+                    samples_[static_cast<std::size_t>(cellSamples_[static_cast<std::size_t>(k)])];
                 const float dx = s.position.x - x, dz = s.position.z - z;
                 const float d2 = dx * dx + dz * dz;
                 if (d2 <= r2) visit(s, std::sqrt(d2));

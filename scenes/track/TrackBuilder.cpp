@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Quat.h"
@@ -33,11 +34,6 @@ namespace K = Orrindale::Kestova;
 using engine::Vector3;
 
 namespace {
-
-PlayerCarSpawner& Spawner() {
-    static PlayerCarSpawner spawner;
-    return spawner;
-}
 
 K::Spline::BezierCurve* AddCurve(engine::GameObject& object, const std::filesystem::path& root,
                                  const std::string& path) {
@@ -145,20 +141,21 @@ engine::GameObject& Place(const MeshPiece& piece, engine::Transform& parent) {
 }
 
 void Environment(const ThemeStyle& style) {
-    engine::RenderSettings::Reset();
-    engine::RenderSettings::ambientLight = style.ambient;
-    engine::RenderSettings::fog = true;
-    engine::RenderSettings::fogColor = style.fog;
-    engine::RenderSettings::fogStartDistance = style.fogStart;
-    engine::RenderSettings::fogEndDistance = style.fogEnd;
-    engine::RenderSettings::skyTopColor = style.skyTop;
-    engine::RenderSettings::skyHorizonColor = style.skyHorizon;
-    engine::RenderSettings::skyGroundColor = style.skyGround;
+    engine::RenderSettings& lighting = engine::RenderSettings::Current();
+    lighting.Reset();
+    lighting.ambientLight = style.ambient;
+    lighting.fog = true;
+    lighting.fogColor = style.fog;
+    lighting.fogStartDistance = style.fogStart;
+    lighting.fogEndDistance = style.fogEnd;
+    lighting.skyTopColor = style.skyTop;
+    lighting.skyHorizonColor = style.skyHorizon;
+    lighting.skyGroundColor = style.skyGround;
     engine::GameObject& sun = engine::GameObject::Create("Sun");
     auto& light = sun.AddComponent<engine::Light>();
     light.color = style.sun;
     sun.transform().SetRotation(engine::Quat::LookRotation(glm::normalize(style.sunDirection)));
-    engine::RenderSettings::sun = &light;
+    lighting.sun = &light;
 }
 
 // How far out from the centre line the land (or the next thing standing) begins on a side.
@@ -363,8 +360,11 @@ void BuildVisuals(const TrackDefinition& definition, K::Track& track) {
     for (MeshPiece& piece : RoadGeometry::Apron(after, layout.back().profile,
                                                 definition.blocks.back().scenery, style, "Finish run-off"))
         pieces.push_back(std::move(piece));
-    for (MeshPiece& piece : RoadGeometry::StartFinish(layout.front().frames[3], layout.front().profile,
-                                                      definition.blocks.front().scenery, style, false))
+    // The start line a few frames in, or at the far end of a first block too short for that.
+    const std::vector<RoadFrame>& firstFrames = layout.front().frames;
+    for (MeshPiece& piece :
+         RoadGeometry::StartFinish(firstFrames[std::min<std::size_t>(3, firstFrames.size() - 1)],
+                                   layout.front().profile, definition.blocks.front().scenery, style, false))
         pieces.push_back(std::move(piece));
     for (MeshPiece& piece : RoadGeometry::StartFinish(layout.back().frames.back(), layout.back().profile,
                                                       definition.blocks.back().scenery, style, true))
@@ -410,7 +410,8 @@ engine::GameObject* BuildRace(K::Track& track) {
     system.AddComponent<PositioningSystem>().m_PositioningPath = &track;
 
     const TrackStart start = TrackBuilder::StartOf(track);
-    engine::GameObject* car = Spawner() ? Spawner()(start) : nullptr;
+    PlayerCarSpawner* spawner = engine::FindService<PlayerCarSpawner>();
+    engine::GameObject* car = spawner ? spawner->Spawn(start) : nullptr;
     const bool placeholder = car == nullptr;
     if (placeholder) {
         car = &engine::GameObject::Create(TrackBuilder::kPlayerCarObject);
@@ -421,10 +422,6 @@ engine::GameObject* BuildRace(K::Track& track) {
 }
 
 }  // namespace
-
-void TrackBuilder::SetPlayerCarSpawner(PlayerCarSpawner spawner) {
-    Spawner() = std::move(spawner);
-}
 
 TrackStart TrackBuilder::StartOf(K::Track& track) {
     TrackStart start;
@@ -442,9 +439,39 @@ TrackStart TrackBuilder::StartOf(K::Track& track) {
     return start;
 }
 
+bool TrackBuilder::CheckCurves(const TrackDefinition& definition, const std::filesystem::path& assetsRoot) {
+    const std::string source = definition.source.empty() ? definition.id : definition.source;
+    float length = 0.0f;
+    auto check = [&](const std::string& path, const std::string& field, bool centre) {
+        const auto curve = CurveLibrary::Get(assetsRoot, path);
+        if (!curve) return false;  // the curve's own line says why
+        if (const std::optional<std::string> problem = curve->RoadProblem()) {
+            engine::Log::Error(
+                fmt::format("Track definition {}: {} \"{}\" {}", source, field, path, *problem));
+            return false;
+        }
+        if (centre) length += curve->Length();
+        return true;
+    };
+    for (std::size_t b = 0; b < definition.blocks.size(); ++b) {
+        const TrackDefinition::Block& block = definition.blocks[b];
+        if (!check(block.direction, fmt::format("block {} direction", b), true)) return false;
+        for (std::size_t l = 0; l < block.lanes.size(); ++l)
+            if (!check(block.lanes[l].curve, fmt::format("block {} lane {} curve", b, l), false))
+                return false;
+    }
+    if (!(length <= kMaxRoadLength)) {
+        engine::Log::Error(fmt::format("Track definition {}: the road is {} m long, more than {} m", source,
+                                       length, kMaxRoadLength));
+        return false;
+    }
+    return true;
+}
+
 K::Track* TrackBuilder::Build(const TrackDefinition& definition, const std::filesystem::path& assetsRoot,
                               const TrackBuildOptions& options) {
     if (!options.road) return nullptr;
+    if (!CheckCurves(definition, assetsRoot)) return nullptr;
     K::Track* track = BuildRoad(definition, assetsRoot);
     if (track == nullptr) {
         engine::Log::Error(fmt::format("Track {}: its road could not be built", definition.id));

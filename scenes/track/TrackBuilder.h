@@ -4,7 +4,6 @@
 // terrain and scenery), the out-of-bounds volumes, the positioning system and a placeholder
 // player car for a scene opened on its own.
 #include <filesystem>
-#include <functional>
 #include <optional>
 
 #include "engine/math/Types.h"
@@ -24,7 +23,7 @@ struct TrackBuildOptions {
     bool visuals = true;  // meshes, colliders, scenery and the out-of-bounds volumes
     bool race = true;     // positioning system and the player's car
     // A look at the road: a camera at chase height above the road this far along it, looking
-    // ahead, in front of every other camera.
+    // ahead, in front of every other camera (DirectStart::cameraAt for a scene opened directly).
     std::optional<float> cameraAt = std::nullopt;
 };
 
@@ -36,21 +35,31 @@ struct TrackStart {
     float laneOffset = 0.0f;                     // metres from the centre line to lane 1, to the right
 };
 
-// Makes the player's car of a scene opened on its own and returns its object (null: none made).
-// The builder gives the car a route tracker when it has none.
-using PlayerCarSpawner = std::function<engine::GameObject*(const TrackStart&)>;
+// Makes the player's car of a track scene opened on its own: a service on the engine (the scene
+// registry provides the game's, PlayerCar::Place). Without one an empty placeholder stands at the
+// start for the race controller to replace.
+class PlayerCarSpawner {
+public:
+    virtual ~PlayerCarSpawner() = default;
+    // The car's object, or null when none was made. The builder gives it a route tracker when it
+    // has none.
+    virtual engine::GameObject* Spawn(const TrackStart& start) = 0;
+};
 
 class TrackBuilder {
 public:
-    // Builds into the active scene. Returns the track, or null (with the reason logged) when a
-    // curve of the definition cannot be read.
+    // Builds into the active scene. Returns the track, or null (with the reason logged once, by
+    // CheckCurves) when a curve of the definition cannot carry its road.
     static Orrindale::Kestova::Track* Build(const TrackDefinition& definition,
                                             const std::filesystem::path& assetsRoot,
                                             const TrackBuildOptions& options = {});
 
-    // Puts the chosen car into every track scene built from now on, in place of the placeholder
-    // (an empty object with a route tracker). An empty spawner restores the placeholder.
-    static void SetPlayerCarSpawner(PlayerCarSpawner spawner);
+    // Reads every curve of the definition and checks that it can carry its road: each centre line
+    // and each lane has segments (each at least BezierCurve::kMinRoadSegmentLength long) and two
+    // distinct points, and the whole road is at most kMaxRoadLength long. False after one error
+    // line naming the file and the field.
+    static bool CheckCurves(const TrackDefinition& definition, const std::filesystem::path& assetsRoot);
+    static constexpr float kMaxRoadLength = 200000.0f;  // metres
     static TrackStart StartOf(Orrindale::Kestova::Track& track);
 
     // Names of the objects it makes, for finding them.

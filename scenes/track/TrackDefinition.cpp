@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 
 namespace kestova::scenes {
@@ -40,9 +41,11 @@ float Number(const Json& value, const std::string& what) {
     return static_cast<float>(number);
 }
 
-float AtLeast(const Json& value, const std::string& what, float min) {
+// Every number of a track has a sane range (see the header); outside it the track is refused.
+float InRange(const Json& value, const std::string& what, float min, float max) {
     const float number = Number(value, what);
-    if (number < min) throw DefinitionError(fmt::format("{} must be at least {}", what, min));
+    if (!(number >= min && number <= max))
+        throw DefinitionError(fmt::format("{} {} is outside {} to {}", what, value.dump(), min, max));
     return number;
 }
 
@@ -57,10 +60,30 @@ std::string Text(const Json& value, const std::string& what) {
     return value.get<std::string>();
 }
 
+// A curve's path below the assets folder: nothing absolute and no climbing out of it.
+std::string CurvePath(const Json& value, const std::string& what) {
+    const std::string text = Text(value, what);
+    const std::filesystem::path path(text);
+    bool climbs = false;
+    for (const auto& part : path) climbs = climbs || part == "..";
+    if (path.has_root_path() || climbs || text.find('\\') != std::string::npos)
+        throw DefinitionError(
+            fmt::format("{} \"{}\" must be a path below the assets folder, without \"..\"", what, text));
+    return text;
+}
+
 engine::Vector3 Vector(const Json& value, const std::string& what) {
     if (!value.is_array() || value.size() != 3)
         throw DefinitionError(fmt::format("{} is not a 3D vector", what));
     return {Number(value[0], what), Number(value[1], what), Number(value[2], what)};
+}
+
+engine::Vector3 VectorInRange(const Json& value, const std::string& what, float min, float max) {
+    const engine::Vector3 v = Vector(value, what);
+    for (int i = 0; i < 3; ++i)
+        if (!(v[i] >= min && v[i] <= max))
+            throw DefinitionError(fmt::format("{} {} is outside {} to {}", what, value.dump(), min, max));
+    return v;
 }
 
 template <class E>
@@ -94,9 +117,7 @@ void ReadSide(const Json& json, SideScenery& side, const std::string& where) {
                                   {"desert", Fill::Desert},
                                   {"water", Fill::Water}});
     if (auto it = json.find("density"); it != json.end()) {
-        side.density = Number(*it, where + " density");
-        if (side.density < 0.0f || side.density > 2.0f)
-            throw DefinitionError(fmt::format("{} density must be 0 to 2", where));
+        side.density = InRange(*it, where + " density", 0.0f, TrackDefinition::kMaxDensity);
     }
 }
 
@@ -105,16 +126,20 @@ void ReadScenery(const Json& json, Scenery& scenery, const std::string& where) {
     if (auto it = json.find("left"); it != json.end()) ReadSide(*it, scenery.left, where + " left");
     if (auto it = json.find("right"); it != json.end()) ReadSide(*it, scenery.right, where + " right");
     if (auto it = json.find("shoulder"); it != json.end())
-        scenery.shoulder = AtLeast(*it, where + " shoulder", 0.0f);
+        scenery.shoulder = InRange(*it, where + " shoulder", 0.0f, TrackDefinition::kMaxShoulder);
     if (auto it = json.find("lampSpacing"); it != json.end()) {
-        scenery.lampSpacing = AtLeast(*it, where + " lampSpacing", 0.0f);
-        if (scenery.lampSpacing > 0.0f && scenery.lampSpacing < 5.0f)
-            throw DefinitionError(fmt::format("{} lampSpacing must be 0 or at least 5", where));
+        scenery.lampSpacing = InRange(*it, where + " lampSpacing", 0.0f, TrackDefinition::kMaxLampSpacing);
+        if (scenery.lampSpacing > 0.0f && scenery.lampSpacing < TrackDefinition::kMinLampSpacing)
+            throw DefinitionError(fmt::format("{} lampSpacing {} is outside 0 or {} to {}", where, it->dump(),
+                                              TrackDefinition::kMinLampSpacing,
+                                              TrackDefinition::kMaxLampSpacing));
     }
     if (auto it = json.find("signposts"); it != json.end()) {
-        if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 20)
-            throw DefinitionError(fmt::format("{} signposts must be a whole number 0 to 20", where));
-        scenery.signposts = it->get<int>();
+        const std::optional<int> signposts = engine::JsonInteger<int>(*it, 0, TrackDefinition::kMaxSignposts);
+        if (!signposts)
+            throw DefinitionError(fmt::format("{} signposts {} is not a whole number 0 to {}", where,
+                                              it->dump(), TrackDefinition::kMaxSignposts));
+        scenery.signposts = *signposts;
     }
 }
 
@@ -125,6 +150,7 @@ std::optional<TrackDefinition> TrackDefinition::FromJson(const Json& json, std::
         OnlyKeys(json, {"id", "name", "theme", "distanceChunk", "bounds", "fallZones", "scenery", "blocks"},
                  "the track");
         TrackDefinition track;
+        track.source = std::string(source);
         if (!json.contains("id")) throw DefinitionError("the track has no \"id\"");
         track.id = Text(json["id"], "id");
         track.name = json.contains("name") ? Text(json["name"], "name") : track.id;
@@ -134,15 +160,14 @@ std::optional<TrackDefinition> TrackDefinition::FromJson(const Json& json, std::
                                          {"city", Theme::City},
                                          {"mountain", Theme::Mountain},
                                          {"desert", Theme::Desert}});
-        if (auto it = json.find("distanceChunk"); it != json.end()) {
-            track.distanceChunk = Number(*it, "distanceChunk");
-            if (track.distanceChunk <= 0.0f) throw DefinitionError("distanceChunk must be positive");
-        }
+        if (auto it = json.find("distanceChunk"); it != json.end())
+            track.distanceChunk = InRange(*it, "distanceChunk", kMinDistanceChunk, kMaxDistanceChunk);
         if (auto it = json.find("bounds"); it != json.end()) {
             OnlyKeys(*it, {"expansion", "offset"}, "bounds");
             if (auto e = it->find("expansion"); e != it->end())
-                track.boundsExpansion = Vector(*e, "bounds expansion");
-            if (auto o = it->find("offset"); o != it->end()) track.boundsOffset = Vector(*o, "bounds offset");
+                track.boundsExpansion = VectorInRange(*e, "bounds expansion", 0.0f, kMaxBounds);
+            if (auto o = it->find("offset"); o != it->end())
+                track.boundsOffset = VectorInRange(*o, "bounds offset", -kMaxBounds, kMaxBounds);
         }
         if (auto it = json.find("fallZones"); it != json.end()) track.fallZones = Boolean(*it, "fallZones");
         Scenery defaults;
@@ -151,6 +176,9 @@ std::optional<TrackDefinition> TrackDefinition::FromJson(const Json& json, std::
         auto blocks = json.find("blocks");
         if (blocks == json.end() || !blocks->is_array() || blocks->empty())
             throw DefinitionError("\"blocks\" must be a non-empty array");
+        if (blocks->size() > kMaxBlocks)
+            throw DefinitionError(
+                fmt::format("\"blocks\" holds {} blocks, more than {}", blocks->size(), kMaxBlocks));
         std::set<std::string> names;
         for (std::size_t b = 0; b < blocks->size(); ++b) {
             const Json& in = (*blocks)[b];
@@ -166,18 +194,21 @@ std::optional<TrackDefinition> TrackDefinition::FromJson(const Json& json, std::
                 throw DefinitionError(fmt::format("{}: the name \"{}\" is used twice", where, block.name));
             if (!in.contains("direction"))
                 throw DefinitionError(fmt::format("{} has no \"direction\" curve", where));
-            block.direction = Text(in["direction"], where + " direction");
+            block.direction = CurvePath(in["direction"], where + " direction");
             if (auto it = in.find("reverse"); it != in.end())
                 block.reverse = Boolean(*it, where + " reverse");
             if (auto it = in.find("lanes"); it != in.end()) {
                 if (!it->is_array()) throw DefinitionError(fmt::format("{} lanes is not an array", where));
+                if (it->size() > kMaxLanes)
+                    throw DefinitionError(
+                        fmt::format("{} has {} lanes, more than {}", where, it->size(), kMaxLanes));
                 for (std::size_t l = 0; l < it->size(); ++l) {
                     const std::string at = fmt::format("{} lane {}", where, l);
                     OnlyKeys((*it)[l], {"curve", "reverseCurve"}, at);
                     Lane lane;
                     if (!(*it)[l].contains("curve"))
                         throw DefinitionError(fmt::format("{} has no \"curve\"", at));
-                    lane.curve = Text((*it)[l]["curve"], at + " curve");
+                    lane.curve = CurvePath((*it)[l]["curve"], at + " curve");
                     if (auto r = (*it)[l].find("reverseCurve"); r != (*it)[l].end())
                         lane.reverseCurve = Boolean(*r, at + " reverseCurve");
                     block.lanes.push_back(std::move(lane));
@@ -186,7 +217,7 @@ std::optional<TrackDefinition> TrackDefinition::FromJson(const Json& json, std::
             if (auto it = in.find("applySpeedLimit"); it != in.end())
                 block.applySpeedLimit = Boolean(*it, where + " applySpeedLimit");
             if (auto it = in.find("maxTrafficSpeed"); it != in.end())
-                block.maxTrafficSpeed = AtLeast(*it, where + " maxTrafficSpeed", 0.0f);
+                block.maxTrafficSpeed = InRange(*it, where + " maxTrafficSpeed", 0.0f, kMaxTrafficSpeed);
             if (block.applySpeedLimit && block.maxTrafficSpeed <= 0.0f)
                 throw DefinitionError(
                     fmt::format("{} applies a speed limit but gives no maxTrafficSpeed", where));
@@ -206,6 +237,13 @@ std::optional<TrackDefinition> TrackDefinition::Load(const std::filesystem::path
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         engine::Log::Error(fmt::format("Track definition {}: cannot be read", path.string()));
+        return std::nullopt;
+    }
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxFileBytes) {
+        engine::Log::Error(fmt::format("Track definition {}: {}", path.string(),
+                                       ec ? "cannot be read" : "larger than 16 MiB"));
         return std::nullopt;
     }
     std::stringstream text;

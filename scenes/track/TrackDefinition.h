@@ -20,7 +20,14 @@
 //   }
 //
 // A block's "scenery" overrides the track's field by field (per side too). Curve paths are below
-// the assets folder.
+// the assets folder: relative, without "..".
+//
+// Sane ranges (a value outside one refuses the whole track, with one line naming the file and
+// the field): distanceChunk 1 to 1000 m; bounds expansion 0 to 10000 m per axis, offset -10000 to
+// 10000 m; shoulder 0 to 20 m; lampSpacing 0 (none) or 5 to 1000 m; signposts a whole number 0 to
+// 20; density 0 to 2; maxTrafficSpeed 0 to 400 km/h; at most 1000 blocks of at most 16 lanes; the
+// file at most 16 MiB. The curves are checked when the track is built (TrackBuilder::CheckCurves).
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -54,6 +61,19 @@ struct Scenery {
 };
 
 struct TrackDefinition {
+    static constexpr float kMinDistanceChunk = 1.0f;
+    static constexpr float kMaxDistanceChunk = 1000.0f;
+    static constexpr float kMaxBounds = 10000.0f;
+    static constexpr float kMaxShoulder = 20.0f;
+    static constexpr float kMinLampSpacing = 5.0f;
+    static constexpr float kMaxLampSpacing = 1000.0f;
+    static constexpr int kMaxSignposts = 20;
+    static constexpr float kMaxDensity = 2.0f;
+    static constexpr float kMaxTrafficSpeed = 400.0f;
+    static constexpr std::size_t kMaxBlocks = 1000;
+    static constexpr std::size_t kMaxLanes = 16;
+    static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+
     struct Lane {
         std::string curve;
         bool reverseCurve = false;
@@ -68,6 +88,7 @@ struct TrackDefinition {
         Scenery scenery;
     };
 
+    std::string source;  // the file (or other source) it was read from, for messages
     std::string id;
     std::string name;
     Theme theme = Theme::Test;

@@ -1,14 +1,13 @@
 #include "scenes/track/TrackScenes.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "scenes/DirectStart.h"
 #include "scenes/track/TrackBuilder.h"
 #include "scenes/track/TrackDefinition.h"
 
@@ -19,20 +18,6 @@ namespace {
 std::filesystem::path& Root() {
     static std::filesystem::path root = KESTOVA_ASSETS_DIR;
     return root;
-}
-
-// KESTOVA_CAMERA_AT=METRES: look at the road from that far along it (a look at the scenery
-// without driving there).
-std::optional<float> CameraAtFromEnvironment() {
-    const char* text = std::getenv("KESTOVA_CAMERA_AT");
-    if (text == nullptr || *text == '\0') return std::nullopt;
-    char* end = nullptr;
-    const float metres = std::strtof(text, &end);
-    if (end == text || *end != '\0' || !std::isfinite(metres)) {
-        engine::Log::Warning(fmt::format("KESTOVA_CAMERA_AT={} is not a distance in metres; ignored", text));
-        return std::nullopt;
-    }
-    return metres;
 }
 
 }  // namespace
@@ -56,16 +41,22 @@ std::vector<std::string> TrackIds(const std::filesystem::path& assetsRoot) {
     return ids;
 }
 
+std::optional<TrackDefinition> LoadTrack(const std::filesystem::path& assetsRoot, const std::string& id) {
+    const std::filesystem::path path = assetsRoot / "tracks" / (id + ".json");
+    std::optional<TrackDefinition> definition = TrackDefinition::Load(path);
+    if (!definition || !TrackBuilder::CheckCurves(*definition, assetsRoot)) return std::nullopt;
+    return definition;
+}
+
 void RegisterTrackScenes(engine::Engine& engine) {
     for (const std::string& id : TrackIds(AssetsRoot())) {
         engine.RegisterScene(id, [id](engine::Scene&) {
-            const std::filesystem::path path = AssetsRoot() / "tracks" / (id + ".json");
-            const std::optional<TrackDefinition> definition = TrackDefinition::Load(path);
+            const std::optional<TrackDefinition> definition = LoadTrack(AssetsRoot(), id);
             if (!definition) return;
             if (definition->id != id)
                 engine::Log::Warning(fmt::format("Track {}: its file is named {}", definition->id, id));
             TrackBuildOptions options;
-            options.cameraAt = CameraAtFromEnvironment();
+            options.cameraAt = DirectStart::Current().cameraAt;
             TrackBuilder::Build(*definition, AssetsRoot(), options);
         });
     }

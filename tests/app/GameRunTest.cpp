@@ -62,7 +62,9 @@ protected:
     fs::path Cloud() const { return Data() / "play-services" / "player-g042" / "profile_0.ktvr"; }
 
     Result Game(std::vector<std::string> args) {
-        std::vector<std::string> all = {"--headless", "--data-dir", Data().string(), "--seed", "7"};
+        // --verbose: the tests read the whole log from the run's output.
+        std::vector<std::string> all = {"--headless",    "--verbose", "--data-dir",
+                                        Data().string(), "--seed",    "7"};
         all.insert(all.end(), args.begin(), args.end());
         return RunProgram(KESTOVA_GAME, all, dir.Path() / "game.log");
     }
@@ -209,7 +211,7 @@ TEST_F(GameRunTest, ACorruptCloudCopyIsKeptAsideAndNotOverwritten) {
     EXPECT_EQ(EventCount("GoogleSaveFailedToParse"), 1) << run.output;
     // The bad bytes are kept on the device, in the player's directory ...
     int aside = 0;
-    for (const auto& e : fs::directory_iterator(Data() / "g042"))
+    for (const auto& e : fs::directory_iterator(Data() / "profiles" / "g042"))
         if (e.path().filename().string().rfind("profile_0.ktvr.bad-", 0) == 0) {
             ++aside;
             EXPECT_EQ(ReadText(e.path()), garbage);
@@ -251,7 +253,7 @@ TEST_F(GameRunTest, ASignOutDuringPlaySavesToTheDeviceFromThenOn) {
 TEST_F(GameRunTest, AProfileThatCannotBeWrittenIsReportedAndConvertedAgainNextStart) {
     // A directory where the profile's temporary file must go makes every write fail.
     const std::string device = "0123456789abcdef0123456789abcdef";
-    fs::create_directories(Data() / device / "profile.ktvr.tmp");
+    fs::create_directories(Data() / "profiles" / device / "profile.ktvr.tmp");
     std::ofstream(Data() / "device-id") << device << "\n";
     Result run = Game({"--seconds", "1"});
     ASSERT_EQ(run.code, 0) << run.output;

@@ -1,6 +1,7 @@
 // The race camera, the showroom turntable and the menu camera, headless: which rig is shown, how
 // the choice is stepped and remembered, how the rig follows the player's car.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <unistd.h>
 
@@ -9,11 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "car/RaceLink.h"
 #include "car/camera/CameraController.h"
 #include "car/camera/CameraInMainMenu.h"
 #include "car/camera/CameraRotator.h"
 #include "car/camera/CameraSettings.h"
-#include "car/camera/RaceLink.h"
+#include "car/camera/PointerOverUi.h"
 #include "car/camera/game/CameraController.h"
 #include "car/definition/RemoteConfigRegistry.h"
 #include "engine/core/Engine.h"
@@ -37,27 +39,22 @@ class FakeRace : public engine::Component, public RaceLink {
 public:
     std::optional<CarMotion> car;
     std::optional<CarMotion> PlayerCarMotion() const override { return car; }
-    void Awake() override { RaceLink::Register(*this, *this); }
-    void OnDestroy() override { RaceLink::Unregister(*this); }
+    void Awake() override { engine::Engine::Current().Services().Provide<RaceLink>(*this, this); }
 };
 
 struct CameraTest : ::testing::Test {
     fs::path dir = fs::temp_directory_path() / ("kestova_camera_" + std::to_string(::getpid()));
-    engine::Engine engine;
+    // Before the engine, so the cameras' store outlives everything the engine tears down.
     std::unique_ptr<engine::SettingsStore> store;
+    engine::Engine engine;
 
     void SetUp() override {
         fs::remove_all(dir);
         fs::create_directories(dir);
         store = std::make_unique<engine::SettingsStore>(dir);
         CameraSettings::SetStore(store.get());
-        Input::state().ResetAll();
     }
-    void TearDown() override {
-        CameraSettings::SetStore(nullptr);
-        Input::state().ResetAll();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::remove_all(dir); }
 
     // A camera object with `rigs` rig children, its component added inactive so fields can be set
     // before it wakes; Activate() wakes it.
@@ -297,12 +294,14 @@ TEST_F(CameraTest, TurntableSpinsByItselfUntilATouchDragsIt) {
     EXPECT_FALSE(rotator.ManuallyRotating);
 
     // A touch that begins on the interface leaves the turntable to itself.
-    CameraRotator::PointerOverUi = [](engine::Vector2) { return true; };
+    struct AllInterface : PointerOverUi {
+        bool IsOverUi(engine::Vector2) const override { return true; }
+    };
+    engine.Services().Provide<PointerOverUi>(std::make_shared<AllInterface>());
     Input::state().BeginFrame();
     Input::state().BeginTouch(2, {100, 100});
     engine.StepFrames(1);
     EXPECT_FALSE(rotator.ManuallyRotating);
-    CameraRotator::PointerOverUi = nullptr;
 }
 
 TEST_F(CameraTest, MenuCameraMovesToTheShowroomAndBackWithTheBlurFading) {
@@ -341,6 +340,44 @@ TEST_F(CameraTest, MenuCameraMovesToTheShowroomAndBackWithTheBlurFading) {
     engine.StepSeconds(3.0f);
     EXPECT_EQ(o.transform().position(), Vector3(0, 1, -5));
     EXPECT_FLOAT_EQ(blur.spread, 1.0f);
+}
+
+// The interface layer answers for both cameras: a press on a panel is the panel's, not a drag.
+TEST_F(CameraTest, MenuCameraLeavesAPressOnTheInterfaceToTheInterface) {
+    struct LeftPanel : PointerOverUi {
+        bool IsOverUi(engine::Vector2 p) const override { return p.x < 200.0f; }
+    };
+    engine.Services().Provide<PointerOverUi>(std::make_shared<LeftPanel>());
+    GameObject& o = GameObject::Create("Menu Camera");
+    auto& menu = o.AddComponent<CameraInMainMenu>();
+    menu.RotateSensitivityInMenu = 600.0f;
+    menu.SetCarSelectMenu(true);
+    const float yaw = o.transform().eulerAngles().y;
+    for (const float x : {100.0f, 300.0f}) {
+        SCOPED_TRACE(x);
+        const bool onPanel = x < 200.0f;
+        Input::state().BeginFrame();
+        Input::state().SetMousePosition({x, 50});
+        engine.StepFrames(1);
+        Input::state().BeginFrame();
+        Input::state().SetKey(KeyCode::Mouse0, true);
+        engine.StepFrames(1);
+        EXPECT_EQ(menu.ClickInEmptyPlace, !onPanel);
+        for (int i = 1; i <= 10; ++i) {
+            Input::state().BeginFrame();
+            Input::state().SetMousePosition({x + 2.0f * i, 50});
+            engine.StepFrames(1);
+        }
+        if (onPanel) {
+            EXPECT_EQ(menu.CurrentSpeedRotate, 0.0f);
+            EXPECT_EQ(o.transform().eulerAngles().y, yaw);
+        } else {
+            EXPECT_GT(menu.CurrentSpeedRotate, 0.0f);
+        }
+        Input::state().BeginFrame();
+        Input::state().SetKey(KeyCode::Mouse0, false);
+        engine.StepFrames(1);
+    }
 }
 
 TEST_F(CameraTest, MenuCameraSpinsWhileDraggedInTheShowroomAndSlowsDownAfter) {

@@ -7,21 +7,21 @@
 #include "car/definition/CarPreset.h"
 #include "car/definition/CarUpgradeLevels.h"
 #include "car/definition/RemoteConfigRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
 
 namespace {
 
-// Upgrade levels as the profile would report them, per car and kind.
-struct FakeLevels {
+// Upgrade levels as the profile would report them, per car and kind, on an engine of their own.
+struct FakeLevels : CarUpgradeLevels::Source {
+    engine::Engine engine;
     std::map<std::pair<int, CarTuningType>, int> levels;
-    FakeLevels() {
-        CarUpgradeLevels::SetSource([this](int id, CarTuningType type) {
-            auto it = levels.find({id, type});
-            return it == levels.end() ? 0 : it->second;
-        });
+    FakeLevels() { engine.Services().Provide<CarUpgradeLevels::Source>(*this); }
+    int Level(int id, CarTuningType type) const override {
+        auto it = levels.find({id, type});
+        return it == levels.end() ? 0 : it->second;
     }
-    ~FakeLevels() { CarUpgradeLevels::SetSource(nullptr); }
     void Set(int id, int power, int topSpeed, int control, int braking, int durability) {
         levels[{id, CarTuningType::Power}] = power;
         levels[{id, CarTuningType::TopSpeed}] = topSpeed;

@@ -146,6 +146,65 @@ TEST(CarPresetLoaderTest, BadFilesAreRejectedOneLineEachAndTheRestLoad) {
     engine::Resources::UnloadAll();
 }
 
+// Every number of a car file has a sane range; a value outside it refuses the file, naming the
+// field and the range, instead of running a 1e30 kg car without a word.
+TEST(CarJsonTest, NumbersOutsideTheirRangeAreRefusedNamingFieldAndRange) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"m_CarTemplate": {"Mass": 1e30}})", "m_CarTemplate.Mass: 1e+30 is outside 50 to 100000"},
+        {R"({"m_CarTemplate": {"Mass": 0}})", "m_CarTemplate.Mass: 0 is outside 50 to 100000"},
+        {R"({"m_CarTemplate": {"Body": {"WheelRadius": 1e-30}}})",
+         "m_CarTemplate.Body.WheelRadius: 1e-30 is outside 0.05 to 2"},
+        {R"({"m_CarTemplate": {"Body": {"Length": 1e9}}})",
+         "m_CarTemplate.Body.Length: 1000000000.0 is outside 0.5 to 20"},
+        {R"({"m_CarTemplate": {"Body": {"SideWindows": 4294967297}}})",
+         "m_CarTemplate.Body.SideWindows: 4294967297 is not a whole number 1 to 3"},
+        {R"({"m_CarTemplate": {"CenterOfMass": [0, 1e6, 0]}})",
+         "m_CarTemplate.CenterOfMass: 1000000.0 is outside -10 to 10"},
+        {R"({"m_CarTemplate": {"RearAxle": {"Spring": -5}}})",
+         "m_CarTemplate.RearAxle.Spring: -5 is outside 0 to 10000000"},
+        {R"({"m_CarTemplate": {"FrontAxle": {"SidewaysFriction": {"Stiffness": 1e20}}}})",
+         "m_CarTemplate.FrontAxle.SidewaysFriction.Stiffness: 1e+20 is outside 0 to 10"},
+        {R"({"m_CarTemplate": {"Config": {"MaxRPM": 1e9}}})",
+         "m_CarTemplate.Config.MaxRPM: 1000000000.0 is outside 100 to 30000"},
+        {R"({"m_CarTemplate": {"Config": {"GearsRatio": [3, 1e30]}}})",
+         "m_CarTemplate.Config.GearsRatio: 1e+30 is outside 0 to 50"},
+        {R"({"m_CarTemplate": {"Config": {"GearsRatio": [13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1]}}})",
+         "m_CarTemplate.Config.GearsRatio: more than 12 entries"},
+        {R"({"m_CarTemplate": {"Config": {"Power": [{"Cost": 1, "Increase": 1e30}]}}})",
+         "m_CarTemplate.Config.Power[0].Increase: 1e+30 is outside -10000 to 10000"},
+        {R"({"m_CarTemplate": {"Config": {"ProbabilityBackfire": 2}}})",
+         "m_CarTemplate.Config.ProbabilityBackfire: 2 is outside 0 to 1"},
+        {R"({"m_AvailibleColors": [{"m_Color": "#ffffff", "m_Smoothness": 7}]})",
+         "m_AvailibleColors[0].m_Smoothness: 7 is outside 0 to 1"},
+        {R"({"m_AvailibleColors": [{"m_Color": [0.5, 1e300, 0]}]})",
+         "m_AvailibleColors[0].m_Color: colour components must lie between 0 and 1"},
+        {R"({"m_RequiredLevel": 1e30})", "m_RequiredLevel: 1e+30 is not a whole number 0 to 1000"},
+        {R"({"m_Wings": [{"Name": "GT", "Mesh": {"Span": 1e38}}]})",
+         "m_Wings[0].Mesh.Span: 1e+38 is outside 0 to 5"},
+        {R"({"m_CarTemplate": {"Body": {"Width": 1e300}}})", "m_CarTemplate.Body.Width: number out of range"},
+        {R"({"Parts": [1e30]})", "Parts: expected a list of part ids or null"},
+    };
+    for (auto [text, message] : cases) EXPECT_EQ(ErrorOf(text), message) << text;
+}
+
+TEST(CarPresetLoaderTest, ARepeatedIdIsRefusedNamingBothFiles) {
+    engine::Resources::UnloadAll();
+    engine::Resources::SetRoot(KESTOVA_TEST_DATA_DIR);
+    engine::LogCapture log;
+    const auto presets = GameCarPreset::LoadAll();
+    std::vector<std::string> paths;
+    for (const auto* p : presets) paths.push_back(p->assetPath());
+    EXPECT_EQ(paths, (std::vector<std::string>{"cars/0_first_of_id_10", "cars/a_good"}));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error,
+                             "Car cars/d_same_id has m_Id 10, which cars/0_first_of_id_10 already has; "
+                             "cars/d_same_id is refused"));
+    // Asked again, the same list and no second line.
+    const std::size_t lines = log.Messages(engine::LogType::Error).size();
+    EXPECT_EQ(GameCarPreset::LoadAll().size(), 2u);
+    EXPECT_EQ(log.Messages(engine::LogType::Error).size(), lines);
+    engine::Resources::UnloadAll();
+}
+
 TEST(CarJsonTest, MultiplierSettingsAreReferencedByPath) {
     engine::Resources::UnloadAll();
     engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);

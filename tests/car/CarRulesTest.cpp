@@ -2,10 +2,12 @@
 // the throttle, the first-gear neutral rule, no shift while slipping, the steering help and its
 // bounds, the countdown revving and ignition cut-off, and the braking ground.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <cmath>
 
 #include "DrivingFixture.h"
+#include "car/RaceLink.h"
 #include "car/handling/RouteProgress.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vec.h"
@@ -176,8 +178,13 @@ TEST_F(DrivingFixture, SteeringHelpTurnsIntoTheSlideWithinItsBounds) {
 // During the countdown the engine revs to the cut-off and drops by CutOffOffsetRPM each time,
 // with the backfire chance each time; the car stays where it is.
 TEST_F(DrivingFixture, CountdownRevsToTheCutOffAndBackfires) {
-    bool started = false;
-    CarController::SetRaceStartedQuery([&] { return started; });
+    struct Countdown : RaceLink {
+        bool started = false;
+        bool RaceIsStarted() const override { return started; }
+    };
+    auto countdown = std::make_shared<Countdown>();
+    engine.Services().Provide<RaceLink>(countdown);
+    bool& started = countdown->started;
     for (const float chance : {1.0f, 0.0f}) {
         SCOPED_TRACE(chance);
         CarController& car = Build(kKite, chance > 0.5f ? -500.0f : -450.0f);

@@ -52,7 +52,6 @@ struct DrivingFixture : ::testing::Test {
         AddGround("Road", kRoadLayer, -500.0f);
         AddGround("BrakingGround", kBrakingGroundLayer, 500.0f);
     }
-    ~DrivingFixture() override { CarController::SetRaceStartedQuery(nullptr); }
 
     static engine::GameObject& AddGround(const char* name, int layer, float x) {
         auto& ground = engine::GameObject::Create(name);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "car/RaceLink.h"
 #include "car/effects/BodyTilt.h"
 #include "car/effects/CarSoundController.h"
 #include "car/effects/FXController.h"
@@ -50,16 +51,16 @@ std::shared_ptr<engine::AudioClip> Tone(float seconds) {
 }
 
 struct EffectsTest : ::testing::Test {
+    // Before the engine, so the options' store outlives everything the engine tears down.
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kestova_effects_" + std::to_string(::getpid()));
+    std::unique_ptr<engine::SettingsStore> store;
     engine::Engine engine;
     GameObject* fxObject = nullptr;
     FXController* fx = nullptr;
     GameObject* trailsHolder = nullptr;
     GameObject* soundsHolder = nullptr;
     std::shared_ptr<engine::Material> lit = engine::Material::Create("Lit");
-
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("kestova_effects_" + std::to_string(::getpid()));
-    std::unique_ptr<engine::SettingsStore> store;
 
     void SetUp() override {
         std::filesystem::remove_all(dir);
@@ -77,15 +78,7 @@ struct EffectsTest : ::testing::Test {
         CarSoundLibrary::Register("CollisionMetal", Tone(1.0f));
         CarSoundLibrary::Register("CollisionConcrete", Tone(1.0f));
     }
-    void TearDown() override {
-        CarSoundLibrary::ResetRegistered();
-        engine::QualitySettings::Reset();
-        engine::RenderSettings::fog = false;
-        engine::Time::SetTimeScale(1.0f);
-        GameOptions::SetMixerSwitch(nullptr);
-        GameOptions::SetStore(nullptr);
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
 
     // The scene's effects controller, woken after its fields are set.
     template <class T = FXController>
@@ -310,7 +303,7 @@ TEST_F(EffectsTest, TheGameControllerSwitchesTrailsAndFogWithQuality) {
     auto& game = MakeFx<Orrindale::Kestova::Effects::FXController>();
     game.Quality.Set(quality);
     game.ApplyQuality();
-    EXPECT_TRUE(engine::RenderSettings::fog);
+    EXPECT_TRUE(engine::RenderSettings::Current().fog);
     EXPECT_TRUE(game.Trails());
 
     engine::TrailRenderer* fading = game.GetTrail({0, 0, 0});
@@ -322,7 +315,7 @@ TEST_F(EffectsTest, TheGameControllerSwitchesTrailsAndFogWithQuality) {
 
     GameOptions::SetCurrentQuality(0);
     EXPECT_FALSE(game.Trails());
-    EXPECT_FALSE(engine::RenderSettings::fog);
+    EXPECT_FALSE(engine::RenderSettings::Current().fog);
     EXPECT_FALSE(fading->gameObject().activeSelf());
     EXPECT_FALSE(idle->gameObject().activeSelf());
 
@@ -333,7 +326,7 @@ TEST_F(EffectsTest, TheGameControllerSwitchesTrailsAndFogWithQuality) {
 
     game.IgnoreFogSetting = true;
     GameOptions::SetCurrentQuality(0);
-    EXPECT_TRUE(engine::RenderSettings::fog) << "left alone";
+    EXPECT_TRUE(engine::RenderSettings::Current().fog) << "left alone";
     GameOptions::SetCurrentQuality(1);
 }
 
@@ -506,8 +499,13 @@ TEST_F(EffectsTest, ShadowStandInFollowsTheEnginesShadowsAndTheRace) {
     engine::QualitySettings::SetLevels(
         {{"Off", engine::ShadowQuality::Off, 0.0f}, {"On", engine::ShadowQuality::High, 80.0f}});
     engine::QualitySettings::SetQualityLevel(1);
-    bool raceShadows = true;
-    HideObjectIfShadowsEnabled::RaceShadows = [&] { return raceShadows; };
+    struct ShadowRace : RaceLink {
+        bool shadows = true;
+        bool Shadows() const override { return shadows; }
+    };
+    auto race = std::make_shared<ShadowRace>();
+    engine.Services().Provide<RaceLink>(race);
+    bool& raceShadows = race->shadows;
     GameObject& blob = GameObject::Create("Blob shadow");
     blob.AddComponent<HideObjectIfShadowsEnabled>();
     EXPECT_FALSE(blob.activeSelf()) << "real shadows are drawn";
@@ -521,7 +519,6 @@ TEST_F(EffectsTest, ShadowStandInFollowsTheEnginesShadowsAndTheRace) {
     GameObject::Destroy(blob);
     engine.StepFrames(1);
     GameOptions::SetCurrentQuality(1);  // nothing left listening
-    HideObjectIfShadowsEnabled::RaceShadows = nullptr;
 }
 
 }  // namespace

@@ -22,15 +22,9 @@ struct OptionsTest : InputFixture {
         GameOptions::OnQualityChanged().AddListener("test", [this] { ++qualityEvents; });
         GameOptions::OnControlChanged().AddListener("test",
                                                     [this](ControlType t) { controlEvents.push_back(t); });
-        engine::Application::SetTargetFrameRate(-1);
     }
-    ~OptionsTest() override {
-        GameOptions::OnQualityChanged().RemoveListener("test");
-        GameOptions::OnControlChanged().RemoveListener("test");
-        graphics = savedGraphics;
-        engine::Time::SetTimeScale(1.0f);
-        engine::Application::SetTargetFrameRate(-1);
-    }
+    // The graphics settings are the process's cached asset.
+    ~OptionsTest() override { graphics = savedGraphics; }
 };
 
 }  // namespace

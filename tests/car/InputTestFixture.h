@@ -20,11 +20,12 @@
 #include "tests/support/TempDir.h"
 
 struct InputFixture : ::testing::Test {
+    // Before the engine, so the options' store outlives everything the engine tears down.
+    testing_support::TempDir dir;
+    engine::SettingsStore store{dir.Path()};
     engine::Engine engine;
     engine::InputSystem& input = engine.AddSystem<engine::InputSystem>();
     std::vector<std::function<void(engine::InputState&)>> nextFrame;
-    testing_support::TempDir dir;
-    engine::SettingsStore store{dir.Path()};
 
     InputFixture() {
         engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
@@ -35,14 +36,6 @@ struct InputFixture : ::testing::Test {
         });
         GameOptions::SetStore(&store);
         engine::Application::SetPlatform(engine::RuntimePlatform::Android);
-    }
-    ~InputFixture() override {
-        GameOptions::SetStore(nullptr);
-        GameOptions::SetMixerSwitch(nullptr);
-        engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
-        engine::QualitySettings::Reset();
-        UserControl::SetCurrentUIControl(nullptr);
-        CarController::SetRaceCarId(0);
     }
 
     // Reported by the devices at the start of the next frame.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "InputTestFixture.h"
+#include "car/RaceLink.h"
 #include "car/definition/CarUpgradeLevels.h"
 #include "car/input/AccelerometerControlUI.h"
 #include "car/input/ArrowsControlUI.h"
@@ -201,10 +203,16 @@ TEST_F(CarControllerInputTest, WithoutARegimeOfItsOwnACarTakesTheDriftRegime) {
 }
 
 TEST_F(CarControllerInputTest, CreationUsesTheUpgradesOfTheRaceCar) {
-    CarUpgradeLevels::SetSource([](int id, CarTuningType type) {
-        return id == 5 && (type == CarTuningType::Power || type == CarTuningType::Durability) ? 1 : 0;
-    });
-    CarController::SetRaceCarId(5);
+    struct Upgrades : CarUpgradeLevels::Source {
+        int Level(int id, CarTuningType type) const override {
+            return id == 5 && (type == CarTuningType::Power || type == CarTuningType::Durability) ? 1 : 0;
+        }
+    };
+    struct RaceOfCar5 : RaceLink {
+        int RaceCarId() const override { return 5; }
+    };
+    engine.Services().Provide<CarUpgradeLevels::Source>(std::make_shared<Upgrades>());
+    engine.Services().Provide<RaceLink>(std::make_shared<RaceOfCar5>());
     auto& object = engine::GameObject::Create("Car");
     object.SetActive(false);
     auto& car = object.AddComponent<CarController>();
@@ -221,7 +229,6 @@ TEST_F(CarControllerInputTest, CreationUsesTheUpgradesOfTheRaceCar) {
     EXPECT_EQ(car.AllGearsRatio, (std::vector<float>{12.0f, 0.0f, 12.0f, 6.0f}));
     EXPECT_FLOAT_EQ(car.CurrentDurability, 7.0f);
     EXPECT_EQ(car.CurrentGearIndex(), 1);
-    CarUpgradeLevels::SetSource(nullptr);
 
     struct Case {
         float speed, angle;

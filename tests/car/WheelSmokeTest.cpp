@@ -52,11 +52,10 @@ struct WheelSmokeTest : DrivingFixture {
         ps.maxParticles = 100000;
         fx.Smoke = &ps;
         smoke = &ps;
-        CarEffects::SetCurrent(&fx, &fx);
+        engine.Services().Provide<CarEffects>(fx, &fx);
     }
     ~WheelSmokeTest() override {
-        CarEffects::SetCurrent(nullptr, nullptr);
-        engine::QualitySettings::Reset();
+        // The store goes before the fixture's engine: the engine must not keep pointing at it.
         GameOptions::SetStore(nullptr);
         std::filesystem::remove_all(dir);
     }

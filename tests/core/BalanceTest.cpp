@@ -6,6 +6,7 @@
 #include "core/balance/B.h"
 #include "core/balance/C.h"
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -15,11 +16,9 @@ namespace {
 
 struct BalanceTest : ::testing::Test {
     LogCapture log;
+    Engine engine;  // the platform is the engine's
     void SetUp() override { Resources::SetRoot(std::string(KESTOVA_TEST_DATA_DIR) + "/resources"); }
-    void TearDown() override {
-        Resources::UnloadAll();
-        Application::SetPlatform(RuntimePlatform::LinuxPlayer);
-    }
+    void TearDown() override { Resources::UnloadAll(); }
     GameBalance::Settings* TestSettings() {
         return Resources::Load<GameBalance::Settings>("Balance/Settings");
     }

@@ -131,3 +131,24 @@ TEST_F(SingletonTest, CarFrameworkInstanceFollowsItsSceneUnlessKept) {
     EXPECT_EQ(Rig::Instance(), nullptr);  // not kept: it went with its scene
     EXPECT_EQ(Rig::awakenings, 2);
 }
+
+// Both kinds belong to the engine they woke in: a new engine has none until one wakes there, even
+// when the old one was kept across scene loads.
+TEST(SingletonEngines, ANewEngineStartsWithNoInstanceOfEitherKind) {
+    {
+        Engine first;
+        Service::GetInstance();
+        GameObject& rig = GameObject::Create("rig");
+        rig.SetActive(false);
+        rig.AddComponent<Rig>().dontDestroyOnLoad = true;
+        rig.SetActive(true);
+        ASSERT_NE(Rig::Instance(), nullptr);
+    }
+    Engine second;
+    EXPECT_EQ(Rig::Instance(), nullptr);
+    EXPECT_TRUE(second.FindObjectsOfType<Service>().empty());
+    Service* made = Service::GetInstance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->startUps, 1) << "made afresh in this engine";
+    EXPECT_EQ(second.FindObjectsOfType<Service>().size(), 1u);
+}

@@ -98,15 +98,16 @@ TEST(NullRenderer, CullsLikeTheFrustumAndCountsDraws) {
     s.Add({-2, 1, 30});
     DrawItem& noMaterial = s.Add({0, 0, 12});
     noMaterial.materials = {};
+    s.Add({0, 20, -5});  // behind and above the camera, towards the sun
 
     CameraView cam = Camera();
     cam.cullingMask = ~(1u << 5);
     NullRenderer r;
     std::vector<uint8_t> visible;
     RenderStats stats = r.Render(cam, RenderEnvironment{}, s.items, &visible);
-    EXPECT_EQ(visible, (std::vector<uint8_t>{1, 0, 0, 1, 0}));
+    EXPECT_EQ(visible, (std::vector<uint8_t>{1, 0, 0, 1, 0, 0}));
     EXPECT_EQ(stats.visible, 2);
-    EXPECT_EQ(stats.culled, 3);
+    EXPECT_EQ(stats.culled, 4);
     EXPECT_EQ(stats.drawCalls, 2);
     EXPECT_EQ(stats.triangles, 24);
     EXPECT_EQ(stats.shadowCasterDraws, 0);  // shadows are off by default
@@ -115,7 +116,8 @@ TEST(NullRenderer, CullsLikeTheFrustumAndCountsDraws) {
     withShadows.shadows = ShadowQuality::Low;
     withShadows.shadowDistance = 50.0f;
     stats = r.Render(cam, withShadows, s.items, &visible);
-    // The box behind the camera still throws its shadow into view; the masked one does not.
+    // The box up towards the sun throws its shadow into view though the camera cannot see it; the
+    // one on the ground behind the camera shades nothing in view, and the masked one casts nothing.
     EXPECT_EQ(stats.shadowCasterDraws, 3);
 }
 

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -15,7 +19,20 @@ TEST(InputScriptTest, RejectsBadLinesWithOneClearMessage) {
         {"0 fly 1", "input script line 1: unknown command 'fly'"},
         {"# ok\n1.5 steer 2", "input script line 2: steer takes one value from -1 to 1"},
         {"x steer 0", "input script line 1: bad time 'x'"},
-        {"0 key Banana", "input script line 1: unknown key 'Banana'"},
+        {"0 key Banana",
+         "input script line 1: unknown key 'Banana'; keys: A-Z, Alpha0-Alpha9, Space, Return, Escape, Tab, "
+         "Backspace, LeftArrow, RightArrow, UpArrow, DownArrow, LeftShift, RightShift, LeftControl, "
+         "RightControl, LeftAlt, RightAlt, F1-F12, Mouse0-Mouse2"},
+        // Not-a-number and infinity read as numbers to the parser; as values they run the car's pose
+        // into NaN, as times they hold the rest of the script for ever.
+        {"1 steer nan", "input script line 1: steer takes one value from -1 to 1"},
+        {"1 throttle -nan", "input script line 1: throttle takes one value from -1 to 1"},
+        {"0 tap nan 0.5", "input script line 1: tap takes X Y from 0 to 1"},
+        {"0 tap 0.5 inf", "input script line 1: tap takes X Y from 0 to 1"},
+        {"0 quit\nnan steer 0", "input script line 2: bad time 'nan'"},
+        {"inf quit", "input script line 1: bad time 'inf'"},
+        {"infinity quit", "input script line 1: bad time 'infinity'"},
+        {"1e999 quit", "input script line 1: bad time '1e999'"},
         {"0 tap 0.5", "input script line 1: tap takes X Y from 0 to 1"},
         {"0 brake yes", "input script line 1: brake takes 0 or 1"},
         {"3", "input script line 1: expected TIME COMMAND"},
@@ -25,6 +42,21 @@ TEST(InputScriptTest, RejectsBadLinesWithOneClearMessage) {
         EXPECT_FALSE(InputScript::Parse(c.text, error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(InputScriptTest, LoadRefusesWhatIsNotAReadableFile) {
+    const auto dir = std::filesystem::temp_directory_path() / ("kestova-input-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string error;
+    EXPECT_FALSE(InputScript::Load(dir.string(), error));
+    EXPECT_EQ(error, "input script '" + dir.string() + "' is not a file");
+    EXPECT_FALSE(InputScript::Load((dir / "missing").string(), error));
+    EXPECT_EQ(error, "input script '" + (dir / "missing").string() + "' is not a file");
+    std::ofstream(dir / "ok.txt") << "0.5 quit\n";
+    auto script = InputScript::Load((dir / "ok.txt").string(), error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->commands().size(), 1u);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(InputScriptTest, ReplaysDriverKeysTapsAndQuit) {

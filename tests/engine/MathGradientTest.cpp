@@ -91,6 +91,9 @@ TEST(MathGradientTest, RejectsMalformedJson) {
         R"({"colorKeys": [{"time": 0, "color": "red"}]})",
         R"({"alphaKeys": [{"time": 0}]})",
         R"({"alphaKeys": [{"time": 0, "alpha": "opaque"}]})",
+        // Beyond a float: converting such a number would be undefined.
+        R"({"alphaKeys": [{"time": 1e300, "alpha": 1}]})",
+        R"({"colorKeys": [{"time": 0, "color": [1e39, 0, 0]}]})",
     };
     for (const char* text : cases)
         EXPECT_THROW(Gradient::FromJson(json::parse(text)), std::invalid_argument) << text;

@@ -70,11 +70,6 @@ protected:
         }
         return row;
     }
-
-    void TearDown() override {
-        QualitySettings::Reset();
-        RenderTest::TearDown();
-    }
 };
 
 TEST_F(RenderBlur, BlurSoftensEdgesAndLowQualityOnlyDims) {

@@ -32,16 +32,6 @@ struct RenderComponents : ::testing::Test {
     std::shared_ptr<Mesh> box = MeshBuilder::Box();
     std::shared_ptr<Material> lit = Material::Create("Lit");
 
-    void SetUp() override {
-        Input::state().ResetAll();
-        RenderSettings::Reset();
-        QualitySettings::Reset();
-    }
-    void TearDown() override {
-        RenderSettings::Reset();
-        QualitySettings::Reset();
-    }
-
     Camera& MainCamera(const Vector3& at = Vector3(0.0f)) {
         GameObject& o = GameObject::Create("Main Camera");
         o.SetTag("MainCamera");
@@ -220,7 +210,7 @@ TEST_F(RenderComponents, PropertyBlocksReachTheDrawItemPerSlot) {
 }
 
 TEST_F(RenderComponents, SunAndShadowsComeFromLightsSettingsAndQuality) {
-    EXPECT_FALSE(RenderSettings::Environment().sun.enabled);
+    EXPECT_FALSE(RenderSettings::Current().Environment().sun.enabled);
     GameObject& dim = GameObject::Create("dim");
     dim.AddComponent<Light>().intensity = 0.3f;
     GameObject& bright = GameObject::Create("bright");
@@ -232,8 +222,8 @@ TEST_F(RenderComponents, SunAndShadowsComeFromLightsSettingsAndQuality) {
     point.type = LightType::Point;
     point.intensity = 5.0f;
 
-    EXPECT_EQ(RenderSettings::ActiveSun(), &sun) << "brightest directional light";
-    RenderEnvironment e = RenderSettings::Environment();
+    EXPECT_EQ(RenderSettings::Current().ActiveSun(), &sun) << "brightest directional light";
+    RenderEnvironment e = RenderSettings::Current().Environment();
     EXPECT_TRUE(e.sun.enabled);
     EXPECT_NEAR(e.sun.direction.y, -std::sqrt(0.5f), 1e-5f);
     EXPECT_NEAR(e.sun.direction.z, std::sqrt(0.5f), 1e-5f);
@@ -241,14 +231,14 @@ TEST_F(RenderComponents, SunAndShadowsComeFromLightsSettingsAndQuality) {
     EXPECT_TRUE(e.sun.castShadows);
     EXPECT_EQ(e.shadows, ShadowQuality::High);  // highest level by default
 
-    RenderSettings::sun = dim.GetComponent<Light>();
-    EXPECT_EQ(RenderSettings::ActiveSun(), dim.GetComponent<Light>());
+    RenderSettings::Current().sun = dim.GetComponent<Light>();
+    EXPECT_EQ(RenderSettings::Current().ActiveSun(), dim.GetComponent<Light>());
     sun.shadows = LightShadows::None;
-    RenderSettings::sun = &sun;
-    EXPECT_FALSE(RenderSettings::Environment().sun.castShadows);
+    RenderSettings::Current().sun = &sun;
+    EXPECT_FALSE(RenderSettings::Current().Environment().sun.castShadows);
 
     QualitySettings::SetQualityLevel(0);
-    EXPECT_EQ(RenderSettings::Environment().shadows, ShadowQuality::Off);
+    EXPECT_EQ(RenderSettings::Current().Environment().shadows, ShadowQuality::Off);
     QualitySettings::SetQualityLevel(99);
     EXPECT_EQ(QualitySettings::GetQualityLevel(), QualitySettings::count() - 1);
     QualitySettings::SetQualityLevel(-3);
@@ -256,9 +246,9 @@ TEST_F(RenderComponents, SunAndShadowsComeFromLightsSettingsAndQuality) {
     EXPECT_EQ(QualitySettings::names().front(), "Very Low");
     EXPECT_EQ(QualitySettings::count(), 6);
 
-    RenderSettings::fog = true;
-    RenderSettings::fogStartDistance = 12.0f;
-    e = RenderSettings::Environment();
+    RenderSettings::Current().fog = true;
+    RenderSettings::Current().fogStartDistance = 12.0f;
+    e = RenderSettings::Current().Environment();
     EXPECT_TRUE(e.fog);
     EXPECT_FLOAT_EQ(e.fogStartDistance, 12.0f);
 }

@@ -1,7 +1,7 @@
 // Smoke, sparks and skid marks drawn for real through the frame loop: a particle system rising
 // from the ground, an additive one, a flat trail laid by an object driving an arc and a view-facing
 // streak. Checks the PNG where the camera maths puts each of them. With KESTOVA_KEEP_SCREENSHOTS=1
-// the picture stays in the temporary directory to be looked at.
+// the picture stays in the test process's temporary directory (its path is printed at exit).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,18 +30,10 @@ using testing_support::Brightness;
 using testing_support::LitColor;
 using testing_support::RenderTest;
 
-class RenderParticles : public RenderTest {
-protected:
-    void TearDown() override {
-        RenderSettings::Reset();
-        QualitySettings::Reset();
-        RenderTest::TearDown();
-    }
-};
+using RenderParticles = RenderTest;
 
 TEST_F(RenderParticles, SmokeSparksAndSkidMarksShowWhereTheyAre) {
     renderer_.reset();
-    Input::state().ResetAll();
     Engine engine(EngineConfig{.headless = false});
     auto& input = engine.AddSystem<InputSystem>();
     auto& render = engine.AddSystem<RenderSystem>(window_.get());
@@ -155,7 +147,38 @@ TEST_F(RenderParticles, SmokeSparksAndSkidMarksShowWhereTheyAre) {
     Color32 blue = at({0.0f, 2.8f, 12.0f});
     EXPECT_TRUE(testing_support::Dominant(blue, 2))
         << int(blue.r) << " " << int(blue.g) << " " << int(blue.b);
-    Input::state().ResetAll();
+}
+
+// A white particle sheet straight ahead on black: how much of it shows by its distance from the
+// camera. Right in front of the lens it is gone, so smoke after a spin does not blind the player;
+// at the car's distance it is whole.
+TEST_F(RenderParticles, ParticlesFadeOutNearTheCamera) {
+    struct Case {
+        float depth;
+        int minBrightness, maxBrightness;  // r + g + b
+    };
+    const Case cases[] = {
+        {0.8f, 0, 20},     // nearer than the fade's start: nothing
+        {3.0f, 320, 445},  // half way through the fade
+        {4.4f, 700, 765},  // nearly whole
+        {9.0f, 750, 765},  // beyond the fade: whole
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        testing_support::TestScene scene;
+        auto sheet = Material::Create("Particles");
+        sheet->blendMode = BlendMode::AlphaBlend;
+        sheet->SetMainColor(Color::White());
+        scene.Add(MeshBuilder::Box({40.0f, 40.0f, 0.01f}), sheet, {0, 0, c.depth});
+        CameraView cam = LookingAt({0, 0, 0}, {0, 0, 1});
+        cam.clearFlags = CameraClearFlags::SolidColor;
+        cam.backgroundColor = Color::Black();
+        RenderEnvironment env;
+        renderer_->Render(cam, env, scene.Items());
+        const int b = Brightness(Capture().At(Size().x / 2, Size().y / 2));
+        EXPECT_GE(b, c.minBrightness);
+        EXPECT_LE(b, c.maxBrightness);
+    }
 }
 
 }  // namespace

@@ -23,18 +23,10 @@ using testing_support::Dominant;
 using testing_support::LitColor;
 using testing_support::RenderTest;
 
-class RenderSystemFrame : public RenderTest {
-protected:
-    void TearDown() override {
-        RenderSettings::Reset();
-        QualitySettings::Reset();
-        RenderTest::TearDown();
-    }
-};
+using RenderSystemFrame = RenderTest;
 
 TEST_F(RenderSystemFrame, FrameLoopDrawsTheSceneThroughTheMainCamera) {
     renderer_.reset();  // the render system brings its own
-    Input::state().ResetAll();
     {
         Engine engine(EngineConfig{.headless = false});
         auto& input = engine.AddSystem<InputSystem>();
@@ -49,9 +41,9 @@ TEST_F(RenderSystemFrame, FrameLoopDrawsTheSceneThroughTheMainCamera) {
         GameObject& sun = GameObject::Create("Sun");
         sun.AddComponent<Light>();
         sun.transform().LookAt({0.4f, -1.0f, 0.6f});
-        RenderSettings::fog = true;
-        RenderSettings::fogStartDistance = 20.0f;
-        RenderSettings::fogEndDistance = 90.0f;
+        RenderSettings::Current().fog = true;
+        RenderSettings::Current().fogStartDistance = 20.0f;
+        RenderSettings::Current().fogEndDistance = 90.0f;
 
         GameObject& ground = GameObject::Create("Ground");
         MeshRenderer::Attach(ground, MeshBuilder::Plane(300, 300, 4, 4), LitColor({0.45f, 0.5f, 0.42f}));
@@ -92,7 +84,6 @@ TEST_F(RenderSystemFrame, FrameLoopDrawsTheSceneThroughTheMainCamera) {
         Color32 where = at({0, 1.2f, 8});
         EXPECT_FALSE(Dominant(where, 2, 20)) << int(where.r) << " " << int(where.g) << " " << int(where.b);
     }
-    Input::state().ResetAll();
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,11 +145,97 @@ TEST_F(ResourcesTest, FailuresAreLoggedAndGiveNull) {
         EXPECT_TRUE(Logged(c.error)) << c.path << " logged: "
                                      << (log.Entries().empty() ? "" : log.Entries()[0].message);
     }
-    // A failed read leaves nothing behind: asking again reports again.
+    // A failed read leaves nothing behind, and asking again (as a lookup every frame does) gives
+    // null without another line: one line per fault per run.
+    for (const Case& c : cases) {
+        // A bad path or the wrong class is a fault of the asking, not of a file: said each time.
+        const std::string_view path = c.path;
+        if (path == "things/Other" || path.find("/..") != path.npos || path.starts_with("..") ||
+            path.find("//") != path.npos)
+            continue;
+        log.Clear();
+        EXPECT_FALSE(Resources::IsLoaded(c.path)) << c.path;
+        EXPECT_EQ(Resources::Load<Thing>(c.path), nullptr) << c.path;
+        EXPECT_EQ(Resources::Load<Thing>(c.path), nullptr) << c.path;
+        EXPECT_TRUE(log.Entries().empty()) << c.path;
+    }
+    // A new root, or an asset added in its place, is looked at afresh.
+    Resources::SetRoot(Resources::root());
     log.Clear();
-    EXPECT_FALSE(Resources::IsLoaded("things/WrongField"));
     EXPECT_EQ(Resources::Load<Thing>("things/WrongField"), nullptr);
     EXPECT_TRUE(Logged("Resource \"things/WrongField\" could not be read: "));
+    EXPECT_NE(Resources::Add("things/WrongField", std::make_unique<Thing>()), nullptr);
+    EXPECT_NE(Resources::Load<Thing>("things/WrongField"), nullptr);
+}
+
+// Whole numbers are read by the checked reader: anything but a whole number in range keeps the
+// default, with one line naming the asset and the field, and the asset still loads.
+TEST_F(ResourcesTest, IntegerFieldsRefuseWhatIsNoWholeNumberAndKeepTheDefault) {
+    struct Case {
+        const char* json;
+        int expected;
+        const char* error;  // empty: nothing logged
+    };
+    const Case cases[] = {
+        {R"({"count": 42})", 42, ""},
+        {R"({"count": 42.0})", 42, ""},
+        {R"({"count": -2147483648})", INT_MIN, ""},
+        {R"({"count": 1e30})", 1,
+         "Resource \"inline\": count: 1e+30 is not a whole number from -2147483648 to 2147483647; keeping 1"},
+        {R"({"count": 2147483648})", 1, "Resource \"inline\": count: 2147483648 is not a whole number"},
+        {R"({"count": 4294967301})", 1, "Resource \"inline\": count: 4294967301 is not a whole number"},
+        {R"({"count": -9223372036854775808})", 1, "count: -9223372036854775808 is not a whole number"},
+        {R"({"count": 18446744073709551615})", 1, "count: 18446744073709551615 is not a whole number"},
+        {R"({"count": 2.5})", 1, "count: 2.5 is not a whole number"},
+        {R"({"count": "many"})", 1, "count: \"many\" is not a whole number"},
+        {R"({"count": true})", 1, "count: true is not a whole number"},
+        {R"({"count": [3]})", 1, "count: [3] is not a whole number"},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        Thing thing;
+        {
+            const JsonSource reading("Resource \"inline\"");
+            thing.FromJson(nlohmann::json::parse(c.json));
+        }
+        EXPECT_EQ(thing.count, c.expected) << c.json;
+        if (*c.error == '\0') {
+            EXPECT_TRUE(log.Entries().empty()) << c.json;
+        } else {
+            ASSERT_EQ(log.Entries().size(), 1u) << c.json;
+            EXPECT_NE(log.Entries()[0].message.find(c.error), std::string::npos) << log.Entries()[0].message;
+        }
+    }
+}
+
+TEST(JsonInteger, TakesWholeNumbersInTheTypesRangeOnly) {
+    struct Case {
+        const char* json;
+        std::optional<std::int64_t> asInt64;
+        std::optional<std::uint8_t> asByte;
+    };
+    const Case cases[] = {
+        {"0", 0, 0},
+        {"255", 255, 255},
+        {"256", 256, std::nullopt},
+        {"-1", -1, std::nullopt},
+        {"9223372036854775807", INT64_MAX, std::nullopt},
+        {"9223372036854775808", std::nullopt, std::nullopt},
+        {"1e300", std::nullopt, std::nullopt},
+        {"-1e300", std::nullopt, std::nullopt},
+        {"1e18", 1000000000000000000, std::nullopt},
+        {"0.5", std::nullopt, std::nullopt},
+        {"-0.0", 0, 0},
+        {"null", std::nullopt, std::nullopt},
+        {"\"7\"", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const nlohmann::json value = nlohmann::json::parse(c.json);
+        EXPECT_EQ(JsonInteger<std::int64_t>(value), c.asInt64) << c.json;
+        EXPECT_EQ(JsonInteger<std::uint8_t>(value), c.asByte) << c.json;
+    }
+    EXPECT_EQ(JsonInteger<int>(nlohmann::json(21), 0, 20), std::nullopt);
+    EXPECT_EQ(JsonInteger<int>(nlohmann::json(20), 0, 20), 20);
 }
 
 TEST_F(ResourcesTest, LoadAllTakesTheClassAndItsDerivedOnesInPathOrder) {

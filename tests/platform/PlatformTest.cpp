@@ -2,8 +2,10 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/core/Log.h"
+#include "engine/storage/AppendLog.h"
 #include "platform/JsonLinesCrashReporter.h"
 #include "platform/LocalPlayServices.h"
 #include "platform/MainThreadQueue.h"
@@ -147,6 +149,39 @@ TEST_F(PlayServicesTest, SavedGameCommitAndReadBack) {
     EXPECT_EQ(Open(again), SavedGameStatus::NotAuthenticated);
 }
 
+// Player ids of any length commit and read back; those too long for a file name get a bounded
+// hashed directory that keeps the full id, and ids sharing a long prefix stay apart.
+TEST_F(PlayServicesTest, LongPlayerIdsCommitAndReadBack) {
+    const std::string prefix(300, 'q');
+    const std::string ids[] = {std::string(248, 'a'), std::string(249, 'a'), std::string(100, '/'),
+                               prefix + "1",          prefix + "2",          std::string(4000, '\xfe')};
+    std::set<std::filesystem::path> dirs;
+    std::uint8_t n = 0;
+    for (const std::string& id : ids) {
+        services.Settings().PlayerId = id;
+        ASSERT_TRUE(SignIn());
+        SavedGameMetadata game;
+        ASSERT_EQ(Open(game), SavedGameStatus::Success) << id.size();
+        ASSERT_EQ(Commit(game, Bytes{++n}, 10), SavedGameStatus::Success) << id.size();
+        SavedGameMetadata again;
+        ASSERT_EQ(Open(again), SavedGameStatus::Success);
+        Bytes bytes;
+        ASSERT_EQ(Read(again, bytes), SavedGameStatus::Success);
+        EXPECT_EQ(bytes, Bytes{n}) << id.size();
+        const std::filesystem::path dir = services.SavedGamesDirectory(id);
+        EXPECT_LE(dir.filename().string().size(), 255u);
+        EXPECT_TRUE(dirs.insert(dir).second) << id.size();
+        if (id.size() + 7 > 255) {
+            std::ifstream owner(dir / LocalPlayServices::kOwnerFile);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(owner), {}), id);
+        }
+    }
+    // Today's names stay as they are.
+    EXPECT_EQ(services.SavedGamesDirectory("g042").filename(), "player-g042");
+    EXPECT_EQ(services.SavedGamesDirectory(std::string(248, 'a')).filename(),
+              "player-" + std::string(248, 'a'));
+}
+
 TEST_F(PlayServicesTest, TheLongestPlayedVersionWinsAConflict) {
     ASSERT_TRUE(SignIn());
     SavedGameMetadata game;
@@ -213,13 +248,21 @@ TEST(PlayServicesSettingsTest, ReadFromJson) {
     for (const char* bad :
          {"{\"openFails\": 1}", "{\"unknown\": true}", "[]", "{", "{\"latencyFrames\": 1.5}",
           "{\"latencyFrames\": 4294967298}", "{\"signOutAfterFrames\": -4294967296}",
-          "{\"latencyFrames\": 18446744073709551615}"}) {
+          "{\"latencyFrames\": 18446744073709551615}", "{\"latencyFrames\": 2147483647}",
+          "{\"latencyFrames\": 601}", "{\"latencyFrames\": -1}"}) {
         PlayServicesSettings untouched;
         untouched.LatencyFrames = 4;
         EXPECT_FALSE(PlayServicesSettings::FromJsonText(bad, untouched, error)) << bad;
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(untouched.LatencyFrames, 4);
     }
+    // What the settings write reads back to the same settings.
+    PlayServicesSettings back;
+    ASSERT_TRUE(PlayServicesSettings::FromJsonText(s.ToJsonText(), back, error)) << error;
+    EXPECT_EQ(back, s);
+    // The documented maximum itself is accepted.
+    ASSERT_TRUE(PlayServicesSettings::FromJsonText("{\"latencyFrames\": 600}", s, error)) << error;
+    EXPECT_EQ(s.LatencyFrames, PlayServicesSettings::kMaxLatencyFrames);
     testing_support::TempDir dir;
     std::ofstream(dir.Path() / "ps.json") << R"({"playerId": "file"})";
     ASSERT_TRUE(PlayServicesSettings::FromJsonFile(dir.Path() / "ps.json", s, error));
@@ -286,6 +329,40 @@ TEST(RecordingAnalyticsTest, WithADataDirectoryEachEventAndPropertyIsAJsonLine) 
     EXPECT_EQ(lines[2]["parameters"].dump(), "{}");
     // The in-memory recorder without a directory writes nowhere.
     EXPECT_TRUE(RecordingAnalytics().FilePath().empty());
+}
+
+// The service logs stay bounded: past the limit the file moves to ".1" (the one before is
+// replaced) and a fresh one starts; no line is split or lost from the newest file.
+TEST(RecordingAnalyticsTest, TheFileIsRotatedAtItsLimit) {
+    testing_support::TempDir dir;
+    RecordingAnalytics analytics(dir.Path());
+    analytics.SetMaxFileBytes(400);
+    for (int i = 0; i < 40; ++i) analytics.LogEvent("Event" + std::to_string(i));
+    const auto rotated = engine::AppendLog::RotatedPath(analytics.FilePath());
+    ASSERT_TRUE(std::filesystem::exists(rotated));
+    EXPECT_LE(std::filesystem::file_size(analytics.FilePath()), 400u);
+    EXPECT_LE(std::filesystem::file_size(rotated), 400u);
+    std::vector<std::string> lines;
+    for (const auto& path : {rotated, analytics.FilePath()}) {
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line)["event"]);
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Event39");
+    // The two files hold the newest events, in order, without a gap.
+    const int first = std::stoi(lines.front().substr(5));
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        EXPECT_EQ(lines[k], "Event" + std::to_string(first + static_cast<int>(k)));
+    EXPECT_EQ(engine::AppendLog::kDefaultMaxBytes, 1024u * 1024u);
+}
+
+TEST(AppendLogTest, CrashReportsAreBoundedToo) {
+    testing_support::TempDir dir;
+    JsonLinesCrashReporter reporter(dir.Path());
+    const std::string big(100 * 1024, 'x');
+    for (int i = 0; i < 25; ++i) reporter.ReportException(big, "");
+    EXPECT_LE(std::filesystem::file_size(reporter.FilePath()), engine::AppendLog::kDefaultMaxBytes);
+    EXPECT_TRUE(std::filesystem::exists(engine::AppendLog::RotatedPath(reporter.FilePath())));
 }
 
 }  // namespace

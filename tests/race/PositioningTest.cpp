@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "car/RaceLink.h"
 #include "car/handling/CarController.h"
 #include "car/input/UserControl.h"
-#include "core/RaceHooks.h"
 #include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -16,9 +18,23 @@
 #include "race/PositioningSystem.h"
 
 using engine::Vector3;
-using Orrindale::RaceHooks;
 
 namespace {
+
+// The race controller as route progress sees it. What a test leaves unset keeps the no-race answer.
+struct TestRace : RaceLink {
+    std::function<bool(const engine::GameObject&)> playerCar;
+    std::function<bool()> paused;
+    int laps = 1;
+    int ends = 0;
+
+    bool IsPlayerCar(const engine::GameObject& car) const override {
+        return playerCar ? playerCar(car) : RaceLink::IsPlayerCar(car);
+    }
+    bool InPause() const override { return paused ? paused() : RaceLink::InPause(); }
+    int LapsCount() const override { return laps; }
+    void EndRace() override { ++ends; }
+};
 
 // A straight road from the origin along +z that wraps like the track's route.
 class StraightRoute : public WaypointCircuit {
@@ -38,7 +54,7 @@ public:
 class Positioning : public testing::Test {
 protected:
     void SetUp() override {
-        RaceHooks::Reset();
+        engine.Services().Provide<RaceLink>(race);
         engine.RegisterScene("RouteTest", [this](engine::Scene&) {
             engine::GameObject& system = engine::GameObject::Create("PositioningSystem");
             auto& route = system.AddComponent<StraightRoute>();
@@ -48,10 +64,6 @@ protected:
         });
         engine.LoadScene("RouteTest");
         tracker = car->GetComponent<PositioningCar>();
-    }
-    void TearDown() override {
-        RaceHooks::Reset();
-        engine::Analytics::SetReceiver(nullptr);
     }
 
     engine::GameObject& AddCar(const char* name, float z) {
@@ -73,6 +85,7 @@ protected:
     }
 
     engine::Engine engine;
+    std::shared_ptr<TestRace> race = std::make_shared<TestRace>();
     engine::GameObject* car = nullptr;
     PositioningCar* tracker = nullptr;
 };
@@ -124,12 +137,11 @@ TEST_F(Positioning, ReversingFlagsOnlyBeyondTenMetresAndClearsWhenPassingThePoin
 
 TEST_F(Positioning, OneLapFinishesOnceAndEndsThePlayersRace) {
     std::vector<int> laps;
-    int finishes = 0, ends = 0;
+    int finishes = 0;
     std::vector<engine::Analytics::Parameters> events;
     tracker->OnFinishLapAction.AddListener("test", [&](int lap) { laps.push_back(lap); });
     tracker->OnFinishRaceAction.AddListener("test", [&] { ++finishes; });
-    RaceHooks::IsPlayerCar = [this](const engine::GameObject& o) { return &o == car; };
-    RaceHooks::EndRace = [&] { ++ends; };
+    race->playerCar = [this](const engine::GameObject& o) { return &o == car; };
     engine::Analytics::SetReceiver([&](std::string_view name, const engine::Analytics::Parameters& p) {
         EXPECT_EQ(name, "LevelComplete");
         events.push_back(p);
@@ -142,14 +154,26 @@ TEST_F(Positioning, OneLapFinishesOnceAndEndsThePlayersRace) {
     EXPECT_TRUE(tracker->IsFinished);
     EXPECT_EQ(laps, std::vector<int>{1});
     EXPECT_EQ(finishes, 1);
-    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(race->ends, 1);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], (engine::Analytics::Parameters{{"LevelName", "RouteTest"}}));
     EXPECT_EQ(tracker->CurrentLap, 1);
     EXPECT_FLOAT_EQ(tracker->RaceProgress(), 1.0f);
 }
 
-TEST_F(Positioning, WithoutARaceControllerTheCarDrivenByThePlayerIsThePlayers) {
+TEST_F(Positioning, AfterTheFinishTheDistanceStopsAtTheRaceLength) {
+    DriveTo(130.0f);
+    ASSERT_TRUE(tracker->IsFinished);
+    for (float parked : {130.0f, 131.0f, 135.0f}) {
+        MoveTo(parked);
+        engine.StepFrames(600);
+        EXPECT_LE(tracker->ProgressDistance, 100.0f) << parked;
+        EXPECT_FLOAT_EQ(tracker->RaceProgress(), 1.0f);
+        EXPECT_EQ(tracker->CurrentLap, 1);
+    }
+}
+
+TEST_F(Positioning, UnlessTheRaceSaysOtherwiseTheCarDrivenByThePlayerIsThePlayers) {
     // A car made the way the race makes one: controller, input, then its tracker, which finds the
     // controller. The input component listens on the car's own finish list.
     engine::GameObject& driven = engine::GameObject::Create("DrivenCar");
@@ -157,8 +181,6 @@ TEST_F(Positioning, WithoutARaceControllerTheCarDrivenByThePlayerIsThePlayers) {
     auto& input = driven.AddComponent<UserControl>();
     auto& own = driven.AddComponent<PositioningCar>();
     ASSERT_TRUE(own.CarController);
-    int ends = 0;
-    RaceHooks::EndRace = [&] { ++ends; };
     engine.Step();
     EXPECT_TRUE(input.enabled());
     for (float z = 1.0f; z <= 110.0f; z += 1.0f) {
@@ -168,7 +190,7 @@ TEST_F(Positioning, WithoutARaceControllerTheCarDrivenByThePlayerIsThePlayers) {
     engine.StepFrames(30);
     EXPECT_TRUE(own.IsFinished);
     EXPECT_FALSE(input.enabled());
-    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(race->ends, 1);
 }
 
 TEST_F(Positioning, ACarAskingForItsTrackerGetsOneOnThisRoute) {
@@ -187,12 +209,10 @@ TEST_F(Positioning, ACarAskingForItsTrackerGetsOneOnThisRoute) {
 }
 
 TEST_F(Positioning, ATrafficCarFinishingDoesNotEndTheRace) {
-    int ends = 0;
-    RaceHooks::IsPlayerCar = [](const engine::GameObject&) { return false; };
-    RaceHooks::EndRace = [&] { ++ends; };
+    race->playerCar = [](const engine::GameObject&) { return false; };
     DriveTo(110.0f);
     EXPECT_TRUE(tracker->IsFinished);
-    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(race->ends, 0);
 }
 
 TEST_F(Positioning, NothingMovesWhileThePauseHolds) {
@@ -202,7 +222,7 @@ TEST_F(Positioning, NothingMovesWhileThePauseHolds) {
     EXPECT_EQ(tracker->ProgressDistance, 0.0f);
     engine::Time::SetTimeScale(1.0f);
     bool revivePending = true;
-    RaceHooks::InPause = [&] { return revivePending; };
+    race->paused = [&] { return revivePending; };
     engine.StepFrames(10);
     EXPECT_EQ(tracker->ProgressDistance, 0.0f);
     revivePending = false;
@@ -214,7 +234,8 @@ TEST_F(Positioning, CarsAreRankedByProgressFurthestFirst) {
     engine::GameObject& rival = AddCar("Rival", 30.0f);
     engine.Step();
     // The rival joined after the system's first frame; the race controller hands it over.
-    PositioningSystem::OrderedCars.emplace_back(rival.GetComponent<PositioningCar>());
+    ASSERT_NE(PositioningSystem::Instance(), nullptr);
+    PositioningSystem::Instance()->orderedCars.emplace_back(rival.GetComponent<PositioningCar>());
     MoveTo(50.0f);
     engine.StepFrames(20);
     EXPECT_EQ(PositioningSystem::GetCarPos(*car), 0);
@@ -223,7 +244,7 @@ TEST_F(Positioning, CarsAreRankedByProgressFurthestFirst) {
     engine.StepFrames(20);
     EXPECT_EQ(PositioningSystem::GetCarPos(rival), 0);
     EXPECT_EQ(PositioningSystem::GetCarPos(nullptr), -1);
-    EXPECT_EQ(PositioningSystem::LapsCount, 1);
+    EXPECT_EQ(PositioningSystem::LapsCount(), 1);
 }
 
 namespace {
@@ -249,9 +270,10 @@ public:
 }  // namespace
 
 TEST(PositioningLaps, ProgressRunsOnPastTheStartAndEachLapFinishesOnce) {
-    RaceHooks::Reset();
-    RaceHooks::LapsCount = 2;
     engine::Engine engine;
+    auto race = std::make_shared<TestRace>();
+    race->laps = 2;
+    engine.Services().Provide<RaceLink>(race);
     engine::GameObject* car = nullptr;
     engine.RegisterScene("Ring", [&](engine::Scene&) {
         engine::GameObject& system = engine::GameObject::Create("PositioningSystem");
@@ -289,5 +311,4 @@ TEST(PositioningLaps, ProgressRunsOnPastTheStartAndEachLapFinishesOnce) {
     EXPECT_TRUE(tracker.IsFinished);
     EXPECT_EQ(tracker.CurrentLap, 2);
     EXPECT_FLOAT_EQ(tracker.RaceProgress(), 1.0f);
-    RaceHooks::Reset();
 }

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/physics/WheelCollider.h"
 #include "race/PositioningCar.h"
 #include "race/telemetry/CarTelemetry.h"
 #include "race/telemetry/TelemetryLog.h"
@@ -31,7 +32,8 @@ std::size_t Fields(const std::string& line) {
     return static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1;
 }
 
-const char* kHeader = "t,x,y,z,speed_kmh,velocity_angle,gear,rpm,steer,throttle,brake,handbrake,max_slip";
+const char* kHeader =
+    "t,x,y,z,speed_kmh,velocity_angle,gear,rpm,steer,throttle,brake,handbrake,max_slip,wheel_angle";
 
 }  // namespace
 
@@ -52,6 +54,7 @@ TEST(TelemetryLog, WritesTheHeaderWithTheFirstRowAndFormatsEveryColumn) {
     row.brake = 0.0f;
     row.handbrake = 2500.0f;
     row.maxSlip = 0.4567f;
+    row.wheelAngle = -4.25f;
     log->Write(row);
     row.t = 0.04;
     row.gear = -1;
@@ -62,7 +65,7 @@ TEST(TelemetryLog, WritesTheHeaderWithTheFirstRowAndFormatsEveryColumn) {
     const auto lines = Lines(dir.Path() / "run.csv");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], kHeader);
-    EXPECT_EQ(lines[1], "0.020,1.500,0.250,-3.000,61.23,-32.50,3,6543,12.25,0.80,0,2500,0.457");
+    EXPECT_EQ(lines[1], "0.020,1.500,0.250,-3.000,61.23,-32.50,3,6543,12.25,0.80,0,2500,0.457,-4.25");
     EXPECT_EQ(lines[2].substr(0, 6), "0.040,");
     EXPECT_NE(lines[2].find(",-1,"), std::string::npos);
 }
@@ -150,4 +153,25 @@ TEST(CarTelemetry, ACarWithRouteProgressFillsTheProgressColumns) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_TRUE(lines[0].ends_with(",progress,progress_distance,wrong_direction"));
     EXPECT_TRUE(lines[1].ends_with(",42.00,0")) << lines[1];
+}
+
+// `steer` is what the driver asks for; the wheels turn further (or against it) with the car's
+// steering help, and that is what the wheel_angle column shows.
+TEST(CarTelemetry, TheWheelAngleIsTheFrontWheelsRealAngle) {
+    engine::Engine engine;
+    engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
+    engine::GameObject& object = engine::GameObject::Create("Car");
+    auto& car = object.AddComponent<CarController>();
+    const float angles[] = {-11.0f, -13.0f, 30.0f, 30.0f};  // rear wheels never steer; ignored anyway
+    for (int i = 0; i < 4; ++i) {
+        auto& wheel = engine::GameObject::Create("Wheel" + std::to_string(i));
+        wheel.transform().SetParent(&object.transform());
+        car.Wheels[i].WheelCollider = &wheel.AddComponent<engine::WheelCollider>();
+        car.Wheels[i].WheelCollider->steerAngle = angles[i];
+    }
+    car.CurrentSteerAngle = -5.0f;
+    auto& telemetry = object.AddComponent<CarTelemetry>();
+    const TelemetryLog::Row row = telemetry.Sample();
+    EXPECT_FLOAT_EQ(row.steer, -5.0f);
+    EXPECT_FLOAT_EQ(row.wheelAngle, -12.0f);
 }

@@ -1,10 +1,12 @@
 // The out-of-bounds volume under a track: its box from the track's extent, and what it reports.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "RoadFixture.h"
+#include "car/RaceLink.h"
 #include "car/input/UserControl.h"
-#include "core/RaceHooks.h"
-#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "road/OutOfBounds.h"
@@ -12,17 +14,23 @@
 #include "road/Utils.h"
 
 using namespace road_test;
-using Orrindale::RaceHooks;
 using Orrindale::Kestova::OutOfBounds;
 using Orrindale::Kestova::TrackBounds;
 
 namespace {
 
+// The race as the volume sees it: whether it is paused, and hearing about the player's fall.
+struct TestRace : RaceLink {
+    std::function<bool()> paused;
+    int reports = 0;
+    bool InPause() const override { return paused ? paused() : RaceLink::InPause(); }
+    void PlayerOutOfBounds() override { ++reports; }
+};
+
 class OutOfBoundsVolume : public testing::Test {
 protected:
     void SetUp() override {
-        RaceHooks::Reset();
-        RaceHooks::PlayerOutOfBounds = [this] { ++reports; };
+        road.engine.Services().Provide<RaceLink>(race);
         road.AddStraightRow({100.0f, 50.0f, 100.0f});
         road.Build(60.0f);
         road.track->min = Vector3(-10.0f, -2.0f, 0.0f);
@@ -39,10 +47,6 @@ protected:
         bounds->expansion = Vector3(40.0f, 20.0f, 60.0f);
         bounds->offset = Vector3(1.0f, -3.0f, 2.0f);
         Frames(1);  // TrackBounds sizes the box when it starts
-    }
-    void TearDown() override {
-        RaceHooks::Reset();
-        engine::Time::SetTimeScale(1.0f);
     }
 
     void Frames(int n) {
@@ -63,7 +67,8 @@ protected:
     engine::BoxCollider* trigger = nullptr;
     OutOfBounds* volume = nullptr;
     TrackBounds* bounds = nullptr;
-    int reports = 0;
+    std::shared_ptr<TestRace> race = std::make_shared<TestRace>();
+    const int& reports = race->reports;
 };
 
 }  // namespace
@@ -108,7 +113,7 @@ TEST_F(OutOfBoundsVolume, ReportsThePlayersCarFallingInWhileTheRaceRuns) {
 
 TEST_F(OutOfBoundsVolume, StaysSilentWhileTheRaceIsPaused) {
     bool revivePending = true;
-    RaceHooks::InPause = [&] { return revivePending; };
+    race->paused = [&] { return revivePending; };
     Drop("Player", true);
     Frames(60);
     EXPECT_EQ(reports, 0);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "RoadFixture.h"
 #include "engine/physics/BoxCollider.h"
@@ -355,4 +356,50 @@ TEST(ChunkedDistanceTable, ZeroLengthRowsAndEmptyTablesAreHarmless) {
     EXPECT_EQ(table.ChunkCount(), 1);
     EXPECT_EQ(table.Find(0.0f).item, 0);
     EXPECT_EQ(table.FindStrict(0.0f).item, 1);
+}
+
+// The chunk size comes from track data; however small it is asked to be, the table stays bounded
+// (1e-4 m used to cost 1.46 GB, 1e-7 m overflowed the float-to-int cast) and still finds every item.
+TEST(ChunkedDistanceTable, TinyChunksAreBoundedAndStillFindEveryItem) {
+    const std::vector<float> lengths{400.0f, 0.0f, 350.0f, 250.0f};
+    struct Case {
+        float chunk;
+        int chunks;  // expected table size
+    };
+    const Case cases[] = {
+        {50.0f, 20},
+        {1.0f, 1000},
+        {1e-4f, ChunkedDistance::kMaxChunks},
+        {1e-7f, ChunkedDistance::kMaxChunks},
+        {1e-30f, ChunkedDistance::kMaxChunks},
+        {0.0f, 1000},  // no chunk size: 1 m
+        {-5.0f, 1000},
+        {std::numeric_limits<float>::quiet_NaN(), 1000},
+        {1e30f, 1},
+    };
+    for (const Case& c : cases) {
+        ChunkedDistance table;
+        table.Calculate(c.chunk, lengths);
+        EXPECT_EQ(table.ChunkCount(), c.chunks) << c.chunk;
+        EXPECT_EQ(table.Find(10.0f).item, 0) << c.chunk;
+        EXPECT_EQ(table.Find(500.0f).item, 2) << c.chunk;
+        EXPECT_EQ(table.Find(999.0f).item, 3) << c.chunk;
+        const int nan = table.Find(std::numeric_limits<float>::quiet_NaN()).item;
+        EXPECT_TRUE(nan >= 0 && nan <= 3) << c.chunk;  // some item, never outside the table
+    }
+}
+
+// Distances far past either end, or not numbers at all, give a block count instead of an
+// undefined float-to-int conversion.
+TEST_F(ThreeBlocks, OverflowOfWildDistancesStaysDefined) {
+    for (const float distance :
+         {1e30f, -1e30f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+          std::numeric_limits<float>::quiet_NaN()}) {
+        TrackPosition p;
+        track.GetOverflowedPosition(distance, p);
+        EXPECT_LE(std::abs(p.block), (1 << 24) + 3) << distance;
+        TrackPosition lane;
+        track.GetOverflowedLanePosition(distance, lane, 1, false);
+        EXPECT_LE(std::abs(lane.block), (1 << 24) + 3) << distance;
+    }
 }

@@ -252,11 +252,11 @@ TEST_F(PlayerProfileTest, OwnerIdBecomesOneSafeDirectoryName) {
         EXPECT_EQ(got, c.dir) << c.id;
     }
     auto online = Profile::OnlineProfile("../../etc");
-    EXPECT_EQ(online->PersistDirectory.parent_path(), dir.Path());
+    EXPECT_EQ(online->PersistDirectory.parent_path(), dir.Path() / "profiles");
     EXPECT_EQ(online->UserId, "../../etc");
     auto offline = Profile::OfflineProfile();
     EXPECT_EQ(offline->UserId, engine::DataDirectory::DeviceUniqueIdentifier());
-    EXPECT_EQ(offline->PersistDirectory, dir.Path() / offline->UserId);
+    EXPECT_EQ(offline->PersistDirectory, dir.Path() / "profiles" / offline->UserId);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/SettingsStore.h"
+#include "saves/FieldSize.h"
 #include "saves/SaveClock.h"
 #include "saves/SaveFileV8.h"
 #include "tests/saves/ProfileCompare.h"
@@ -181,6 +182,38 @@ TEST_F(SaveFileTest, LayoutIsPackedLittleEndianByteForByte) {
 
     EXPECT_EQ(SaveFile::ToBytes(p), e.b);
     EXPECT_EQ(SaveFile::Size(p), static_cast<std::int32_t>(e.b.size()));
+}
+
+// The byte sizes every reader and the length formula rely on, as walked from the field
+// descriptions, per version where a record changed.
+TEST(FieldSizeTest, RecordsHaveTheirFileSizesInEveryVersion) {
+    struct Case {
+        const char* record;
+        int version;
+        std::size_t size, expected;
+    } cases[] = {
+        {"Purchase", 8, RecordSize<ProfilePurchase>(), 10},
+        {"Records", 8, RecordSize<ProfileRecords>(), 25},
+        {"Trophies entry", 8, MapEntrySize<ProfileTrophies>(), 3},
+        {"PendingUnlock", 8, RecordSize<ProfilePendingUnlock>(), 3},
+        {"CarUpgrades", 8, RecordSize<ProfileCarUpgrades>(), 7},
+        {"PendingCarUpgrade", 8, RecordSize<ProfileCarUpgrade>(), 12},
+        {"CarCustomization", 8, RecordSize<ProfileCarCustomizationIds>(), 16},
+        {"PendingCarCustomization", 8, RecordSize<ProfileCarCustomizationIdsOnWay>(), 28},
+        {"RaceEvent", 8, RecordSize<ProfileTrackEvent>(), 16},
+        {"DailyTask", 1, RecordSize<DailyGoalRecord>(1), 9},
+        {"DailyTask", 3, RecordSize<DailyGoalRecord>(3), 13},
+        {"DailyTask", 4, RecordSize<DailyGoalRecord>(4), 14},
+        {"DailyTask", 8, RecordSize<DailyGoalRecord>(8), 14},
+        {"DailyTasks header", 1, RecordSize<DailyGoalsBlock>(1), 10},
+        {"DailyTasks header", 8, RecordSize<DailyGoalsBlock>(8), 12},
+        {"Wheelspins", 5, RecordSize<ProfileWheelspins>(5), 13},
+        {"Wheelspins", 8, RecordSize<ProfileWheelspins>(8), 17},
+        {"empty loot block", 8, RecordSize<LootTableState>(), 8},
+        {"fixed sections", 8, V8::FixedLength(), 207},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.size, c.expected) << c.record << " in version " << c.version;
+    EXPECT_EQ(V8::LootBlockSize({3, {{1, {1, 2, 3}}, {2, {}}}}), 8u + (8 + 12) + 8);
 }
 
 TEST_F(SaveFileTest, RichProfileReadsBackFieldForField) {
@@ -399,7 +432,7 @@ TEST_F(SaveFileTest, DiskRoundTripAndDelete) {
     EXPECT_FALSE(SaveFile::Exists(*p));
     EXPECT_TRUE(SaveFile::Delete(*p));
     ASSERT_TRUE(SaveFile::WriteToDisk(*p));
-    EXPECT_EQ(SaveFile::Filepath(*p), dir.Path() / "player-1" / "profile.ktvr");
+    EXPECT_EQ(SaveFile::Filepath(*p), dir.Path() / "profiles" / "player-1" / "profile.ktvr");
     EXPECT_TRUE(SaveFile::Exists(*p));
     EXPECT_FALSE(std::filesystem::exists(SaveFile::TemporaryFilepath(*p)));
     Profile copy;
@@ -464,7 +497,7 @@ TEST_F(SaveFileTest, UnreadableFileIsKeptAsideBeforeItCanBeOverwritten) {
     Profile q;
     q.SetUserId("p");
     EXPECT_FALSE(SaveFile::ReadFromDisk(q));
-    auto aside = dir.Path() / "p" / ("profile.ktvr.bad-" + std::to_string(kNow));
+    auto aside = dir.Path() / "profiles" / "p" / ("profile.ktvr.bad-" + std::to_string(kNow));
     ASSERT_TRUE(std::filesystem::exists(aside));
     EXPECT_EQ(ReadFile(aside), damaged);
     ASSERT_TRUE(SaveFile::WriteToDisk(q));
@@ -478,11 +511,12 @@ TEST_F(SaveFileTest, ProfileDirectoryCreation) {
     EXPECT_TRUE(std::filesystem::is_directory(p.PersistDirectory));
     EXPECT_EQ(SaveFile::CreateProfileDirectory(p), General::SaveFileError::None);
 
-    // A stray file where the directory belongs is replaced by the directory.
+    // A file where the directory belongs is not ours to remove: it stays, and nothing is written.
     WriteFile(dir.Path() / "c", Bytes{1});
     p.PersistDirectory = dir.Path() / "c";
-    EXPECT_EQ(SaveFile::CreateProfileDirectory(p), General::SaveFileError::None);
-    EXPECT_TRUE(std::filesystem::is_directory(p.PersistDirectory));
+    EXPECT_EQ(SaveFile::CreateProfileDirectory(p), General::SaveFileError::DirectoryPathIsFile);
+    EXPECT_FALSE(SaveFile::WriteToDisk(p));
+    EXPECT_EQ(ReadFile(dir.Path() / "c"), Bytes{1});
 
     // A file in the way of a parent directory.
     WriteFile(dir.Path() / "f", Bytes{1});

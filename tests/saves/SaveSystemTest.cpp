@@ -209,7 +209,7 @@ TEST_F(SaveSystemTest, FirstSignInMovesTheOfflineProfileIntoTheCloud) {
     LoadProfile();
     EXPECT_EQ(Current().Coins, 77u);
     EXPECT_EQ(Current().UserId, kPlayer);
-    EXPECT_EQ(Current().PersistDirectory, dir.Path() / kPlayer);
+    EXPECT_EQ(Current().PersistDirectory, dir.Path() / "profiles" / kPlayer);
     EXPECT_TRUE(deleteFlag);
     Frames(10);
     ASSERT_TRUE(CloudProfile());
@@ -229,6 +229,76 @@ TEST_F(SaveSystemTest, TheMigratedOfflineFileIsDeletedEvenWhenTheStartUpSceneIsG
     ASSERT_TRUE(CloudProfile());
     EXPECT_EQ(CloudProfile()->Coins, 77u);
     EXPECT_FALSE(SaveFile::OfflineExists());
+}
+
+// A migration killed after its upload leaves the device copy beside the cloud copy: the next
+// start deletes it when it is that very profile (same player id) and holds nothing newer.
+TEST_F(SaveSystemTest, AnInterruptedFirstSignInIsFinishedAtTheNextStart) {
+    const Guid shared = Guid::NewGuid();
+    struct Case {
+        const char* name;
+        Guid deviceId, cloudId;
+        std::uint64_t devicePlayed, cloudPlayed;
+        bool deleted;
+    } cases[] = {
+        {"uploaded, then killed", shared, shared, 30, 30, true},
+        {"uploaded, the cloud played on", shared, shared, 30, 500, true},
+        {"the device copy played longer", shared, shared, 600, 500, false},
+        {"another profile", Guid::NewGuid(), shared, 30, 500, false},
+        {"neither has an id", Guid{}, Guid{}, 30, 500, false},
+    };
+    for (const Case& c : cases) {
+        auto device = Profile::OfflineProfile();
+        device->PlayerId = c.deviceId;
+        device->TimePlayed = c.devicePlayed;
+        device->Coins = 7;
+        ASSERT_TRUE(SaveFile::WriteToDisk(*device)) << c.name;
+        Profile cloud;
+        cloud.PlayerId = c.cloudId;
+        cloud.TimePlayed = c.cloudPlayed;
+        cloud.Coins = 9;
+        auto dirPath = services->SavedGamesDirectory(kPlayer);
+        std::filesystem::create_directories(dirPath);
+        std::string error;
+        ASSERT_TRUE(engine::AtomicFile::Write(dirPath / "profile_0.ktvr", SaveFile::ToBytes(cloud), error));
+        std::ofstream(dirPath / "profile_0.ktvr.meta.json")
+            << "{\"playedTimeSeconds\": " << c.cloudPlayed << "}";
+
+        LoadProfile();
+        EXPECT_EQ(Current().Coins, 9u) << c.name;
+        EXPECT_EQ(SaveFile::Exists(*Profile::OfflineProfile()), !c.deleted) << c.name;
+        SaveFile::Delete(*Profile::OfflineProfile());
+    }
+}
+
+// A sign-in that does not answer in time ends the wait as a failed sign-in: the offline profile,
+// and the session stays offline when the answer comes after all.
+TEST_F(SaveSystemTest, ASignInThatNeverAnswersEndsAsAFailedSignIn) {
+    WriteCloud(400, 100);
+    WriteOffline(12);
+    services->Settings().LatencyFrames = platform::PlayServicesSettings::kMaxLatencyFrames;
+    auto& part = engine::GameObject::Create("Intro").AddComponent<LoadProfilePart>();
+    part.Tires = 5;
+    part.SignInTimeoutSeconds = 1.0f;
+    part.StartRoutine(part.Execute());
+    int frames = 0;
+    for (; frames < 500 && !part.ProfileLoaded; ++frames) engine.Step(0.02f);
+    ASSERT_TRUE(part.ProfileLoaded);
+    EXPECT_LE(frames, 60);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "Failed to autheticate with Google Play."));
+    EXPECT_EQ(Current().Coins, 12u);
+    EXPECT_EQ(analytics.UserProperties().at("Online"), "False");
+
+    Frames(platform::PlayServicesSettings::kMaxLatencyFrames + 10);  // the sign-in answers now
+    ASSERT_TRUE(services->IsAuthenticated());
+    EXPECT_FALSE(saves->IsAuthenticated());
+    Current().Coins = 13;
+    SaveSystem::Save();
+    Frames(10);
+    EXPECT_EQ(CloudProfile()->Coins, 400u);  // the cloud copy is never overwritten by the device's
+    auto offline = Profile::OfflineProfile();
+    ASSERT_TRUE(SaveFile::ReadFromDisk(*offline));
+    EXPECT_EQ(offline->Coins, 13u);
 }
 
 TEST_F(SaveSystemTest, AFailedMigrationKeepsTheOfflineFile) {
@@ -291,7 +361,7 @@ TEST_F(SaveSystemTest, ACorruptCloudProfileIsClearedItsBytesKeptAsideAndNotOverw
     EXPECT_EQ(Current().Tires, 5);  // Clear keeps tires
     EXPECT_EQ(Current().Created, 1'700'000'000);
     int aside = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir.Path() / kPlayer))
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path() / "profiles" / kPlayer))
         if (e.path().filename().string().rfind("profile_0.ktvr.bad-", 0) == 0) ++aside;
     EXPECT_EQ(aside, 1);
     EXPECT_TRUE(saves->Cloud.CommitsBlocked());

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "fixtures/saves/FakeLootTable.h"
 #include "saves/Profile.h"
 #include "saves/SaveSeams.h"
 
@@ -28,20 +29,6 @@ struct FakeGoals : IDailyGoalTargets {
     void FixupTargets(ProfileDailyTasks&, const std::vector<SaveFileTarget>& t) override {
         ++fixups;
         fixedWith = t;
-    }
-};
-
-struct FakeLoot : ILootTable {
-    LootTableState state;
-    std::uint32_t packages = 3;
-    std::uint32_t symbols = 10;
-    int restores = 0;
-    LootTableState Capture() const override { return state; }
-    std::uint32_t PackageCount() const override { return packages; }
-    std::uint32_t SymbolCount() const override { return symbols; }
-    void Restore(const LootTableState& s) override {
-        ++restores;
-        state = s;
     }
 };
 

@@ -13,10 +13,10 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "car/RaceLink.h"
 #include "car/autopilot/Autopilot.h"
 #include "car/definition/DataCarPreset.h"
 #include "car/handling/CarController.h"
-#include "core/RaceHooks.h"
 #include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -36,19 +36,12 @@ class AutopilotDrive : public testing::Test {
 protected:
     void SetUp() override {
         engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
-        Orrindale::RaceHooks::Reset();
         RegisterAll(engine);
-        DirectStart::autopilot = true;
-    }
-    void TearDown() override {
-        DirectStart::autopilot = false;
-        DirectStart::carId = 0;
-        Orrindale::RaceHooks::Reset();
-        engine::Analytics::SetReceiver(nullptr);
+        DirectStart::Current().autopilot = true;
     }
 
     CarController* Load(const std::string& scene, int carId) {
-        DirectStart::carId = carId;
+        DirectStart::Current().carId = carId;
         engine.LoadScene(scene);
         Autopilot* pilot = engine.FindObjectOfType<Autopilot>();
         if (pilot == nullptr) return nullptr;
@@ -141,10 +134,21 @@ TEST_P(TestTrackRace, RacesFromTheStartToTheFinishWhichFiresOnce) {
             for (const auto& [key, value] : parameters)
                 if (key == "LevelName") level = value;
         });
-    int outOfBounds = 0;
-    Orrindale::RaceHooks::PlayerOutOfBounds = [&] { ++outOfBounds; };
     CarController* car = Load("test_track", GetParam());
     ASSERT_NE(car, nullptr);
+    // The scene's stand-in race goes on answering; this one also counts the falls off the road.
+    struct CountingRace : RaceLink {
+        explicit CountingRace(RaceLink& direct) : direct(direct) {}
+        std::optional<CarMotion> PlayerCarMotion() const override { return direct.PlayerCarMotion(); }
+        int RaceCarId() const override { return direct.RaceCarId(); }
+        void PlayerOutOfBounds() override { ++falls; }
+        RaceLink& direct;
+        int falls = 0;
+    };
+    ASSERT_NE(RaceLink::Current(), nullptr);
+    auto race = std::make_shared<CountingRace>(*RaceLink::Current());
+    engine.Services().Provide<RaceLink>(race);
+    const int& outOfBounds = race->falls;
     PositioningCar* progress = car->gameObject().GetComponent<PositioningCar>();
     ASSERT_NE(progress, nullptr);
     Autopilot* pilot = car->gameObject().GetComponent<Autopilot>();

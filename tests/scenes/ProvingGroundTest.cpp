@@ -37,12 +37,6 @@ protected:
         engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
         RegisterAll(engine);
     }
-    void TearDown() override {
-        DirectStart::autopilot = false;
-        DirectStart::carId = 0;
-        engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
-        UserControl::SetCurrentUIControl(nullptr);
-    }
     // The layer of what a ray straight down at (x, z) hits first.
     int GroundLayer(float x, float z) {
         engine::RaycastHit hit;
@@ -87,7 +81,7 @@ TEST_F(ProvingGroundScene, ConesBarriersAndTheSignpostCollideWithTheirTags) {
 TEST_F(ProvingGroundScene, TheChosenCarStartsWithThePlayersInputAndTheRaceCamera) {
     CarCatalog::Preset* kite = CarCatalog::Find("kite");
     ASSERT_NE(kite, nullptr);
-    DirectStart::carId = kite->Id();
+    DirectStart::Current().carId = kite->Id();
     engine.LoadScene(ProvingGround::kSceneName);
     engine::GameObject* car = engine.Find(PlayerCar::kObjectName);
     ASSERT_NE(car, nullptr);
@@ -115,7 +109,7 @@ TEST_F(ProvingGroundScene, TheChosenCarStartsWithThePlayersInputAndTheRaceCamera
 }
 
 TEST_F(ProvingGroundScene, TheAutopilotTakesOverFromThePlayersInput) {
-    DirectStart::autopilot = true;
+    DirectStart::Current().autopilot = true;
     engine.LoadScene(ProvingGround::kSceneName);
     engine.StepFrames(2);
     engine::GameObject* car = engine.Find(PlayerCar::kObjectName);

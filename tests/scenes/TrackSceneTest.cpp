@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -19,6 +20,7 @@
 #include "race/PositioningSystem.h"
 #include "road/OutOfBounds.h"
 #include "road/Track.h"
+#include "scenes/DirectStart.h"
 #include "scenes/track/TrackBuilder.h"
 #include "scenes/track/TrackDefinition.h"
 #include "scenes/track/TrackScenes.h"
@@ -184,7 +186,7 @@ TEST_P(TrackScene, ACarGoingOverTheEdgeIsCaughtWithinTenMetres) {
 
 TEST_P(TrackScene, TheRaceHasItsRouteAndThePlayersCarStandsAtTheStart) {
     engine->Step();  // the ranking is made on the first frame
-    ASSERT_TRUE(PositioningSystem::Instance);
+    ASSERT_NE(PositioningSystem::Instance(), nullptr);
     EXPECT_EQ(PositioningSystem::PositioningPath(), track);
     const engine::GameObject* car = nullptr;
     for (const engine::GameObject* o : objects)
@@ -205,18 +207,22 @@ TEST(TrackSceneStart, TheSpawnersCarTakesThePlaceholdersPlace) {
     const auto definition = TrackDefinition::Load(kAssets / "tracks" / "test_track.json");
     ASSERT_TRUE(definition.has_value());
     engine::Engine engine;
-    std::optional<TrackStart> asked;
-    TrackBuilder::SetPlayerCarSpawner([&](const TrackStart& start) {
-        asked = start;
-        engine::GameObject& car = engine::GameObject::Create("Chosen car");
-        car.transform().SetPositionAndRotation(start.position + Vector3(0, 0.5f, 0), start.rotation);
-        return &car;
-    });
+    struct Spawner : PlayerCarSpawner {
+        std::optional<TrackStart> asked;
+        engine::GameObject* Spawn(const TrackStart& start) override {
+            asked = start;
+            engine::GameObject& car = engine::GameObject::Create("Chosen car");
+            car.transform().SetPositionAndRotation(start.position + Vector3(0, 0.5f, 0), start.rotation);
+            return &car;
+        }
+    };
+    auto spawner = std::make_shared<Spawner>();
+    engine.Services().Provide<PlayerCarSpawner>(spawner);
+    const std::optional<TrackStart>& asked = spawner->asked;
     K::Track* track = nullptr;
     engine.RegisterScene("test_track",
                          [&](engine::Scene&) { track = TrackBuilder::Build(*definition, kAssets); });
     engine.LoadScene("test_track");
-    TrackBuilder::SetPlayerCarSpawner(nullptr);
     ASSERT_NE(track, nullptr);
     ASSERT_TRUE(asked.has_value());
     EXPECT_EQ(asked->track, track);
@@ -237,4 +243,34 @@ TEST(TrackSceneStart, TheSpawnersCarTakesThePlaceholdersPlace) {
     EXPECT_EQ(cameras, 0);  // the chosen car brings its own
     ASSERT_NE(chosen, nullptr);
     EXPECT_NE(chosen->GetComponent<PositioningCar>(), nullptr);
+}
+
+// The look at the road asked for on the command line reaches the track scene through the engine's
+// DirectStart; a new engine starts without it.
+TEST(TrackSceneStart, TheRoadCameraStandsWhereTheEngineWasToldAndOnlyThere) {
+    struct Case {
+        std::optional<float> cameraAt;
+        int roadCameras;
+    };
+    for (const Case& c : {Case{120.0f, 1}, Case{std::nullopt, 0}}) {
+        SCOPED_TRACE(c.cameraAt.value_or(-1.0f));
+        engine::Engine engine;
+        RegisterTrackScenes(engine);
+        if (c.cameraAt) DirectStart::Current().cameraAt = c.cameraAt;
+        engine.LoadScene("test_track");
+        auto* track = engine.FindObjectOfType<K::Track>();
+        ASSERT_NE(track, nullptr);
+        int roadCameras = 0;
+        for (engine::Camera* camera : engine.FindObjectsOfType<engine::Camera>()) {
+            if (camera->depth < 100.0f) continue;
+            ++roadCameras;
+            K::TrackPosition at;
+            track->GetPosition(*c.cameraAt, at, 0, false);
+            const Vector3 p = camera->transform().position();
+            EXPECT_NEAR(glm::distance(Vector3(p.x, 0.0f, p.z), Vector3(at.coords.x, 0.0f, at.coords.z)), 0.0f,
+                        0.01f);
+            EXPECT_NEAR(p.y - at.coords.y, 2.8f, 0.01f);
+        }
+        EXPECT_EQ(roadCameras, c.roadCameras);
+    }
 }

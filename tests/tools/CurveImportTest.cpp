@@ -77,3 +77,47 @@ TEST_F(CurveImportTest, AssetWithoutSmoothnessCannotBeChecked) {
     EXPECT_TRUE(capture.Contains(engine::LogType::Error,
                                  "Curve asset " + asset.string() + " does not record its smoothness"));
 }
+
+// What the game would refuse is never written: a segment too long for a float (written as
+// "length": null before), coordinates or segments beyond the curve's ranges, or a polyline that
+// carries no road.
+TEST_F(CurveImportTest, ExportsTheGameWouldRefuseAreNotImported) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::uint8_t smoothness;
+        const char* error;  // the end of the tool's line
+    };
+    const Case cases[] = {
+        {"a segment of 2e19 m", "0,0,0\n0,0,0\n0,0,0\n2e19,0,0\n2e19,0,0\n2e19,0,0\n", 1,
+         "was not imported: the game would refuse the asset"},
+        {"a segment of 1e30 m", "-1e30,0,0\n-1e30,0,0\n-1e30,0,0\n1e30,0,0\n1e30,0,0\n1e30,0,0\n", 4,
+         "was not imported: the game would refuse the asset"},
+        {"points 200 km out", "200000,0,0\n200000,0,0\n200000,0,0\n200001,0,0\n200001,0,0\n200001,0,0\n", 1,
+         "was not imported: the game would refuse the asset"},
+        {"a segment of 1.5 km", "0,0,0\n0,0,0\n0,0,0\n0,1500,0\n0,1500,0\n0,1500,0\n", 1,
+         "was not imported: the game would refuse the asset"},
+        {"one anchor", "0,0,0\n0,1,0\n0,-1,0\n", 8,
+         "was not imported: the game would refuse the asset (it has no segments)"},
+        {"two anchors on one spot", "1,2,3\n1,2,3\n1,2,3\n1,2,3\n1,2,3\n1,2,3\n", 2,
+         "was not imported: the game would refuse the asset (it segments[0].length 0 is shorter than 0.01 "
+         "m)"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path text = Write("export.txt", c.text);
+        const std::filesystem::path asset = dir_ / "refused.json";
+        engine::LogCapture capture;
+        EXPECT_FALSE(CurveImport::ImportFile(text, asset, c.smoothness)) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(asset)) << c.name;
+        const std::vector<std::string> errors = capture.Messages(engine::LogType::Error);
+        ASSERT_FALSE(errors.empty()) << c.name;
+        EXPECT_EQ(errors.back(), "Curve export " + text.string() + " " + c.error) << c.name;
+    }
+    // Just inside the ranges it imports, and the game reads it back.
+    const std::filesystem::path text =
+        Write("export.txt", "0,0,0\n0,0,0\n0,0,0\n0,999,0\n0,999,0\n0,999,0\n");
+    ASSERT_TRUE(CurveImport::ImportFile(text, dir_ / "kept.json", 1));
+    const std::optional<BezierCurve> kept = BezierCurve::Load(dir_ / "kept.json");
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_FALSE(kept->RoadProblem().has_value());
+}

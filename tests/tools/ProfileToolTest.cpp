@@ -196,6 +196,9 @@ TEST(ProfileToolTest, BadInputGivesOneLineAndWritesNothing) {
          {"encode", json(R"({"LootTable": {"Drops": [{"Symbols": 3}]}})"), out},
          "LootTable.Drops[0].Symbols: must be an array"},
         {"too many tickets", {"encode", json(tickets), out}, "cannot be written"},
+        {"doubled but not rewarded",
+         {"encode", json(R"({"DailyTasks": {"Tasks": [{"Id": 1, "Doubled": true}]}})"), out},
+         "DailyTasks.Tasks[0]: Rewarded, Doubled cannot be stored together"},
         {"new over an existing file", {"new", existing}, "not overwritten"},
         {"bad tires", {"new", out, "--tires", "300"}, "--tires"},
     };

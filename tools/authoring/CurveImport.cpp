@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
@@ -18,6 +19,19 @@ bool CurveImport::ImportFile(const std::filesystem::path& exportPath, const std:
     Data::BezierCurve curve;
     if (!curve.LoadFromAsset(*text, smoothness)) {
         engine::Log::Error(fmt::format("Curve export {} was not imported", exportPath.string()));
+        return false;
+    }
+    // Never write what the game would refuse: the asset must read back through the game's own
+    // reader (a segment too long for a float would be written as null) and carry a road.
+    const std::string written = curve.ToJsonText();
+    const nlohmann::json json = nlohmann::json::parse(written, nullptr, false);
+    const std::optional<Data::BezierCurve> back =
+        json.is_discarded() ? std::nullopt
+                            : Data::BezierCurve::FromJson(json, exportPath.string() + " as imported");
+    const std::optional<std::string> problem = back ? back->RoadProblem() : std::nullopt;
+    if (!back || problem) {
+        engine::Log::Error(fmt::format("Curve export {} was not imported: the game would refuse the asset{}",
+                                       exportPath.string(), problem ? " (it " + *problem + ")" : ""));
         return false;
     }
     return curve.Save(assetPath);

@@ -1,6 +1,6 @@
 // kestova-drift-probe: drives the real cars headless on a flat plane with the scripted drifter
 // (tools/drift) and reports how long each holds a slide, or logs one run frame by frame.
-//   kestova-drift-probe [--car ID]... [--trace] [--autopilot] [--plane M] [--kick handbrake|power|lift]
+//   kestova-drift-probe [--car ID|NAME]... [--trace] [--autopilot] [--plane M] [--kick handbrake|power|lift]
 //   [--dir 1|-1]
 //                       [--set NAME=VALUE]... [--regime NAME=VALUE]... [--seconds S]
 // --plane sets the side of the square box the cars drive on (6000 m).
@@ -23,6 +23,7 @@
 
 #include "car/autopilot/Autopilot.h"
 #include "car/builder/CarBuilder.h"
+#include "car/definition/DataCarPreset.h"
 #include "car/handling/CarController.h"
 #include "car/input/PlayerControl.h"
 #include "core/balance/B.h"
@@ -36,6 +37,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "scenes/CarCatalog.h"
 #include "tools/drift/DriftHoldDriver.h"
 #include "tools/drift/KeyboardDrifter.h"
 
@@ -294,6 +296,7 @@ Result RunCar(int id, const DriftHoldSettings& settings, float seconds, bool tra
 
 int main(int argc, char** argv) {
     std::vector<int> cars;
+    std::vector<std::string> carNames;  // as kestova takes them: an id ("3") or a file name ("kite")
     DriftHoldSettings settings;
     std::vector<std::pair<std::string, float>> regime;
     bool trace = false, autopilot = false;
@@ -309,7 +312,7 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         if (arg == "--car") {
-            cars.push_back(std::atoi(next().c_str()));
+            carNames.push_back(next());
         } else if (arg == "--trace") {
             trace = true;
         } else if (arg == "--plane") {
@@ -364,7 +367,17 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "kestova-drift-probe: unknown regime field '%s'\n", name.c_str());
                     return 2;
                 }
-    if (cars.empty()) cars = {1, 2, 3, 4, 5, 6};
+    for (const std::string& name : carNames) {
+        const auto* car = kestova::scenes::CarCatalog::Find(name);
+        if (car == nullptr) {
+            std::fprintf(stderr, "kestova-drift-probe: unknown car '%s' (see kestova --list)\n",
+                         name.c_str());
+            return 2;
+        }
+        cars.push_back(car->Id());
+    }
+    if (cars.empty())
+        for (const auto* car : kestova::scenes::CarCatalog::All()) cars.push_back(car->Id());
     if (seconds <= 0.0f) seconds = 8.0f + settings.holdSeconds + 4.0f;
     for (int id : cars) {
         const Result r = RunCar(id, settings, seconds, trace, autopilot, plane, keys);

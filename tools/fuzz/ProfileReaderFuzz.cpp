@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "fixtures/saves/FakeLootTable.h"
 #include "saves/Profile.h"
 #include "saves/SaveClock.h"
 #include "saves/SaveFile.h"
@@ -17,13 +18,13 @@ using General::SaveFile;
 
 namespace {
 
-struct Loot : ILootTable {
-    LootTableState state;
-    LootTableState Capture() const override { return state; }
-    std::uint32_t PackageCount() const override { return 8; }
-    std::uint32_t SymbolCount() const override { return 40; }
-    void Restore(const LootTableState& s) override { state = s; }
-};
+// The loot table's sizes the fuzzed profiles are read against.
+testing_support::FakeLoot MakeLoot() {
+    testing_support::FakeLoot loot;
+    loot.packages = 8;
+    loot.symbols = 40;
+    return loot;
+}
 
 struct Upgrades : IUpgradeDurations {
     void InitDuration(ProfileCarUpgrade& u, std::int64_t now) override {
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)init;
-    Loot loot;
+    testing_support::FakeLoot loot = MakeLoot();
     Upgrades upgrades;
     SaveSeams::LootTable = &loot;
     SaveSeams::Upgrades = &upgrades;
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(static_cast<std::int32_t>(written.size()) +
                       40 * static_cast<std::int64_t>(first.Statistics.size()) ==
                   SaveFile::Size(first));
-            Loot again;
+            testing_support::FakeLoot again = MakeLoot();
             SaveSeams::LootTable = &again;
             Profile second;
             Check(SaveFile::ReadFromBytes(written, second));

@@ -19,7 +19,7 @@ void FXController::OnDisable() {
 }
 
 void FXController::ApplyFog() {
-    if (!IgnoreFogSetting && Quality) engine::RenderSettings::fog = Quality->Fog();
+    if (!IgnoreFogSetting && Quality) engine::RenderSettings::Current().fog = Quality->Fog();
 }
 
 void FXController::ApplyQuality() {

@@ -15,7 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
-#include "tests/engine/physics/TestVehicle.h"
+#include "fixtures/physics/TestVehicle.h"
 
 namespace {
 

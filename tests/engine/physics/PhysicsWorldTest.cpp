@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "engine/physics/PhysicsWorld.h"
-#include "tests/engine/physics/TestVehicle.h"
+#include "fixtures/physics/TestVehicle.h"
 
 namespace {
 
@@ -287,6 +287,61 @@ TEST_F(PhysicsWorldTest, RestingOnTheGroundIsOneContactThatLasts) {
     world.DestroyBody(box);
     world.Step(0.02f);
     EXPECT_TRUE(world.collisionEvents().empty());
+}
+
+// Bodies that rest on, roll on or slide along another report one contact and no exits for as long
+// as they touch, though their points wander about the touching distance and a rolling sphere's
+// point is dropped and found again now and then.
+TEST_F(PhysicsWorldTest, TouchingWhileMovingIsOneContactWithoutFlickers) {
+    struct Case {
+        const char* name;
+        ColliderShape shape;
+        Vector3 start;
+        Vector3 gravity;
+        Vector3 velocity;  // held every step
+        float groundTilt;  // degrees about z
+    };
+    const Case cases[] = {
+        {"box sliding on the ground", ColliderShape::Box(Vector3(1.0f, 0.5f, 2.0f)), Vector3(0, 0.3f, 0),
+         Vector3(0, -9.81f, 0), Vector3(0, 0, 6), 0.0f},
+        {"sphere rolling", ColliderShape::Sphere(0.4f), Vector3(0, 0.45f, 0), Vector3(0, -9.81f, 0),
+         Vector3(3, 0, 4), 0.0f},
+        {"capsule rolling", ColliderShape::Capsule(0.3f, 1.6f, 0), Vector3(0, 0.35f, 0),
+         Vector3(0, -9.81f, 0), Vector3(0, 0, 5), 0.0f},
+        {"box sliding down a slope", ColliderShape::Box(Vector3(1.0f)), Vector3(0, 0.6f, 0),
+         Vector3(0, -9.81f, 0), Vector3(0.0f), 25.0f},
+        {"box pressed along a wall", ColliderShape::Box(Vector3(1.0f)), Vector3(0, 0.55f, 0),
+         Vector3(2.0f, 0, 0), Vector3(0, 0, 8), 90.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld w;
+        w.SetGravity(c.gravity);
+        const Quaternion tilt = glm::angleAxis(glm::radians(c.groundTilt), Vector3(0, 0, 1));
+        const BodyId ground = w.CreateBody(BodyType::Static, tilt * Vector3(0, -0.5f, 0), tilt);
+        w.AddCollider(ground, ColliderShape::Box(Vector3(200, 1, 200)));
+        const BodyId body = w.CreateBody(BodyType::Dynamic, tilt * c.start, tilt);
+        w.AddCollider(body, c.shape);
+        w.SetMass(body, 50.0f);
+        w.SetSleepThresholds(body, 0.0f, 0.0f);
+        int enters = 0, exits = 0;
+        for (int i = 0; i < 200; ++i) {
+            if (c.velocity != Vector3(0.0f)) {
+                // Keep the push along the ground and let the contact decide the rest.
+                const Vector3 normal = tilt * Vector3(0, 1, 0);
+                const Vector3 v = w.GetVelocity(body);
+                w.SetVelocity(body, c.velocity + normal * glm::dot(normal, v));
+            }
+            w.Step(0.02f);
+            for (const CollisionEvent& e : w.collisionEvents()) {
+                if (e.body != body) continue;
+                (e.type == ContactEventType::Enter ? enters : exits)++;
+            }
+        }
+        EXPECT_EQ(enters, 1);
+        EXPECT_EQ(exits, 0);
+        EXPECT_GT(glm::length(w.GetVelocity(body)), 1.0f);  // it really moved along
+    }
 }
 
 // ---- triggers ----

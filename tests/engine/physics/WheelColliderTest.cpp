@@ -5,7 +5,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/WheelCollider.h"
-#include "tests/engine/physics/TestVehicle.h"
+#include "fixtures/physics/TestVehicle.h"
 
 namespace {
 
