@@ -179,7 +179,12 @@ struct GlRenderer::Impl {
         ReleaseMultisampled();
         glGenRenderbuffers(1, &msaaColor);
         glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+#ifdef __EMSCRIPTEN__
+        // WebGL2 resolves only into the same format: the page's canvas has no alpha channel.
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGB8, size.x, size.y);
+#else
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+#endif
         glGenRenderbuffers(1, &msaaDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);

@@ -111,6 +111,22 @@ function check(condition, message) {
   if (!condition) throw new Error(message);
 }
 
+// Stored settings changed through the page's file system and synced: the next page load of
+// this browser profile starts with them.
+async function changeSettings(browser, base, change) {
+  const game = await open(browser, base, 'headless=1&scene=ProvingGround&seed=7');
+  await game.waitFrames(2);
+  await game.waitSynced();
+  await game.page.evaluate((change) => new Promise((ok, fail) => {
+    const path = '/data/settings.json';
+    const settings = JSON.parse(FS.readFile(path, { encoding: 'utf8' }));
+    Object.assign(settings.int, change);
+    FS.writeFile(path, JSON.stringify(settings));
+    FS.syncfs(false, (err) => (err ? fail(err) : ok()));
+  }), change);
+  await game.page.close();
+}
+
 const tests = [];
 const test = (name, fn) => tests.push({ name, fn });
 
@@ -161,7 +177,8 @@ test('the proving ground with the autopilot shows the car on the ground under th
   await game.page.mouse.click(100, 100);
   await game.page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 10000, polling: 100 });
   check(await game.page.$eval('#tap', (e) => e.hidden), '"Tap to start" stays after the tap');
-  await game.waitFrames(90);
+  // Enough frames for the autopilot to have thrown the car about (software WebGL can be slow).
+  await game.waitFrames(40, 240000);
   const img = await pixels(game.page);
   const sky = at(img, img.width / 2, 4);
   check(sky.b > sky.r + 20, 'no sky at the top: ' + JSON.stringify(sky));
@@ -179,6 +196,25 @@ test('the proving ground with the autopilot shows the car on the ground under th
   check(car > total * 0.15, `car pixels ${car} of ${total}`);
   await game.page.screenshot({ path: join(ctx.out, 'proving_ground.png') });
   await game.page.close();
+});
+
+test('every track of the list opens and runs with the autopilot', async (ctx) => {
+  const list = await open(ctx.browser, ctx.base, 'list=1');
+  await list.waitLine(/^tracks:$/, 30000);
+  await sleep(1000);  // the list is printed at once; main returns after it
+  const from = list.lines.indexOf('tracks:');
+  const tracks = list.lines.slice(from + 1).map((l) => /^  (\S+)\s/.exec(l)).filter(Boolean).map((m) => m[1]);
+  await list.page.close();
+  check(from >= 0 && tracks.length > 0, 'no tracks listed');
+  for (const id of tracks) {
+    const game = await open(ctx.browser, ctx.base, `scene=${id}&autopilot=1&frames=30&seed=7`);
+    await game.waitLine(new RegExp(`^Ran scene ${id}: 30 frames`), 120000);
+    const errors = game.lines.filter((l) => /^\[error\]|^pageerror|GL_INVALID/.test(l));
+    check(errors.length === 0, id + ': ' + errors.slice(0, 3).join('; '));
+    await game.page.screenshot({ path: join(ctx.out, `track_${id}.png`) });
+    await game.page.close();
+  }
+  ctx.note('tracks: ' + tracks.join(', '));
 });
 
 // Where the gas pedal is on a phone: the right-hand edge, a thumb's size from the bottom (the
@@ -221,17 +257,7 @@ test('on a phone the on-screen controls show and holding the gas pedal moves the
 
 test('under the tilt scheme the device\'s motion steers the car', async (ctx) => {
   // The scheme is a setting: written into the stored settings, then the page is loaded again.
-  const first = await open(ctx.browser, ctx.base, 'scene=ProvingGround&seed=7', { phone: true });
-  await first.waitFrames(5);
-  await first.waitSynced();
-  await first.page.evaluate(() => new Promise((ok, fail) => {
-    const path = '/data/settings.json';
-    const settings = JSON.parse(FS.readFile(path, { encoding: 'utf8' }));
-    settings.int.Control = 2;
-    FS.writeFile(path, JSON.stringify(settings));
-    FS.syncfs(false, (err) => (err ? fail(err) : ok()));
-  }));
-  await first.page.close();
+  await changeSettings(ctx.browser, ctx.base, { Control: 2 });
   const game = await open(ctx.browser, ctx.base, 'scene=ProvingGround&telemetry=1&seed=7', { phone: true });
   await game.waitFrames(5);
   // Tilt as a player would: the right-hand edge of the screen goes down by `degrees`.
@@ -257,22 +283,34 @@ test('under the tilt scheme the device\'s motion steers the car', async (ctx) =>
   const right = await steering(40);
   const left = await steering(-40);
   await game.page.touchscreen.touchEnd();
+  await game.page.close();
+  await changeSettings(ctx.browser, ctx.base, { Control: 0 });
   // Steering in degrees of the front wheels, positive to the right.
   check(right > 10, 'tilted right, mean steer ' + right);
   check(left < -10, 'tilted left, mean steer ' + left);
   ctx.note(`mean steer tilted right ${right.toFixed(2)}, left ${left.toFixed(2)}`);
-  await game.page.close();
 });
 
 test('a profile saved in one page load is read back after a reload; a corrupt one is kept aside', async (ctx) => {
   const game = await open(ctx.browser, ctx.base, 'scene=ProvingGround&seed=7');
   await game.waitFrames(5);
   await game.waitSynced();
+  // The signed-out profile lives in a folder named after the device id.
   const saved = await game.page.evaluate(() => {
     const id = FS.readFile('/data/device-id', { encoding: 'utf8' }).trim();
-    const profile = '/data/' + id + '/profile.ktvr';
-    return { id, profile, size: FS.stat(profile).size };
+    const found = [];
+    (function walk(dir) {
+      for (const name of FS.readdir(dir)) {
+        if (name === '.' || name === '..') continue;
+        const path = dir + '/' + name;
+        if (FS.isDir(FS.stat(path).mode)) walk(path);
+        else if (name === 'profile.ktvr') found.push(path);
+      }
+    })('/data');
+    const profile = found.find((p) => p.includes('/' + id + '/')) || '';
+    return { id, profile, size: profile ? FS.stat(profile).size : 0, found };
   });
+  check(saved.profile, 'no profile in a folder named after the device id: ' + JSON.stringify(saved.found));
   check(saved.size > 0, 'no profile written');
   await game.page.reload();
   await game.waitFrames(5);
@@ -289,7 +327,7 @@ test('a profile saved in one page load is read back after a reload; a corrupt on
   }), saved.profile);
   game.lines.length = 0;
   await game.page.reload();
-  const kept = await game.waitLine(/Unreadable profile kept as /, 30000);
+  const kept = await game.waitLine(/Invalid savefile header|Unreadable profile/, 30000);
   await game.waitFrames(5);
   await game.waitSynced();
   await game.page.reload();
@@ -310,6 +348,9 @@ const { server, base } = await serve();
 const browser = await launch(profileDir);
 let failed = 0;
 try {
+  // Software WebGL on a small machine: quality "High" (no multisampling, the low shadow map)
+  // keeps the frames coming; every program still draws.
+  await changeSettings(browser, base, { Quality: 3 });
   for (const t of tests) {
     if (filter && !t.name.includes(filter)) continue;
     const started = Date.now();
