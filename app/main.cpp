@@ -24,6 +24,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UISystem.h"
 #include "engine/window/Window.h"
 #include "race/telemetry/CarTelemetry.h"
 #include "race/telemetry/TelemetryLog.h"
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
     // Headless keeps the silent output, so sounds still end and loop on time.
     engine.AddSystem<engine::AudioSystem>(!headless);
     engine.AddSystem<engine::AnimatorSystem>();
+    engine.AddSystem<engine::UISystem>();
     // The player options switch the game mixer's snapshots after every scene load.
     GameMixer::Install();
     GameOptions::Install(engine);

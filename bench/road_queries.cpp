@@ -1,10 +1,11 @@
 // Road queries on the longest track (Dune Highway, 4.5 km, 22 blocks): the calls the traffic
 // spawner, the traffic drivers and the progress trackers make many times per physics step.
 // Distances are drawn in advance and spread over the whole road. Each benchmark also reports the
-// heap allocations per query, which must be 0.
+// heap allocations per query (by new in all its forms, malloc and its kin), which must be 0.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -23,19 +24,112 @@ std::atomic<long> g_allocations{0};
 
 }  // namespace
 
-// Counting replacements of the global allocation functions; the compiler cannot see that the
-// pair matches once they are inlined into static initialisers.
+// Counting replacements of the C allocation functions (glibc's own ones do the work), and of every
+// form of operator new on top of them, so that an allocation counts once whichever way it is made:
+// new, aligned new, malloc, calloc, realloc or an aligned malloc. Under a sanitizer, which brings
+// its own allocator, only operator new is counted.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+}
+
+namespace {
+
+void* CountedMalloc(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return std::malloc(size);
+#else
+    return __libc_malloc(size);
+#endif
+}
+
+void* CountedAligned(std::size_t alignment, std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+#else
+    return __libc_memalign(alignment, size);
+#endif
+}
+
+}  // namespace
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+extern "C" {
+void* malloc(std::size_t size) {
+    return CountedMalloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+    return CountedAligned(alignment, size);
+}
+void* memalign(std::size_t alignment, std::size_t size) {
+    return CountedAligned(alignment, size);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+    void* p = CountedAligned(alignment, size);
+    if (p == nullptr) return ENOMEM;
+    *out = p;
+    return 0;
+}
+}
+#endif
+
+// The compiler cannot see that the pairs match once they are inlined into static initialisers.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    if (void* p = CountedMalloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedMalloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedMalloc(size == 0 ? 1 : size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    if (void* p = CountedAligned(static_cast<std::size_t>(alignment), size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return operator new(size, alignment);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
     std::free(p);
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "fixtures/saves/FakeLootTable.h"
 #include "saves/SaveFile.h"
@@ -57,6 +58,7 @@ std::shared_ptr<Profile> RichProfile() {
 }
 
 struct Setup {
+    engine::Engine engine;  // holds the file's plug-ins for the whole run
     testing_support::FakeLoot loot;
     std::shared_ptr<Profile> profile = RichProfile();
     Setup() {
@@ -69,7 +71,7 @@ struct Setup {
             for (std::uint32_t s = 1; s <= 10; ++s) drop.Symbols.push_back(s);
             loot.state.Drops.push_back(drop);
         }
-        SaveSeams::LootTable = &loot;
+        SaveSeams::Current().LootTable = &loot;
     }
 };
 

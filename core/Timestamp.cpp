@@ -2,20 +2,25 @@
 
 #include <chrono>
 
+#include "engine/core/Engine.h"
+
 namespace Orrindale {
 
 namespace {
-std::optional<std::int64_t> g_override;
-}
+// The engine's: a new engine (and code with no engine) runs on the wall clock.
+struct Override {
+    std::optional<std::int64_t> now;
+};
+}  // namespace
 
 std::int64_t Timestamp::Now() {
-    if (g_override) return *g_override;
+    if (const Override* o = engine::FindService<Override>(); o && o->now) return *o->now;
     using namespace std::chrono;
     return floor<seconds>(system_clock::now()).time_since_epoch().count();
 }
 
 void Timestamp::SetOverride(std::optional<std::int64_t> now) {
-    g_override = now;
+    engine::Engine::Current().Services().Get<Override>().now = now;
 }
 
 }  // namespace Orrindale

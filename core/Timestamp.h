@@ -10,8 +10,9 @@ class Timestamp {
 public:
     static std::int64_t Now();
 
-    // Fixes Now() at a value until cleared with nullopt, so that timers that span days can be
-    // tested (and demonstrated) without waiting.
+    // Fixes Now() at a value on the current engine until cleared with nullopt (a new engine runs on
+    // the wall clock), so that timers that span days can be tested (and demonstrated) without
+    // waiting.
     static void SetOverride(std::optional<std::int64_t> now);
 };
 

@@ -1,24 +1,32 @@
 #include "platform/IAnalytics.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
 namespace platform {
 
-namespace {
-IAnalytics* g_current = nullptr;
-}
-
 IAnalytics* IAnalytics::Current() {
-    return g_current;
+    return engine::FindService<IAnalytics>();
 }
 void IAnalytics::SetCurrent(IAnalytics* analytics) {
-    g_current = analytics;
+    engine::Engine* engine = engine::Engine::TryCurrent();
+    if (engine == nullptr) {
+        if (analytics != nullptr)
+            engine::Log::Warning("IAnalytics: connected with no engine running; nothing will use it.");
+        return;
+    }
+    if (analytics != nullptr)
+        engine->Services().Provide<IAnalytics>(*analytics);
+    else
+        engine->Services().Withdraw<IAnalytics>();
 }
 
 void IAnalytics::Log(std::string_view name, const AnalyticsParameters& parameters) {
-    if (g_current != nullptr) g_current->LogEvent(name, parameters);
+    if (IAnalytics* current = Current()) current->LogEvent(name, parameters);
 }
 
 void IAnalytics::Property(std::string_view name, std::string_view value) {
-    if (g_current != nullptr) g_current->SetUserProperty(name, value);
+    if (IAnalytics* current = Current()) current->SetUserProperty(name, value);
 }
 
 }  // namespace platform

@@ -16,6 +16,8 @@ public:
     virtual void LogEvent(std::string_view name, const AnalyticsParameters& parameters = {}) = 0;
     virtual void SetUserProperty(std::string_view name, std::string_view value) = 0;
 
+    // The current engine's (a service on it): a new engine has none, and the one set goes with its
+    // engine. SetCurrent(nullptr) withdraws it.
     static IAnalytics* Current();
     static void SetCurrent(IAnalytics* analytics);
     // Through the current implementation, if any.

@@ -12,6 +12,8 @@ public:
     virtual void SetUserId(std::string_view userId) = 0;
     virtual void ReportException(std::string_view message, std::string_view stackTrace) = 0;
 
+    // The current engine's (a service on it): a new engine has none, and the one set goes with its
+    // engine. SetCurrent(nullptr) withdraws it.
     static ICrashReporter* Current();
     static void SetCurrent(ICrashReporter* reporter);
     // Reports through the current reporter, if any.

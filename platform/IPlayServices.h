@@ -42,6 +42,8 @@ public:
     virtual void CommitUpdate(const SavedGameMetadata& game, const SavedGameMetadataUpdate& update,
                               std::vector<std::uint8_t> bytes, CommitCallback callback) = 0;
 
+    // The current engine's (a service on it): a new engine has none, and the one set goes with its
+    // engine. SetCurrent(nullptr) withdraws it.
     static IPlayServices* Current();
     static void SetCurrent(IPlayServices* services);
 };

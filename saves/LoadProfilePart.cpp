@@ -112,8 +112,8 @@ void LoadProfilePart::Judge(std::shared_ptr<Profile> profile, bool ok, std::int3
                 if (platform::ICrashReporter* reporter = platform::ICrashReporter::Current())
                     reporter->SetUserId(migrated->PlayerId.ToString());
                 // Installed looks are written from part references: resolve them before the upload.
-                if (SaveSeams::VisualParts != nullptr)
-                    Saves::Saves::Rebuild(*migrated, *SaveSeams::VisualParts);
+                if (SaveSeams::Active().VisualParts != nullptr)
+                    Saves::Saves::Rebuild(*migrated, *SaveSeams::Active().VisualParts);
                 deleteOfflineProfile = true;
                 // The upload may answer after the start-up scene is gone: the device copy is
                 // still deleted then.

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/storage/SettingsStore.h"
 #include "saves/SaveClock.h"
 
 namespace Orrindale::Kestova::Saves {
 
-std::shared_ptr<Profile> PlayerProfile::current_;
-std::map<std::uint16_t, ProfileRecords> PlayerProfile::trackRecords_;
-engine::CallbackList<> PlayerProfile::onProfileChange_;
-engine::SettingsStore* PlayerProfile::settings_ = nullptr;
+PlayerProfile::State& PlayerProfile::S() {
+    return engine::Engine::Current().Services().Get<State>();
+}
 
 namespace {
 constexpr const char* kTutorialsKey = "Tutorials";
@@ -19,60 +19,60 @@ constexpr const char* kLastPlayTimeKey = "Tracker.PlayTime.Last";
 }  // namespace
 
 void PlayerProfile::SetCurrentProfile(std::shared_ptr<Profile> profile) {
-    current_ = std::move(profile);
-    trackRecords_.clear();
-    if (current_) LoadTutorials();
-    onProfileChange_.Invoke();
+    S().current = std::move(profile);
+    S().trackRecords.clear();
+    if (S().current) LoadTutorials();
+    S().onProfileChange.Invoke();
 }
 
 void PlayerProfile::SetSettingsStore(engine::SettingsStore* store) {
-    settings_ = store;
+    S().settings = store;
 }
 
 engine::SettingsStore& PlayerProfile::Settings() {
-    return settings_ != nullptr ? *settings_ : engine::SettingsStore::Default();
+    return S().settings != nullptr ? *S().settings : engine::SettingsStore::Default();
 }
 
 void PlayerProfile::LoadTutorials() {
-    current_->Tutorials = ProfileTutorials::FromBits(Settings().GetInt(kTutorialsKey, 0));
+    S().current->Tutorials = ProfileTutorials::FromBits(Settings().GetInt(kTutorialsKey, 0));
 }
 
 void PlayerProfile::SaveTutorials() {
-    Settings().SetInt(kTutorialsKey, current_->Tutorials.ToBits());
+    Settings().SetInt(kTutorialsKey, S().current->Tutorials.ToBits());
     Settings().Save();
 }
 
 void PlayerProfile::LoadTrackers() {
-    current_->Trackers.PlayTime = (Settings().GetInt(kTrackersKey, 0) & 1) != 0;
-    current_->Trackers.LastPlayTime = Settings().GetInt(kLastPlayTimeKey, 0);
+    S().current->Trackers.PlayTime = (Settings().GetInt(kTrackersKey, 0) & 1) != 0;
+    S().current->Trackers.LastPlayTime = Settings().GetInt(kLastPlayTimeKey, 0);
 }
 
 void PlayerProfile::SaveTrackers() {
-    Settings().SetInt(kTrackersKey, current_->Trackers.PlayTime ? 1 : 0);
-    Settings().SetInt(kLastPlayTimeKey, current_->Trackers.LastPlayTime);
+    Settings().SetInt(kTrackersKey, S().current->Trackers.PlayTime ? 1 : 0);
+    Settings().SetInt(kLastPlayTimeKey, S().current->Trackers.LastPlayTime);
     Settings().Save();
 }
 
 ProfileRecords& PlayerProfile::FindRecords(std::uint16_t track, std::uint16_t car) {
-    for (auto& r : current_->Records)
+    for (auto& r : S().current->Records)
         if (r->TrackId == track && r->CarId == car) return *r;
     auto r = std::make_unique<ProfileRecords>();
     r->CarId = car;
     r->TrackId = track;
-    current_->Records.push_back(std::move(r));
-    return *current_->Records.back();
+    S().current->Records.push_back(std::move(r));
+    return *S().current->Records.back();
 }
 
 ProfileRecords& PlayerProfile::FindRecords(std::uint16_t track) {
-    auto it = trackRecords_.find(track);
-    if (it == trackRecords_.end()) it = trackRecords_.emplace(track, CalculateTrackRecord(track)).first;
+    auto it = S().trackRecords.find(track);
+    if (it == S().trackRecords.end()) it = S().trackRecords.emplace(track, CalculateTrackRecord(track)).first;
     return it->second;
 }
 
 ProfileRecords PlayerProfile::CalculateTrackRecord(std::uint16_t track) {
     ProfileRecords agg;
     agg.TrackId = track;
-    for (const auto& r : current_->Records) {
+    for (const auto& r : S().current->Records) {
         if (r->TrackId != track) continue;
         agg.SingleDrift = std::max(agg.SingleDrift, r->SingleDrift);
         agg.AllDrifts = std::max(agg.AllDrifts, r->AllDrifts);
@@ -112,13 +112,13 @@ NewRecords PlayerProfile::UpdateRecords(std::uint16_t track, std::uint16_t car, 
 }
 
 void PlayerProfile::AddUnlockedCar(std::uint16_t id) {
-    current_->UnlockedCars.push_back(ProfilePurchase::Create(id));
+    S().current->UnlockedCars.push_back(ProfilePurchase::Create(id));
 }
 void PlayerProfile::AddUnlockedTrackCategory(std::uint16_t id) {
-    current_->UnlockedTrackCategories.push_back(ProfilePurchase::Create(id));
+    S().current->UnlockedTrackCategories.push_back(ProfilePurchase::Create(id));
 }
 void PlayerProfile::AddUnlockedTrack(std::uint16_t id) {
-    current_->UnlockedTracks.push_back(ProfilePurchase::Create(id));
+    S().current->UnlockedTracks.push_back(ProfilePurchase::Create(id));
 }
 
 namespace {
@@ -128,26 +128,26 @@ bool Contains(const std::vector<ProfilePurchase>& list, std::uint16_t id) {
 }  // namespace
 
 bool PlayerProfile::HasUnlockedCar(std::uint16_t id) {
-    return current_->UnlockContent || Contains(current_->UnlockedCars, id);
+    return S().current->UnlockContent || Contains(S().current->UnlockedCars, id);
 }
 bool PlayerProfile::HasUnlockedTrackCategory(std::uint16_t id) {
-    return Contains(current_->UnlockedTrackCategories, id);
+    return Contains(S().current->UnlockedTrackCategories, id);
 }
 bool PlayerProfile::HasUnlockedTrack(std::uint16_t id) {
-    return Contains(current_->UnlockedTracks, id);
+    return Contains(S().current->UnlockedTracks, id);
 }
 
 ProfileCarCustomization& PlayerProfile::GetCustomization(const CarPreset* car) {
-    for (auto& c : current_->CarCustomizations)
+    for (auto& c : S().current->CarCustomizations)
         if (c->Car == car) return *c;
     auto c = std::make_unique<ProfileCarCustomization>();
     c->Car = car;
-    current_->CarCustomizations.push_back(std::move(c));
-    return *current_->CarCustomizations.back();
+    S().current->CarCustomizations.push_back(std::move(c));
+    return *S().current->CarCustomizations.back();
 }
 
 ProfileCarCustomizationOnWay* PlayerProfile::FindCustomizationOnWay(const CarPreset* car) {
-    for (auto& c : current_->CarCustomizationsOnWay)
+    for (auto& c : S().current->CarCustomizationsOnWay)
         if (c->Car == car) return c.get();
     return nullptr;
 }
@@ -156,70 +156,70 @@ ProfileCarCustomizationOnWay& PlayerProfile::GetCustomizationOnWay(const CarPres
     if (ProfileCarCustomizationOnWay* found = FindCustomizationOnWay(car)) return *found;
     auto c = std::make_unique<ProfileCarCustomizationOnWay>();
     c->Car = car;
-    current_->CarCustomizationsOnWay.push_back(std::move(c));
-    return *current_->CarCustomizationsOnWay.back();
+    S().current->CarCustomizationsOnWay.push_back(std::move(c));
+    return *S().current->CarCustomizationsOnWay.back();
 }
 
 ProfileTrophies* PlayerProfile::FindTrophies(std::uint16_t trackId) {
-    auto it = current_->Trophies.find(trackId);
-    return it == current_->Trophies.end() ? nullptr : &it->second;
+    auto it = S().current->Trophies.find(trackId);
+    return it == S().current->Trophies.end() ? nullptr : &it->second;
 }
 
 ProfileTrophies& PlayerProfile::GetTrophies(std::uint16_t trackId) {
-    return current_->Trophies[trackId];
+    return S().current->Trophies[trackId];
 }
 
 bool PlayerProfile::HasBronzeTrophies(int amount) {
     int count = 0;
-    for (const auto& [id, t] : current_->Trophies)
+    for (const auto& [id, t] : S().current->Trophies)
         if (t.Bronze) ++count;
     return count >= amount;
 }
 
 bool PlayerProfile::HasTrophies(int amount) {
     int count = 0;
-    for (const auto& [id, t] : current_->Trophies) count += int(t.Bronze) + int(t.Silver) + int(t.Gold);
+    for (const auto& [id, t] : S().current->Trophies) count += int(t.Bronze) + int(t.Silver) + int(t.Gold);
     return count >= amount;
 }
 
 void PlayerProfile::ResetNewDailyTasks() {
-    current_->Tutorials.NewDailyTasks = false;
+    S().current->Tutorials.NewDailyTasks = false;
     SaveTutorials();
 }
 
 ProfilePendingUnlock* PlayerProfile::FindPendingUnlock(ProfileUnlockType type) {
-    for (auto& u : current_->PendingUnlocks)
+    for (auto& u : S().current->PendingUnlocks)
         if (u->Type == type) return u.get();
     return nullptr;
 }
 
 ProfilePendingUnlock* PlayerProfile::FindPendingUnlock(std::uint32_t id, ProfileUnlockType type) {
-    for (auto& u : current_->PendingUnlocks)
+    for (auto& u : S().current->PendingUnlocks)
         if (u->Type == type && u->Id == id) return u.get();
     return nullptr;
 }
 
 void PlayerProfile::RemovePendingUnlock(const ProfilePendingUnlock* unlock) {
-    std::erase_if(current_->PendingUnlocks, [unlock](const auto& u) { return u.get() == unlock; });
+    std::erase_if(S().current->PendingUnlocks, [unlock](const auto& u) { return u.get() == unlock; });
 }
 
 bool PlayerProfile::HasCustomRaceTicket(std::int32_t id) {
-    const auto& t = current_->CustomRaceTickets;
+    const auto& t = S().current->CustomRaceTickets;
     return std::find(t.begin(), t.end(), id) != t.end();
 }
 
 void PlayerProfile::AddCustomRaceTicket(std::int32_t id) {
-    if (!HasCustomRaceTicket(id)) current_->CustomRaceTickets.push_back(id);
+    if (!HasCustomRaceTicket(id)) S().current->CustomRaceTickets.push_back(id);
 }
 
 void PlayerProfile::RemoveCustomRaceTicket(std::int32_t id) {
-    auto& t = current_->CustomRaceTickets;
+    auto& t = S().current->CustomRaceTickets;
     auto it = std::find(t.begin(), t.end(), id);
     if (it != t.end()) t.erase(it);
 }
 
 ProfileCarUpgrades* PlayerProfile::FindCarUpgrades(std::uint16_t id) {
-    for (auto& u : current_->CarUpgrades)
+    for (auto& u : S().current->CarUpgrades)
         if (u->CarId == id) return u.get();
     return nullptr;
 }
@@ -236,7 +236,7 @@ int PlayerProfile::ScoreMultiplierUpgrade(std::uint16_t id) {
 }
 
 ProfileCarUpgrade* PlayerProfile::FindCarUpgrade(std::uint16_t id, CarTuningType type) {
-    for (auto& u : current_->PendingCarUpgrades)
+    for (auto& u : S().current->PendingCarUpgrades)
         if (u->CarId == id && u->Type == type) return u.get();
     return nullptr;
 }
@@ -251,13 +251,13 @@ void PlayerProfile::AddCarUpgrade(std::uint16_t carId, CarTuningType type, std::
         created->Stage = stage;
         created->StartedAt = SaveClock::Now();
         u = created.get();
-        current_->PendingCarUpgrades.push_back(std::move(created));
+        S().current->PendingCarUpgrades.push_back(std::move(created));
     }
     u->Duration = duration;
 }
 
 void PlayerProfile::RemoveCarUpgrade(const ProfileCarUpgrade* upgrade) {
-    std::erase_if(current_->PendingCarUpgrades, [upgrade](const auto& u) { return u.get() == upgrade; });
+    std::erase_if(S().current->PendingCarUpgrades, [upgrade](const auto& u) { return u.get() == upgrade; });
 }
 
 void PlayerProfile::RemoveCarUpgrade(std::uint16_t carId, CarTuningType type) {
@@ -265,8 +265,8 @@ void PlayerProfile::RemoveCarUpgrade(std::uint16_t carId, CarTuningType type) {
 }
 
 ProfileCarUpgrades& PlayerProfile::AddCarUpgrades(std::uint16_t carId) {
-    current_->CarUpgrades.push_back(ProfileCarUpgrades::Create(carId));
-    return *current_->CarUpgrades.back();
+    S().current->CarUpgrades.push_back(ProfileCarUpgrades::Create(carId));
+    return *S().current->CarUpgrades.back();
 }
 
 }  // namespace Orrindale::Kestova::Saves

@@ -19,10 +19,10 @@ public:
     // Makes `profile` current, empties the track-record cache, loads the tutorial flags from the
     // settings store, then invokes OnProfileChange.
     static void SetCurrentProfile(std::shared_ptr<Profile> profile);
-    static const std::shared_ptr<Profile>& CurrentProfile() { return current_; }
-    static Profile& Current() { return *current_; }
-    static engine::CallbackList<>& OnProfileChange() { return onProfileChange_; }
-    static std::map<std::uint16_t, ProfileRecords>& TrackRecords() { return trackRecords_; }
+    static const std::shared_ptr<Profile>& CurrentProfile() { return S().current; }
+    static Profile& Current() { return *S().current; }
+    static engine::CallbackList<>& OnProfileChange() { return S().onProfileChange; }
+    static std::map<std::uint16_t, ProfileRecords>& TrackRecords() { return S().trackRecords; }
 
     // The store that holds the device-wide flags ("Tutorials", "Trackers", "Tracker.PlayTime.Last");
     // the process-wide store unless a test sets another (nullptr restores the default).
@@ -33,15 +33,15 @@ public:
     static void LoadTrackers();
     static void SaveTrackers();
 
-    static std::uint16_t& LastCarId() { return current_->LastCarId; }
-    static std::uint64_t& Coins() { return current_->Coins; }
-    static std::uint64_t& GoldBars() { return current_->GoldBars; }
-    static std::uint32_t& Spins() { return current_->Wheelspins.Spins; }
-    static std::uint32_t& TotalSpinsUsed() { return current_->Wheelspins.TotalUsed; }
-    static ProfileTrackers& Trackers() { return current_->Trackers; }
-    static ProfileTutorials& Tutorials() { return current_->Tutorials; }
-    static ProfileDailyTasks& DailyTasks() { return current_->DailyTasks; }
-    static ProfileWheelspins& Wheelspins() { return current_->Wheelspins; }
+    static std::uint16_t& LastCarId() { return S().current->LastCarId; }
+    static std::uint64_t& Coins() { return S().current->Coins; }
+    static std::uint64_t& GoldBars() { return S().current->GoldBars; }
+    static std::uint32_t& Spins() { return S().current->Wheelspins.Spins; }
+    static std::uint32_t& TotalSpinsUsed() { return S().current->Wheelspins.TotalUsed; }
+    static ProfileTrackers& Trackers() { return S().current->Trackers; }
+    static ProfileTutorials& Tutorials() { return S().current->Tutorials; }
+    static ProfileDailyTasks& DailyTasks() { return S().current->DailyTasks; }
+    static ProfileWheelspins& Wheelspins() { return S().current->Wheelspins; }
 
     // The entry for (track, car), appended zeroed when missing.
     static ProfileRecords& FindRecords(std::uint16_t track, std::uint16_t car);
@@ -74,8 +74,8 @@ public:
     static ProfilePendingUnlock* FindPendingUnlock(std::uint32_t id, ProfileUnlockType type);
     static void RemovePendingUnlock(const ProfilePendingUnlock* unlock);
 
-    static bool HasCoins(std::uint32_t amount) { return current_->Coins >= amount; }
-    static bool HasGoldBars(std::uint32_t amount) { return current_->GoldBars >= amount; }
+    static bool HasCoins(std::uint32_t amount) { return S().current->Coins >= amount; }
+    static bool HasGoldBars(std::uint32_t amount) { return S().current->GoldBars >= amount; }
 
     static bool HasCustomRaceTicket(std::int32_t id);
     static void AddCustomRaceTicket(std::int32_t id);
@@ -90,17 +90,22 @@ public:
     static void RemoveCarUpgrade(std::uint16_t carId, CarTuningType type);
     static ProfileCarUpgrades& AddCarUpgrades(std::uint16_t carId);
 
-    static bool HasTrackEventTicket() { return current_->TrackEventTicket; }
-    static void GiveTrackEventTicket() { current_->TrackEventTicket = true; }
-    static void ConsumeTrackEventTicket() { current_->TrackEventTicket = false; }
+    static bool HasTrackEventTicket() { return S().current->TrackEventTicket; }
+    static void GiveTrackEventTicket() { S().current->TrackEventTicket = true; }
+    static void ConsumeTrackEventTicket() { S().current->TrackEventTicket = false; }
 
 private:
     static ProfileRecords CalculateTrackRecord(std::uint16_t track);
 
-    static std::shared_ptr<Profile> current_;
-    static std::map<std::uint16_t, ProfileRecords> trackRecords_;
-    static engine::CallbackList<> onProfileChange_;
-    static engine::SettingsStore* settings_;
+    // The current profile and what hangs on it belong to the engine (a service with defaults):
+    // a new engine starts with no profile, no cached records, no listeners and the default store.
+    struct State {
+        std::shared_ptr<Profile> current;
+        std::map<std::uint16_t, ProfileRecords> trackRecords;
+        engine::CallbackList<> onProfileChange;
+        engine::SettingsStore* settings = nullptr;
+    };
+    static State& S();
 };
 
 }  // namespace Orrindale::Kestova::Saves

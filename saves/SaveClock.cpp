@@ -3,21 +3,27 @@
 #include <chrono>
 #include <limits>
 
+#include "engine/core/Engine.h"
+
 namespace Orrindale::Kestova::Saves {
 
 namespace {
-std::optional<std::int64_t> g_pinned;
-}
+// The engine's: a new engine (and code with no engine) runs on the wall clock.
+struct Pinned {
+    std::optional<std::int64_t> seconds;
+};
+}  // namespace
 
 std::int64_t SaveClock::Now() {
-    if (g_pinned) return *g_pinned;
+    if (const Pinned* pinned = engine::FindService<Pinned>(); pinned && pinned->seconds)
+        return *pinned->seconds;
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
 void SaveClock::Pin(std::optional<std::int64_t> seconds) {
-    g_pinned = seconds;
+    engine::Engine::Current().Services().Get<Pinned>().seconds = seconds;
 }
 
 std::int64_t SaveClock::Elapsed(std::int64_t from, std::int64_t to) {

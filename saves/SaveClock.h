@@ -1,6 +1,6 @@
 #pragma once
-// Unix seconds for everything the profile stamps. Tests pin the clock so that files and timers
-// are reproducible.
+// Unix seconds for everything the profile stamps. Tests pin the current engine's clock so that
+// files and timers are reproducible; a new engine runs on the wall clock.
 #include <cstdint>
 #include <optional>
 

@@ -169,7 +169,7 @@ private:
     }
     // Stored ids out of range leave the deal unloaded (package) or drop the symbol.
     void Finished(LootTableState& state) {
-        ILootTable* table = SaveSeams::LootTable;
+        ILootTable* table = SaveSeams::Active().LootTable;
         if (table == nullptr || state.PackageId == 0) return;
         if (state.PackageId > table->PackageCount()) {
             engine::Log::Warning("Savefile names loot package " + std::to_string(state.PackageId) + " of " +
@@ -207,11 +207,11 @@ void SaveFileReader::ParseBody(ByteReader& in, Profile& p, int v, std::uint32_t 
     ProfileBody(fields, body);
 
     // Fix-ups by the features that own the numbers.
-    if (IUpgradeDurations* upgrades = SaveSeams::Upgrades) {
+    if (IUpgradeDurations* upgrades = SaveSeams::Active().Upgrades) {
         const std::int64_t now = SaveClock::Now();
         for (auto& u : p.PendingCarUpgrades) upgrades->InitDuration(*u, now);
     }
-    if (IDailyGoalTargets* dailyGoals = SaveSeams::DailyGoals)
+    if (IDailyGoalTargets* dailyGoals = SaveSeams::Active().DailyGoals)
         dailyGoals->FixupTargets(p.DailyTasks, fields.Targets());
 }
 

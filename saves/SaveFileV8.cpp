@@ -120,7 +120,8 @@ Snapshot Snapshot::Create(const Profile& p) {
     Narrow<std::uint8_t>(dailies.Tasks.size(), "daily goal count");
     for (const auto& task : dailies.Tasks) {
         std::uint32_t target = 0;
-        if (SaveSeams::DailyGoals == nullptr || !SaveSeams::DailyGoals->TryGetTarget(task->Id, target)) {
+        if (SaveSeams::Active().DailyGoals == nullptr ||
+            !SaveSeams::Active().DailyGoals->TryGetTarget(task->Id, target)) {
             target = 0;
             for (const SaveFileTarget& t : dailies.FileTargets)
                 if (t.Id == task->Id) target = t.Target;
@@ -128,12 +129,12 @@ Snapshot Snapshot::Create(const Profile& p) {
         s.DailyGoals.Goals.push_back({*task, target});
     }
 
-    if (SaveSeams::LootTable != nullptr) s.Loot = SaveSeams::LootTable->Capture();
-    if (SaveSeams::RaceEvents != nullptr) s.Events = SaveSeams::RaceEvents->Capture();
+    if (SaveSeams::Active().LootTable != nullptr) s.Loot = SaveSeams::Active().LootTable->Capture();
+    if (SaveSeams::Active().RaceEvents != nullptr) s.Events = SaveSeams::Active().RaceEvents->Capture();
 
     // Installed looks are written from the part references when cars and parts are known;
     // without them the ids as read are written back unchanged.
-    if (const IVisualParts* parts = SaveSeams::VisualParts) {
+    if (const IVisualParts* parts = SaveSeams::Active().VisualParts) {
         for (const auto& c : p.CarCustomizations)
             if (c->Car != nullptr) s.Customizations.push_back(IdsOf(*c, *parts));
         for (const auto& c : p.CarCustomizationsOnWay) {

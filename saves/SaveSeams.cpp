@@ -1,19 +1,17 @@
 #include "saves/SaveSeams.h"
 
+#include "engine/core/Engine.h"
+
 namespace Orrindale::Kestova::Saves {
 
-IDailyGoalTargets* SaveSeams::DailyGoals = nullptr;
-ILootTable* SaveSeams::LootTable = nullptr;
-IRaceEventSlots* SaveSeams::RaceEvents = nullptr;
-IUpgradeDurations* SaveSeams::Upgrades = nullptr;
-IVisualParts* SaveSeams::VisualParts = nullptr;
+SaveSeams& SaveSeams::Current() {
+    return engine::Engine::Current().Services().Get<SaveSeams>();
+}
 
-void SaveSeams::ClearAll() {
-    DailyGoals = nullptr;
-    LootTable = nullptr;
-    RaceEvents = nullptr;
-    Upgrades = nullptr;
-    VisualParts = nullptr;
+const SaveSeams& SaveSeams::Active() {
+    static const SaveSeams none;
+    engine::Engine* engine = engine::Engine::TryCurrent();
+    return engine ? engine->Services().Get<SaveSeams>() : none;
 }
 
 }  // namespace Orrindale::Kestova::Saves

@@ -74,15 +74,21 @@ public:
     virtual const BasePart* FindPart(const CarPreset& car, int category, std::uint8_t id) const = 0;
 };
 
-class SaveSeams {
-public:
-    static IDailyGoalTargets* DailyGoals;
-    static ILootTable* LootTable;
-    static IRaceEventSlots* RaceEvents;
-    static IUpgradeDurations* Upgrades;
-    static IVisualParts* VisualParts;
+// The features above plug into the profile file through the current engine (a service with
+// defaults): the meta layer, tools and tests fill in the engine that reads and writes the file. A
+// new engine has none, and with none (or no engine at all) the reader and writer keep what the
+// file says.
+struct SaveSeams {
+    IDailyGoalTargets* DailyGoals = nullptr;
+    ILootTable* LootTable = nullptr;
+    IRaceEventSlots* RaceEvents = nullptr;
+    IUpgradeDurations* Upgrades = nullptr;
+    IVisualParts* VisualParts = nullptr;
 
-    static void ClearAll();
+    // The current engine's, to fill in.
+    static SaveSeams& Current();
+    // The current engine's, or none when no engine runs (the codec reads these).
+    static const SaveSeams& Active();
 };
 
 }  // namespace Orrindale::Kestova::Saves

@@ -69,7 +69,7 @@ void SaveSystem::SaveProfile(std::shared_ptr<Profile> profile, SaveCallback call
 }
 
 void SaveSystem::ReadProfile(std::shared_ptr<Profile> profile, ReadCallback callback) {
-    if (SaveSeams::DailyGoals != nullptr) SaveSeams::DailyGoals->ResetTargets();
+    if (SaveSeams::Active().DailyGoals != nullptr) SaveSeams::Active().DailyGoals->ResetTargets();
     CurrentSaves().ReadProfile(profile, std::move(callback));
     if (profile->PlayerId.IsEmpty()) profile->PlayerId = Guid::NewGuid();
     if (platform::ICrashReporter* reporter = platform::ICrashReporter::Current())

@@ -35,7 +35,8 @@ void Saves::Disable() {
 
 void Saves::OnProfileChange() {
     const auto& profile = PlayerProfile::CurrentProfile();
-    if (profile && SaveSeams::VisualParts != nullptr) Rebuild(*profile, *SaveSeams::VisualParts);
+    if (profile && SaveSeams::Active().VisualParts != nullptr)
+        Rebuild(*profile, *SaveSeams::Active().VisualParts);
 }
 
 void Saves::Rebuild(Profile& profile, const IVisualParts& parts) {

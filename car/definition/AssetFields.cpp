@@ -67,7 +67,9 @@ void AssetFields::Read(std::string_view key, int& out, Range range) {
     if (const nlohmann::json* v = Get(key)) {
         const std::optional<int> value =
             engine::JsonInteger<int>(*v, static_cast<int>(range.min), static_cast<int>(range.max));
-        if (!value) Fail(key, fmt::format("{} is not a whole number {}", v->dump(), RangeText(range)));
+        if (!value)
+            Fail(key, fmt::format("{} is not a whole number {}", engine::detail::JsonExcerpt(*v),
+                                  RangeText(range)));
         out = *value;
     }
 }

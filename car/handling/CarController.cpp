@@ -201,7 +201,12 @@ void CarController::UpdateEngine(float dt) {
             if (auto& collider = Wheels[static_cast<std::size_t>(i)].WheelCollider)
                 collider->motorTorque = 0.0f;
     } else if (CurrentAcceleration * static_cast<float>(CarDirection()) < 0.0f) {
-        CurrentBrake = MaxBrakeTorque();  // throttle against the motion brakes
+        // Throttle against the motion brakes, and the engine lets go of the wheels: the torque of
+        // the last forward step would otherwise drive them on against the brakes.
+        CurrentBrake = MaxBrakeTorque();
+        for (int i = FirstDriveWheel; i <= LastDriveWheel; ++i)
+            if (auto& collider = Wheels[static_cast<std::size_t>(i)].WheelCollider)
+                collider->motorTorque = 0.0f;
     } else {
         float torque = CurrentAcceleration * CarConfig.MotorTorqueFromRpmCurve.Evaluate(EngineRPM * 0.001f) *
                        MaxMotorTorque * gearRatio;
@@ -224,10 +229,20 @@ void CarController::UpdateGearBox(float dt, float /*wheelRpm*/) {
             slipping = true;
 
     const int before = CurrentGear;
+    // While the handbrake holds the rear wheels, and until the engine has caught up with the
+    // road again after it, down-shifts follow the road speed: the locked wheels stop the engine's
+    // revs, not the car, and shifting down to them would throw the engine against the limiter
+    // once they let go.
+    const float roadRpm = RoadRpm();
+    if (CurrentHandbrake > 0.0f)
+        handbrakeHold_ = true;
+    else if (EngineRPM >= 0.9f * roadRpm)
+        handbrakeHold_ = false;
+    const float shiftRpm = handbrakeHold_ ? std::max(EngineRPM, roadRpm) : EngineRPM;
     if (!slipping && EngineRPM > RpmToNextGear() && CurrentGear >= 0 && CurrentGear < topGear) {
         CurrentGear += 1;
-    } else if (EngineRPM < RpmToPrevGear() && CurrentGear >= 1) {
-        if (CurrentGear > 1 || EngineRPM <= GetMinRPM()) CurrentGear -= 1;
+    } else if (shiftRpm < RpmToPrevGear() && CurrentGear >= 1) {
+        if (CurrentGear > 1 || shiftRpm <= GetMinRPM()) CurrentGear -= 1;
     }
     if (CurrentGear != before) {
         const float oldRatio = AllGearsRatio[static_cast<std::size_t>(before + 1)];
@@ -253,6 +268,17 @@ void CarController::UpdateGearBox(float dt, float /*wheelRpm*/) {
             CurrentGear = 0;
         }
     }
+}
+
+float CarController::RoadRpm() const {
+    if (AllGearsRatio.empty()) return 0.0f;
+    const auto& collider = Wheels[static_cast<std::size_t>(FirstDriveWheel)].WheelCollider;
+    if (!collider || collider->radius <= 0.0f) return 0.0f;
+    // The wheels roll with the part of the motion along the car: less of it in a slide.
+    const engine::Rigidbody* body = rigidbody();
+    const float along = body ? std::fabs(engine::Vec::Dot(body->velocity(), transform().forward())) : 0.0f;
+    const float wheelRpm = along / (2.0f * engine::Mathf::PI * collider->radius) * 60.0f;
+    return std::fabs(wheelRpm * AllGearsRatio[static_cast<std::size_t>(CurrentGear + 1)]);
 }
 
 void CarController::ApplyBrakes() {

@@ -172,6 +172,9 @@ private:
     void UpdateSteering(float dt);
     void UpdateEngine(float dt);
     void UpdateGearBox(float dt, float wheelRpm);
+    // The engine speed the road speed gives in the current gear, wheels rolling along the car.
+    float RoadRpm() const;
+    bool handbrakeHold_ = false;  // the gearbox follows the road speed (see UpdateGearBox)
     void ApplyBrakes();
     int MeasureSlips();
     void SlowOnBrakingGround(int wheelsOnBrakingGround, float dt);

@@ -5,7 +5,7 @@
 namespace GameBalance {
 
 void DriftDifficultySettings::FromJson(const nlohmann::json& json) {
-    engine::ReadField(json, "WaitEndDriftTime", WaitEndDriftTime);
+    engine::ReadNumber(json, "WaitEndDriftTime", WaitEndDriftTime, 0.0f, 60.0f);
 }
 
 }  // namespace GameBalance

@@ -12,7 +12,7 @@ int GraphicsSettings::TargetFPS() const {
 void GraphicsSettings::FromJson(const nlohmann::json& json) {
     engine::ReadInteger(json, "m_TargetFPSStandalone", m_TargetFPSStandalone, 1, kMaxTargetFPS);
     engine::ReadInteger(json, "m_TargetFPSMobile", m_TargetFPSMobile, 1, kMaxTargetFPS);
-    engine::ReadField(json, "m_TrailOffsetY", m_TrailOffsetY);
+    engine::ReadNumber(json, "m_TrailOffsetY", m_TrailOffsetY, -10.0f, 10.0f);
 }
 
 }  // namespace GameBalance

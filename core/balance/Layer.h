@@ -14,6 +14,8 @@ struct Layer {
 // Through the checked integer reader: a layer is a whole number 0 to 31.
 inline void from_json(const nlohmann::json& json, Layer& layer) {
     const std::optional<int> value = engine::JsonInteger<int>(json, 0, Layer::kMax);
-    if (!value) throw std::out_of_range("a layer must be a whole number from 0 to 31, not " + json.dump());
+    if (!value)
+        throw std::out_of_range("a layer must be a whole number from 0 to 31, not " +
+                                engine::detail::JsonExcerpt(json));
     layer.value = *value;
 }

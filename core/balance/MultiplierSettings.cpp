@@ -10,7 +10,7 @@ float MultiplierSettings::Item(int i) const {
 }
 
 void MultiplierSettings::FromJson(const nlohmann::json& json) {
-    engine::ReadField(json, "RequiredScore", RequiredScore);
+    engine::ReadNumbers(json, "RequiredScore", RequiredScore, 0.0f, 1e9f);
 }
 
 }  // namespace GameBalance

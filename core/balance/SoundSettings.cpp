@@ -27,7 +27,7 @@ void SoundSettings::FromJson(const nlohmann::json& json) {
     engine::ReadField(json, "m_MuteSnapshot", m_MuteSnapshot);
     engine::ReadField(json, "m_AsphaltSlip", m_AsphaltSlip);
     engine::ReadField(json, "m_GroundSlip", m_GroundSlip);
-    engine::ReadField(json, "m_CollisionSoundMultiplayer", m_CollisionSoundMultiplayer);
+    engine::ReadNumber(json, "m_CollisionSoundMultiplayer", m_CollisionSoundMultiplayer, 0.0f, 1000.0f);
     if (std::vector<int> layers; json.contains("m_Layers") && !json["m_Layers"].is_null() &&
                                  engine::ReadIntegers(json, "m_Layers", layers, 0, Layer::kMax)) {
         m_Layers.clear();

@@ -11,6 +11,11 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
+// Every live engine, oldest first: when the newest goes, the one before it is current again.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> live;
+    return live;
+}
 
 double SteadySeconds() {
     using namespace std::chrono;
@@ -41,6 +46,7 @@ Engine::Engine(EngineConfig config)
       templates_(std::make_unique<Scene>("Templates", -1)) {
     if (g_current != nullptr) Log::Warning("A second engine was created; the newest one is current.");
     g_current = this;
+    LiveEngines().push_back(this);
     persistent_->loaded_ = true;
     // Objects created before any scene is loaded land here.
     scenes_.push_back(std::make_unique<Scene>("Untitled", -1));
@@ -59,7 +65,8 @@ Engine::~Engine() {
     templates_.reset();
     systems_.clear();
     services_.Clear();
-    if (g_current == this) g_current = nullptr;
+    std::erase(LiveEngines(), this);
+    if (g_current == this) g_current = LiveEngines().empty() ? nullptr : LiveEngines().back();
 }
 
 Engine& Engine::Current() {

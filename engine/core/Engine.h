@@ -1,7 +1,8 @@
 #pragma once
 // The engine: the loaded scenes and their objects, the clock, the frame loop, routines and the
 // plugged-in systems. One Engine exists at a time; the static facades (Time, SceneManager,
-// GameObject::Create ...) talk to the current one. Tests make their own, headless.
+// GameObject::Create ...) talk to the current one. Tests make their own, headless. An engine made
+// while another lives is current until it goes; then the earlier one is current again.
 #include <functional>
 #include <memory>
 #include <string>

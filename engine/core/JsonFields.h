@@ -77,7 +77,15 @@ std::optional<T> JsonInteger(const nlohmann::json& value, T min = std::numeric_l
 }
 
 namespace detail {
+// A short quote of a value for a message. Nested lists and objects are described, not written
+// out: writing one recurses once per level, and a hostile file can nest a million deep.
 inline std::string JsonExcerpt(const nlohmann::json& value) {
+    if (value.is_structured()) {
+        bool flat = value.size() <= 8;
+        for (const auto& item : value) flat = flat && !item.is_structured();
+        if (!flat && value.is_array()) return fmt::format("a list of {} entries", value.size());
+        if (!flat) return fmt::format("an object of {} keys", value.size());
+    }
     std::string text = value.dump();
     if (text.size() > 40) text = text.substr(0, 40) + "...";
     return text;
@@ -159,6 +167,44 @@ template <class T>
 struct IsAssetReferenceList<std::vector<AssetReference<T>>> : std::true_type {};
 }  // namespace detail
 
+// A number in [min, max] for a float field: outside it (or not a number) one line is logged and
+// `out` keeps what it held, as ReadInteger does. False when refused.
+inline bool ReadNumber(const nlohmann::json& json, std::string_view key, float& out, float min, float max) {
+    auto it = json.find(key);
+    if (it == json.end() || it->is_null()) return true;
+    if (it->is_number()) {
+        const double d = it->get<double>();
+        if (d >= min && d <= max) {
+            out = static_cast<float>(d);
+            return true;
+        }
+    }
+    Log::Error(fmt::format("{}: {} is not a number from {} to {}; keeping {}", detail::JsonWhere(key),
+                           detail::JsonExcerpt(*it), min, max, out));
+    return false;
+}
+
+// A list of numbers, each in [min, max]; with any entry refused the whole list keeps its default.
+inline bool ReadNumbers(const nlohmann::json& json, std::string_view key, std::vector<float>& out, float min,
+                        float max) {
+    auto it = json.find(key);
+    if (it == json.end() || it->is_null()) return true;
+    std::vector<float> values;
+    bool ok = it->is_array();
+    for (std::size_t i = 0; ok && i < it->size(); ++i) {
+        const auto& item = (*it)[i];
+        ok = item.is_number() && item.get<double>() >= min && item.get<double>() <= max;
+        if (ok) values.push_back(static_cast<float>(item.get<double>()));
+    }
+    if (!ok) {
+        Log::Error(fmt::format("{}: {} is not a list of numbers from {} to {}; keeping the default",
+                               detail::JsonWhere(key), detail::JsonExcerpt(*it), min, max));
+        return false;
+    }
+    out = std::move(values);
+    return true;
+}
+
 // A colour as [r, g, b] or [r, g, b, a], or {"r":..,"g":..,"b":..,"a":..}; missing alpha is 1.
 inline void ReadColor(const nlohmann::json& j, Color& out) {
     if (j.is_array()) {
@@ -191,6 +237,14 @@ void ReadField(const nlohmann::json& json, std::string_view key, T& out) {
         ReadIntegers(json, key, out);
     } else if constexpr (std::is_same_v<T, float>) {
         out = JsonFloat(value, key);
+    } else if constexpr (std::is_same_v<T, std::vector<float>>) {
+        if (!value.is_array())
+            throw std::invalid_argument(
+                fmt::format("{}: expected a list of numbers", detail::JsonWhere(key)));
+        std::vector<float> numbers;
+        numbers.reserve(value.size());
+        for (const auto& item : value) numbers.push_back(JsonFloat(item, key));
+        out = std::move(numbers);
     } else if constexpr (std::is_same_v<T, Color>) {
         ReadColor(value, out);
     } else if constexpr (requires { out.FromJson(value); }) {

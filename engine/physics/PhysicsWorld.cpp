@@ -155,6 +155,8 @@ void PhysicsWorld::SetBodyType(BodyId id, BodyType type) {
     b->kinematicMove = false;
     impl_->ForgetBodyPairs(*b);
     impl_->RebuildBody(*b);
+    // Steps no longer track a static body's pose: it rests where it is now.
+    if (type == BodyType::Static) impl_->ObjectPose(*b, b->prevPosition, b->prevRotation);
     b->rb->activate(true);
 }
 int PhysicsWorld::GetBodyLayer(BodyId id) const {

@@ -18,6 +18,8 @@ PhysicsWorld::Impl::Impl() {
     world.getSolverInfo().m_numIterations = 10;
     // Let the solver push resting stacks apart without adding energy.
     world.getSolverInfo().m_splitImpulse = true;
+    // Only what moves gets its box refreshed each tick: static bodies and triggers sleep.
+    world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -57,6 +59,7 @@ void PhysicsWorld::Impl::SyncTriggers(BodyRec& b) {
 }
 
 void PhysicsWorld::Impl::BuildShape(ColliderRec& c) {
+    ++shapeEpoch;
     c.btShape.reset();
     c.meshInterface.reset();
     c.meshIndices.clear();
@@ -280,7 +283,9 @@ void PhysicsWorld::Impl::UpdateTriggerObject(ColliderRec& c) {
     flags |= b.type == BodyType::Static ? btCollisionObject::CF_STATIC_OBJECT
                                         : btCollisionObject::CF_KINEMATIC_OBJECT;
     c.trigger->setCollisionFlags(flags);
-    c.trigger->forceActivationState(DISABLE_DEACTIVATION);
+    // A static trigger never moves: asleep, the world leaves its box alone (it still meets what
+    // moves through it). Triggers that move with their body stay awake.
+    c.trigger->forceActivationState(b.type == BodyType::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     c.trigger->setWorldTransform(ObjectTransform(b) * ColliderLocal(c));
     if (b.inWorld) {
         const int layer = LayerOf(c);

@@ -100,6 +100,9 @@ struct BodyRec {
     btVector3 tickLinear{0, 0, 0};  // velocities entering the solver, for impact reports
     btVector3 tickAngular{0, 0, 0};
     std::vector<WheelCollider*> wheels;
+    // While the wheels step: the objects near their rays, found once for all of them.
+    std::vector<btBroadphaseProxy*> wheelCandidates;
+    bool wheelCandidatesValid = false;
 };
 
 struct ColliderRec {
@@ -274,8 +277,16 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
                const QueryFilter& filter, bool all, RaycastHit* closest, std::vector<RaycastHit>* hits) const;
 
     // ---- wheels ----
-    bool CastWheel(BodyId self, const Vector3& origin, const Vector3& direction, float length,
-                   float sphereRadius, WheelGroundHit& out) override;
+    bool CastWheel(BodyId self, WheelCollider& wheel, const Vector3& origin, const Vector3& direction,
+                   float length, float sphereRadius, WheelGroundHit& out) override;
+    // A wheel ray among the body's candidates; static meshes answer from the wheel's triangles.
+    bool WheelRay(const BodyRec& b, WheelCollider& wheel, const Vector3& origin, const Vector3& direction,
+                  float maxDistance, const QueryFilter& filter, RaycastHit* closest);
+    // True when `o` is a static mesh and the ray was tested against its triangles around the wheel.
+    bool RayOnGroundTriangles(const btCollisionObject* o, WheelCollider& wheel, RayCallback& cb);
+    void GatherWheelCandidates(BodyRec& b, const Vector3& position, const Quaternion& rotation);
+    // Bumped whenever a shape is built or goes, so that kept triangles never outlive their mesh.
+    std::uint64_t shapeEpoch = 1;
     void ApplyGroundImpulse(BodyId ground, const Vector3& point, const Vector3& impulse) override;
     void StepWheels(BodyRec& b, float h);
 
@@ -295,6 +306,9 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
     void EmitTrigger(ContactEventType type, const PairState& st);
     void PostTick();
     void Step(float dt);
+    void OptimizeFixedTree();
+    float tickSeconds = 0.0f;  // of the tick being stepped
+    int fixedTreeLeaves = 0;
 };
 
 }  // namespace engine

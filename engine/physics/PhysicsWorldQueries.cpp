@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "engine/physics/WheelCollider.h"
 
 namespace engine {
 
@@ -277,8 +280,162 @@ bool PhysicsWorld::Impl::Sweep(const Vector3& origin, float radius, const Vector
     return true;
 }
 
-bool PhysicsWorld::Impl::CastWheel(BodyId self, const Vector3& origin, const Vector3& direction, float length,
-                                   float sphereRadius, WheelGroundHit& out) {
+namespace {
+
+struct ProxyCollector : public btBroadphaseAabbCallback {
+    std::vector<btBroadphaseProxy*>* out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        out->push_back(const_cast<btBroadphaseProxy*>(proxy));
+        return true;
+    }
+};
+
+struct TriangleCollector : public btTriangleCallback {
+    WheelCollider::GroundTriangles* cache = nullptr;
+    void processTriangle(btVector3* triangle, int part, int index) override {
+        for (int i = 0; i < 3; ++i) cache->corners.push_back(ToGlm(triangle[i]));
+        const Vector3 a = ToGlm(triangle[0]), b = ToGlm(triangle[1]), c = ToGlm(triangle[2]);
+        cache->bounds.push_back(glm::min(a, glm::min(b, c)) - Vector3(0.01f));
+        cache->bounds.push_back(glm::max(a, glm::max(b, c)) + Vector3(0.01f));
+        cache->parts.push_back(part);
+        cache->triangles.push_back(index);
+    }
+};
+
+// Reports a triangle hit to the ray's callback as Bullet's own walk over a mesh does.
+struct MeshRayBridge : public btTriangleRaycastCallback {
+    MeshRayBridge(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result,
+                  const btCollisionObject* object, const btTransform& meshToWorld)
+        : btTriangleRaycastCallback(from, to, result.m_flags),
+          result_(result),
+          object_(object),
+          meshToWorld_(meshToWorld) {}
+    btScalar reportHit(const btVector3& normalLocal, btScalar fraction, int part, int index) override {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = part;
+        info.m_triangleIndex = index;
+        btCollisionWorld::LocalRayResult r(object_, &info, meshToWorld_.getBasis() * normalLocal, fraction);
+        return result_.addSingleResult(r, true);
+    }
+
+private:
+    btCollisionWorld::RayResultCallback& result_;
+    const btCollisionObject* object_;
+    btTransform meshToWorld_;
+};
+
+// The margin the triangles are gathered with around a wheel's ray: a car at 200 km/h crosses it in
+// a few steps.
+constexpr float kGroundTriangleMargin = 1.5f;
+
+}  // namespace
+
+// One broadphase query for all the wheels' rays of a body: their common box.
+void PhysicsWorld::Impl::GatherWheelCandidates(BodyRec& b, const Vector3& position,
+                                               const Quaternion& rotation) {
+    b.wheelCandidates.clear();
+    b.wheelCandidatesValid = false;
+    const Vector3 down = rotation * Vector3(0.0f, -1.0f, 0.0f);
+    Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (const WheelCollider* w : b.wheels) {
+        if (w->castMode == WheelCastMode::Sphere) return;  // sweeps keep their own query
+        const Vector3 origin = position + rotation * w->bodyPoint_;
+        const float length = std::max(w->suspensionDistance, 0.0f) + w->radius;
+        const Vector3 end = origin + down * std::max(length, 1e-4f);
+        lo = glm::min(lo, glm::min(origin, end));
+        hi = glm::max(hi, glm::max(origin, end));
+    }
+    if (b.wheels.empty()) return;
+    const Vector3 pad(0.05f);
+    ProxyCollector collector;
+    collector.out = &b.wheelCandidates;
+    broadphase.aabbTest(ToBt(lo - pad), ToBt(hi + pad), collector);
+    b.wheelCandidatesValid = true;
+}
+
+bool PhysicsWorld::Impl::WheelRay(const BodyRec& b, WheelCollider& wheel, const Vector3& origin,
+                                  const Vector3& direction, float maxDistance, const QueryFilter& filter,
+                                  RaycastHit* closest) {
+    const float len = glm::length(direction);
+    if (len < 1e-9f || !(maxDistance > 0.0f)) return false;
+    const float dist = std::min(maxDistance, kMaxQueryDistance);
+    RayCallback cb;
+    cb.filter = filter;
+    cb.from = ToBt(origin);
+    cb.to = ToBt(origin + direction / len * dist);
+    cb.length = dist;
+    // What the world's ray test does with each object its ray crosses, over the objects near all
+    // the wheels' rays: a superset of those, so the same closest hit.
+    const btTransform from(btQuaternion::getIdentity(), cb.from), to(btQuaternion::getIdentity(), cb.to);
+    for (btBroadphaseProxy* proxy : b.wheelCandidates) {
+        if (cb.m_closestHitFraction == btScalar(0)) break;
+        if (!cb.needsCollision(proxy)) continue;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (RayOnGroundTriangles(o, wheel, cb)) continue;
+        btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    }
+    if (!cb.hasHit()) return false;
+    *closest = cb.closest;
+    return true;
+}
+
+// A static body of one mesh: the ray meets the triangles the wheel keeps for it, gathered by the
+// mesh's own tree for a box around the ray. Any triangle the tree's ray walk would report lies in
+// that box, and the walks go through the tree in the same order, so the hit is the one the walk
+// would find.
+bool PhysicsWorld::Impl::RayOnGroundTriangles(const btCollisionObject* o, WheelCollider& wheel,
+                                              RayCallback& cb) {
+    if (o->getUserIndex() != kKindBody) return false;
+    const BodyRec& g = bodies[o->getUserIndex2()];
+    if (g.type != BodyType::Static || !g.compound || g.compound->getNumChildShapes() != 1) return false;
+    const btCollisionShape* child = g.compound->getChildShape(0);
+    if (child->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return false;
+    const auto* mesh = static_cast<const btBvhTriangleMeshShape*>(child);
+    const btTransform meshToWorld = o->getWorldTransform() * g.compound->getChildTransform(0);
+    const btTransform toMesh = meshToWorld.inverse();
+    const btVector3 from = toMesh * cb.from, to = toMesh * cb.to;
+    const Vector3 rayLo = glm::min(ToGlm(from), ToGlm(to)), rayHi = glm::max(ToGlm(from), ToGlm(to));
+
+    WheelCollider::GroundTriangles* cache = nullptr;
+    for (WheelCollider::GroundTriangles& t : wheel.groundTriangles_)
+        if (t.object == o) cache = &t;
+    if (!cache) cache = &wheel.groundTriangles_.emplace_back();
+    const bool inside = glm::all(glm::greaterThanEqual(rayLo, cache->boxMin)) &&
+                        glm::all(glm::lessThanEqual(rayHi, cache->boxMax));
+    if (cache->object != o || cache->shape != mesh || cache->epoch != shapeEpoch || !inside) {
+        cache->object = o;
+        cache->shape = mesh;
+        cache->epoch = shapeEpoch;
+        cache->boxMin = rayLo - Vector3(kGroundTriangleMargin);
+        cache->boxMax = rayHi + Vector3(kGroundTriangleMargin);
+        cache->corners.clear();
+        cache->bounds.clear();
+        cache->parts.clear();
+        cache->triangles.clear();
+        TriangleCollector collector;
+        collector.cache = cache;
+        mesh->processAllTriangles(&collector, ToBt(cache->boxMin), ToBt(cache->boxMax));
+    }
+    MeshRayBridge bridge(from, to, cb, o, meshToWorld);
+    bridge.m_hitFraction = cb.m_closestHitFraction;
+    for (std::size_t i = 0; i < cache->triangles.size(); ++i) {
+        // A triangle whose box the ray's misses cannot be hit (the box spares the hit test's
+        // tolerance at the edges).
+        const Vector3& tlo = cache->bounds[2 * i];
+        const Vector3& thi = cache->bounds[2 * i + 1];
+        if (rayHi.x < tlo.x || rayLo.x > thi.x || rayHi.y < tlo.y || rayLo.y > thi.y || rayHi.z < tlo.z ||
+            rayLo.z > thi.z)
+            continue;
+        btVector3 corners[3] = {ToBt(cache->corners[3 * i]), ToBt(cache->corners[3 * i + 1]),
+                                ToBt(cache->corners[3 * i + 2])};
+        bridge.processTriangle(corners, cache->parts[i], cache->triangles[i]);
+    }
+    return true;
+}
+
+bool PhysicsWorld::Impl::CastWheel(BodyId self, WheelCollider& wheel, const Vector3& origin,
+                                   const Vector3& direction, float length, float sphereRadius,
+                                   WheelGroundHit& out) {
     const BodyRec* me = Body(self);
     if (!me) return false;
     QueryFilter filter;
@@ -287,9 +444,13 @@ bool PhysicsWorld::Impl::CastWheel(BodyId self, const Vector3& origin, const Vec
     filter.hitTriggers = false;
     filter.excludeBody = int(self.index);
     RaycastHit hit;
-    const bool found = sphereRadius > 0.0f
-                           ? Sweep(origin, sphereRadius, direction, length, filter, false, &hit, nullptr)
-                           : Ray(origin, direction, length, filter, false, &hit, nullptr);
+    bool found = false;
+    if (sphereRadius > 0.0f)
+        found = Sweep(origin, sphereRadius, direction, length, filter, false, &hit, nullptr);
+    else if (me->wheelCandidatesValid)
+        found = WheelRay(*me, wheel, origin, direction, length, filter, &hit);
+    else
+        found = Ray(origin, direction, length, filter, false, &hit, nullptr);
     if (!found) return false;
     const BodyRec& g = bodies[hit.bodyId.index];
     out.point = hit.point;

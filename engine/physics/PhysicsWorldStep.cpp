@@ -11,11 +11,20 @@ using namespace physics_detail;
 struct PhysicsWorld::Impl::ContinuousCallback : public btCollisionWorld::ConvexResultCallback {
     const Impl* impl = nullptr;
     const btCollisionObject* self = nullptr;
-    btVector3 motion;
+    btVector3 motion;  // this tick's
+    float tick = 0.0f;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o == self || o->getUserIndex() != kKindBody) return false;
-        return impl->ShouldPair(self, o);
+        if (!impl->ShouldPair(self, o)) return false;
+        // A dynamic body moving along with this one is the solver's: swept as if it stood still,
+        // it would be found at once and this body put back every tick, the pair held there at
+        // full speed (two cars that met in a lane stayed locked together, wheels in the air).
+        const BodyRec& other = impl->bodies[o->getUserIndex2()];
+        if (other.type == BodyType::Dynamic &&
+            other.rb->getLinearVelocity().dot(motion) * tick > 0.5f * motion.length2())
+            return false;
+        return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const btVector3 n = normalInWorldSpace
@@ -41,6 +50,7 @@ void PhysicsWorld::Impl::ContinuousPass() {
             if (!shape->isConvex()) continue;
             ContinuousCallback cb;
             cb.impl = this;
+            cb.tick = tickSeconds;
             cb.self = b.rb.get();
             cb.motion = motion;
             cb.m_closestHitFraction = first;
@@ -138,14 +148,17 @@ void PhysicsWorld::Impl::StepWheels(BodyRec& b, float h) {
     s.gravity = gravityValue;
     s.force = (b.useGravity ? gravityValue * b.mass : Vector3(0.0f)) + b.force;
     s.torque = b.torque;
+    GatherWheelCandidates(b, s.position, s.rotation);
     VehicleSolver::Step(s, b.wheels, h, *this);
+    b.wheelCandidatesValid = false;
     b.rb->applyCentralImpulse(ToBt(s.linearImpulse));
     b.rb->applyTorqueImpulse(ToBt(s.angularImpulse));
 }
 
 void PhysicsWorld::Impl::PreTick(float h, int tick) {
     for (BodyRec& b : bodies) {
-        if (!b.alive || !b.inWorld) continue;
+        // Static bodies have nothing to prepare: no forces, no sweep, no moving triggers.
+        if (!b.alive || !b.inWorld || b.type == BodyType::Static) continue;
         if (b.type == BodyType::Kinematic && b.kinematicMove) {
             const float t = float(tick + 1) / float(subSteps);
             const Vector3 p = glm::mix(b.moveFromPos, b.moveToPos, t);
@@ -310,12 +323,23 @@ void PhysicsWorld::Impl::PostTick() {
     }
 }
 
+// Objects whose boxes stay put for two ticks move to the broadphase's tree of fixed objects, one
+// insertion at a time, and that tree is only tidied for a while after: left so, every ray and sweep
+// walks a poorer tree than the one the objects came from. Rebuilt whole whenever its set changed.
+void PhysicsWorld::Impl::OptimizeFixedTree() {
+    const int leaves = broadphase.m_sets[1].m_leaves;
+    if (leaves == fixedTreeLeaves) return;
+    fixedTreeLeaves = leaves;
+    broadphase.m_sets[1].optimizeTopDown();
+}
+
 void PhysicsWorld::Impl::Step(float dt) {
     collisionEvents.clear();
     triggerEvents.clear();
     if (!(dt > 0.0f)) return;
     for (BodyRec& b : bodies) {
-        if (!b.alive) continue;
+        // A static body's last pose is its pose: only a teleport moves it, and that sets both.
+        if (!b.alive || b.type == BodyType::Static) continue;
         ObjectPose(b, b.prevPosition, b.prevRotation);
         if (b.kinematicMove) {
             b.moveFromPos = b.prevPosition;
@@ -325,7 +349,9 @@ void PhysicsWorld::Impl::Step(float dt) {
     const float h = dt / float(subSteps);
     for (int tick = 0; tick < subSteps; ++tick) {
         PreTick(h, tick);
+        tickSeconds = h;
         world.stepSimulation(h, 0, h);
+        OptimizeFixedTree();
         ContinuousPass();
         PostTick();
     }

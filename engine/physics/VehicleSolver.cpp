@@ -45,11 +45,15 @@ float EffectiveMass(const WheelBodyState& b, const Vector3& rMeasure, const Vect
 // the patch runs through the contact at the wheel's own speed, so the sideways slip shrinks as the
 // wheel spins up and the force turns along the tyre (a power slide drives the car along its path
 // instead of only scrubbing it sideways). A braked or locked wheel keeps the slip angle's tangent.
-Vector2 TyreForce(const WheelCollider& w, float u, float vx, float vy, float maxForce, float& slipX,
-                  float& slipY) {
+void Slips(float u, float vx, float vy, float& slipX, float& slipY) {
     const float d = std::max(std::max(std::fabs(vx), std::fabs(u)), kLowSpeed);
     slipX = (u - vx) / d;
     slipY = vy / d;
+}
+
+Vector2 TyreForce(const WheelCollider& w, float u, float vx, float vy, float maxForce, float& slipX,
+                  float& slipY) {
+    Slips(u, vx, vy, slipX, slipY);
     return TyreModel::Combined(slipX, slipY, w.forwardFriction, w.sidewaysFriction) * maxForce;
 }
 
@@ -176,7 +180,7 @@ int VehicleSolver::FindContacts(const WheelBodyState& body, std::span<WheelColli
         const bool sphere = w.castMode == WheelCastMode::Sphere;
         const float length = sphere ? travel : travel + w.radius;
         WheelGroundHit hit;
-        if (!ground.CastWheel(body.id, origin, -bodyUp, std::max(length, 1e-4f), sphere ? w.radius : 0.0f,
+        if (!ground.CastWheel(body.id, w, origin, -bodyUp, std::max(length, 1e-4f), sphere ? w.radius : 0.0f,
                               hit)) {
             k.grounded = false;
             continue;
@@ -330,7 +334,7 @@ void VehicleSolver::Tyre(BodyMotion& m, WheelWork& k) {
         w.stickSide_ *= s;
     }
     w.angularVelocity_ = uNew / r;
-    TyreForce(w, uNew, vx, vy, maxForce, k.slipForward, k.slipSide);
+    Slips(uNew, vx, vy, k.slipForward, k.slipSide);
 
     const Vector3 jt = (k.forward * fx + k.right * fy) * h;
     m.Apply(k.rApply, jt);

@@ -46,8 +46,8 @@ struct WheelGroundHit {
 class WheelGround {
 public:
     virtual ~WheelGround() = default;
-    virtual bool CastWheel(BodyId self, const Vector3& origin, const Vector3& direction, float length,
-                           float sphereRadius, WheelGroundHit& hit) = 0;
+    virtual bool CastWheel(BodyId self, WheelCollider& wheel, const Vector3& origin, const Vector3& direction,
+                           float length, float sphereRadius, WheelGroundHit& hit) = 0;
     virtual void ApplyGroundImpulse(BodyId ground, const Vector3& point, const Vector3& impulse) = 0;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
@@ -104,6 +105,19 @@ public:
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
     float inertia() const { return 0.5f * mass * radius * radius; }
 
+    // The triangles of a static mesh around the wheel's ray, kept by the physics world between
+    // steps so that the ray is tested against them instead of walking the mesh's tree, until it
+    // leaves the box they were gathered for.
+    struct GroundTriangles {
+        const void* object = nullptr;  // the mesh's collision object
+        const void* shape = nullptr;
+        std::uint64_t epoch = 0;             // the world's shape epoch when gathered
+        Vector3 boxMin{0.0f}, boxMax{0.0f};  // in the mesh's own frame
+        std::vector<Vector3> corners;        // three per triangle, in the order of the mesh's tree
+        std::vector<Vector3> bounds;         // two per triangle: its box, a centimetre larger
+        std::vector<int> parts, triangles;
+    };
+
 private:
     friend class VehicleSolver;
     friend class PhysicsWorld;
@@ -135,6 +149,8 @@ private:
     // Inputs of the last step, to wake a sleeping body when they change.
     float lastBrake_ = 0.0f;
     float lastSteer_ = 0.0f;
+
+    std::vector<GroundTriangles> groundTriangles_;
 };
 
 }  // namespace engine

@@ -441,9 +441,7 @@ RenderStats GlRenderer::Render(const CameraView& camera, const RenderEnvironment
                     glBindVertexArray(gm->vao);
                     Uniform(im.depthMvp, shadow.viewProjection * item.localToWorld);
                 }
-                glDrawElements(
-                    GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                    reinterpret_cast<void*>(static_cast<uintptr_t>(sm.indexStart) * sizeof(uint32_t)));
+                gm->DrawRange(sm.indexStart, sm.indexCount);
             }
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -623,8 +621,7 @@ RenderStats GlRenderer::Render(const CameraView& camera, const RenderEnvironment
 
         GlMesh* gm = GlResources::Upload(*e.item->mesh);
         glBindVertexArray(gm->vao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(sm.indexStart) * sizeof(uint32_t)));
+        gm->DrawRange(sm.indexStart, sm.indexCount);
         ++stats.drawCalls;
         stats.triangles += static_cast<int>(sm.indexCount / 3);
     }

@@ -2,7 +2,12 @@
 
 #include "engine/render/GlApi.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <memory>
+
+#include <glm/geometric.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
@@ -18,6 +23,11 @@ GlMesh::~GlMesh() {
     glDeleteVertexArrays(1, &vao);
     glDeleteBuffers(1, &vbo);
     glDeleteBuffers(1, &ebo);
+}
+
+void GlMesh::DrawRange(uint32_t indexStart, uint32_t indexCount) const {
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), indexType,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(indexStart) * indexSize));
 }
 
 GlTexture::~GlTexture() {
@@ -77,44 +87,74 @@ GlMesh* GlResources::Upload(const Mesh& mesh) {
         glGenBuffers(1, &gm->vbo);
         glGenBuffers(1, &gm->ebo);
     }
-    // Interleaved position, normal, uv, colour; absent streams get neutral values.
+    // Interleaved and packed, 28 bytes a vertex: position (3 floats), normal (10:10:10:2 signed
+    // normalised), uv (2 floats), colour (4 bytes, unsigned normalised). A colour outside 0..1
+    // (a glow brighter than white) keeps 4 floats for the whole mesh. Absent streams get neutral
+    // values. The driver's copy is what the GPU (or, in software, the rasteriser) reads, so a
+    // smaller vertex is less memory and less to fetch.
     const auto& v = mesh.vertices();
     const auto& n = mesh.normals();
     const auto& uv = mesh.uv();
     const auto& c = mesh.colors();
-    std::vector<float> data;
-    data.reserve(v.size() * 12);
-    for (size_t i = 0; i < v.size(); ++i) {
-        data.insert(data.end(), {v[i].x, v[i].y, v[i].z});
-        if (i < n.size())
-            data.insert(data.end(), {n[i].x, n[i].y, n[i].z});
-        else
-            data.insert(data.end(), {0.0f, 1.0f, 0.0f});
-        if (i < uv.size())
-            data.insert(data.end(), {uv[i].x, uv[i].y});
-        else
-            data.insert(data.end(), {0.0f, 0.0f});
-        if (i < c.size())
-            data.insert(data.end(), {c[i].r, c[i].g, c[i].b, c[i].a});
-        else
-            data.insert(data.end(), {1.0f, 1.0f, 1.0f, 1.0f});
+    bool wideColour = false;
+    for (const Color& col : c)
+        for (float x : {col.r, col.g, col.b, col.a}) wideColour = wideColour || !(x >= 0.0f && x <= 1.0f);
+    const std::size_t stride = wideColour ? 40 : 28;
+    std::vector<unsigned char> data(v.size() * stride);
+    const auto packNormal = [](Vector3 d) {
+        const float len = glm::length(d);
+        d = len > 1e-12f ? d / len : Vector3(0.0f, 1.0f, 0.0f);
+        const auto field = [](float x) {
+            return static_cast<uint32_t>(
+                static_cast<int32_t>(std::lround(std::clamp(x, -1.0f, 1.0f) * 511.0f)) & 0x3FF);
+        };
+        return field(d.x) | (field(d.y) << 10) | (field(d.z) << 20);
+    };
+    const auto unorm = [](float x) {
+        return static_cast<unsigned char>(std::lround(std::clamp(x, 0.0f, 1.0f) * 255.0f));
+    };
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        unsigned char* at = data.data() + i * stride;
+        std::memcpy(at, &v[i], 12);
+        const uint32_t normal = packNormal(i < n.size() ? n[i] : Vector3(0.0f, 1.0f, 0.0f));
+        std::memcpy(at + 12, &normal, 4);
+        const Vector2 t = i < uv.size() ? uv[i] : Vector2(0.0f);
+        std::memcpy(at + 16, &t, 8);
+        const Color col = i < c.size() ? c[i] : Color(1.0f, 1.0f, 1.0f, 1.0f);
+        if (wideColour) {
+            const float wide[4] = {col.r, col.g, col.b, col.a};
+            std::memcpy(at + 24, wide, 16);
+        } else {
+            const unsigned char narrow[4] = {unorm(col.r), unorm(col.g), unorm(col.b), unorm(col.a)};
+            std::memcpy(at + 24, narrow, 4);
+        }
     }
     glBindVertexArray(gm->vao);
     glBindBuffer(GL_ARRAY_BUFFER, gm->vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                 GL_DYNAMIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size()), data.data(), GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm->ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(uint32_t)),
-                 mesh.indices().data(), GL_DYNAMIC_DRAW);
-    const GLsizei stride = 12 * sizeof(float);
-    const int sizes[4] = {3, 3, 2, 4};
-    size_t offset = 0;
-    for (int a = 0; a < 4; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offset * sizeof(float)));
-        offset += sizes[a];
+    const auto& indices = mesh.indices();
+    if (v.size() <= 0xFFFF) {
+        std::vector<uint16_t> narrow(indices.begin(), indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * sizeof(uint16_t)),
+                     narrow.data(), GL_DYNAMIC_DRAW);
+        gm->indexType = GL_UNSIGNED_SHORT;
+        gm->indexSize = 2;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_DYNAMIC_DRAW);
+        gm->indexType = GL_UNSIGNED_INT;
+        gm->indexSize = 4;
     }
+    const auto stride32 = static_cast<GLsizei>(stride);
+    for (int a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride32, reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride32, reinterpret_cast<void*>(12));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride32, reinterpret_cast<void*>(16));
+    if (wideColour)
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride32, reinterpret_cast<void*>(24));
+    else
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride32, reinterpret_cast<void*>(24));
     glBindVertexArray(0);
     gm->version = mesh.version();
     return gm;

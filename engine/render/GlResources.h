@@ -16,6 +16,12 @@ class Texture2D;
 struct GlMesh final : GpuResource {
     ~GlMesh() override;
     unsigned vao = 0, vbo = 0, ebo = 0;
+    // 16-bit indices when every vertex can be named that way, else 32-bit.
+    unsigned indexType = 0;
+    unsigned indexSize = 4;
+
+    // Draws one index range of the mesh; its vertex array must be bound.
+    void DrawRange(uint32_t indexStart, uint32_t indexCount) const;
 };
 
 struct GlTexture final : GpuResource {

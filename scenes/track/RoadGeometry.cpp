@@ -21,9 +21,11 @@ namespace {
 constexpr float kDashLength = 3.0f;
 constexpr float kDashPeriod = 9.0f;
 constexpr float kLineWidth = 0.15f;
-constexpr float kLineLift = 0.015f;     // markings float just above the asphalt
-constexpr float kShoulderDrop = 0.04f;  // the shoulder's outer edge sits a little lower
-constexpr float kSkirtDepth = 1.5f;     // edges reach down this far, so no gap shows above the land
+constexpr float kLineLift = 0.015f;      // markings float just above the asphalt
+constexpr float kShoulderDrop = 0.04f;   // the shoulder's outer edge sits a little lower
+constexpr float kSkirtDepth = 1.5f;      // edges reach down this far, so no gap shows above the land
+constexpr float kRampWidth = 2.5f;       // a verge sloping down to open land, across
+constexpr float kRampBelowLand = 0.15f;  // where it ends, under the land's level beside the road
 
 Vector3 Level(const Vector3& v) {
     const Vector3 flat(v.x, 0.0f, v.z);
@@ -173,9 +175,22 @@ void Surfaces(const std::vector<RoadFrame>& frames, const RoadProfile& profile, 
             Section(loose, frames, Side(side, {{hw, 0.0f}, {edge, -kShoulderDrop}}), {style.shoulder});
     }
     // Down to the land from the outer edge, so dips in the terrain never show a paper-thin road.
-    for (int side : {-1, 1})
-        Section(skirt, frames, Side(side, {{edge, -kShoulderDrop}, {edge + 0.6f, -kSkirtDepth}}),
-                {style.groundNear});
+    // Where the land lies open beside the road (or behind a rail) the verge first slopes gently
+    // down to it, so that a car that went off can climb back on.
+    for (int side : {-1, 1}) {
+        const Edge kind = (side < 0 ? scenery.left : scenery.right).edge;
+        if (kind == Edge::None || kind == Edge::Guardrail) {
+            const float foot = -(style.sinkBesideRoad + kRampBelowLand);
+            Section(skirt, frames,
+                    Side(side, {{edge, -kShoulderDrop},
+                                {edge + kRampWidth, foot},
+                                {edge + kRampWidth + 0.6f, -kSkirtDepth}}),
+                    {style.groundNear});
+        } else {
+            Section(skirt, frames, Side(side, {{edge, -kShoulderDrop}, {edge + 0.6f, -kSkirtDepth}}),
+                    {style.groundNear});
+        }
+    }
 }
 
 void Markings(const std::vector<RoadFrame>& frames, const RoadProfile& profile, const ThemeStyle& style,
@@ -379,7 +394,7 @@ std::vector<MeshPiece> RoadGeometry::Block(const std::vector<RoadFrame>& frames,
     Add(pieces, markings, name + " markings", PieceRole::Visual);
     Add(pieces, loose, name + " shoulders", PieceRole::BrakingGround);
     Add(pieces, obstacle, name + " edges", PieceRole::Obstacle);
-    Add(pieces, skirt, name + " verge", PieceRole::Visual);
+    Add(pieces, skirt, name + " verge", PieceRole::BrakingGround);
     Add(pieces, visual, name + " dressing", PieceRole::Visual);
     return pieces;
 }
@@ -402,7 +417,7 @@ std::vector<MeshPiece> RoadGeometry::Apron(const std::vector<RoadFrame>& frames,
     Add(pieces, asphalt, name + " road", PieceRole::Road);
     Add(pieces, loose, name + " shoulders", PieceRole::BrakingGround);
     Add(pieces, obstacle, name + " barrier", PieceRole::Obstacle);
-    Add(pieces, skirt, name + " verge", PieceRole::Visual);
+    Add(pieces, skirt, name + " verge", PieceRole::BrakingGround);
     return pieces;
 }
 

@@ -179,9 +179,19 @@ Terrain::Terrain(const RoadSampler& road, const ThemeStyle& style, Theme theme)
 float Terrain::Height(float x, float z, float* openness) const {
     const float relief = style_.terrainRelief * noise::Fractal(x, z, 220.0f, 5U);
     float weights = 0.0f, sum = 0.0f, open = 0.0f;
+    // The mesh runs straight between its vertices, so the land near the road is kept low enough
+    // that no edge from a vertex under the road to one beside it rises through the asphalt (a
+    // hillside, or a higher stretch of road nearby, would lift it there). The limit falls away to
+    // nothing a cell's diagonal out.
+    float cap = std::numeric_limits<float>::infinity();
+    const float capReach = 1.5f * cell_;
+    const float allowance = std::max(style_.sinkBesideRoad - 0.1f, 0.02f);
     road_.ForEachNear(x, z, kBlendReach + 20.0f, [&](const RoadSampler::Sample& s, float d) {
         const int side = RoadSampler::Lateral(s, x, z) >= 0.0f ? 1 : 0;
         const float beyond = std::max(0.0f, d - s.edge[side]);
+        if (beyond < capReach)
+            cap =
+                std::min(cap, s.position.y - style_.sinkBesideRoad + allowance / (1.0f - beyond / capReach));
         float height = 0.0f, t = 0.0f;
         if (s.fill[side] == Fill::Water) {
             t = Smooth(0.5f, 8.0f, beyond);
@@ -199,10 +209,12 @@ float Terrain::Height(float x, float z, float* openness) const {
     });
     if (weights > 0.0f) {
         if (openness) *openness = open / weights;
-        return sum / weights;
+        return std::min(sum / weights, cap);
     }
     float d = 0.0f;
     const RoadSampler::Sample* s = road_.Nearest(x, z, kFarSearch, &d);
+    // Beyond the search the land climbs no further (the distance to nothing is infinite).
+    if (!s) d = kFarSearch;
     const float base = s ? s->position.y : 0.0f;
     if (openness) *openness = 1.0f;
     if (s && s->fill[RoadSampler::Lateral(*s, x, z) >= 0.0f ? 1 : 0] == Fill::Water)
@@ -220,18 +232,28 @@ Color Terrain::ColourAt(float x, float z, float height, float openness) const {
     return Scale(c, 0.9f + 0.16f * noise::Fractal(x, z, 18.0f, 9U));
 }
 
-std::vector<MeshPiece> Terrain::Tiles(const Vector3& min, const Vector3& max, float reach) const {
-    std::vector<MeshPiece> pieces;
-    constexpr int kTileCells = 24;
-    const float tile = cell_ * kTileCells;
+std::vector<Terrain::TileIndex> Terrain::TileIndices(const Vector3& min, const Vector3& max,
+                                                     float reach) const {
+    std::vector<TileIndex> tiles;
+    const float tile = TileSize();
     const int tx0 = engine::Mathf::FloorToInt((min.x - reach) / tile);
     const int tx1 = engine::Mathf::FloorToInt((max.x + reach) / tile);
     const int tz0 = engine::Mathf::FloorToInt((min.z - reach) / tile);
     const int tz1 = engine::Mathf::FloorToInt((max.z + reach) / tile);
-    for (int tx = tx0; tx <= tx1; ++tx) {
-        for (int tz = tz0; tz <= tz1; ++tz) {
+    for (int tx = tx0; tx <= tx1; ++tx)
+        for (int tz = tz0; tz <= tz1; ++tz)
+            if (road_.Nearest((tx + 0.5f) * tile, (tz + 0.5f) * tile, reach + tile * 0.71f))
+                tiles.push_back({tx, tz});
+    return tiles;
+}
+
+std::vector<MeshPiece> Terrain::Tiles(const Vector3& min, const Vector3& max, float reach) const {
+    std::vector<MeshPiece> pieces;
+    const float tile = TileSize();
+    for (const TileIndex& index : TileIndices(min, max, reach)) {
+        const int tx = index.x, tz = index.z;
+        {
             const float x0 = tx * tile, z0 = tz * tile;
-            if (!road_.Nearest(x0 + tile * 0.5f, z0 + tile * 0.5f, reach + tile * 0.71f)) continue;
             engine::MeshBuilder b;
             constexpr int n = kTileCells + 1;
             std::vector<Vector3> p(static_cast<std::size_t>(n * n));
@@ -268,7 +290,8 @@ std::vector<MeshPiece> Terrain::Tiles(const Vector3& min, const Vector3& max, fl
                 }
             }
             const std::string name = fmt::format("Terrain {} {}", tx, tz);
-            pieces.push_back({name, b.Build(name), PieceRole::Visual});
+            // The land is loose ground: it carries the car and slows it, as the shoulders do.
+            pieces.push_back({name, b.Build(name), PieceRole::BrakingGround});
         }
     }
     return pieces;

@@ -64,6 +64,16 @@ public:
     float Height(float x, float z, float* openness = nullptr) const;
     // Tiles over everything within `reach` of the road.
     std::vector<MeshPiece> Tiles(const engine::Vector3& min, const engine::Vector3& max, float reach) const;
+    // Which tiles those are: tile (x, z) spans [x, x + 1) × [z, z + 1) tile sizes from the origin,
+    // a grid of cells whose corners are the mesh's vertices.
+    struct TileIndex {
+        int x, z;
+    };
+    std::vector<TileIndex> TileIndices(const engine::Vector3& min, const engine::Vector3& max,
+                                       float reach) const;
+    static constexpr int kTileCells = 24;
+    float CellSize() const { return cell_; }
+    float TileSize() const { return cell_ * kTileCells; }
     // Water surface height, where the theme has any.
     static constexpr float kWaterLevel = -1.2f;
 

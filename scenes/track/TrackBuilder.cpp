@@ -23,6 +23,7 @@
 #include "road/TrackBounds.h"
 #include "road/spline/BezierCurve.h"
 #include "scenes/track/CurveLibrary.h"
+#include "scenes/track/DrivableArea.h"
 #include "scenes/track/RoadGeometry.h"
 #include "scenes/track/Scenery.h"
 #include "scenes/track/Terrain.h"
@@ -180,7 +181,6 @@ struct BlockLayout {
     RoadProfile profile;
     float start = 0.0f;            // along the track
     float edge[2] = {0.0f, 0.0f};  // where the land begins, left and right of the centre line
-    float drivable = 0.0f;         // centre line to the outer side of the shoulders
 };
 
 engine::GameObject& BoundsVolume(const char* name, engine::Transform* parent) {
@@ -191,10 +191,10 @@ engine::GameObject& BoundsVolume(const char* name, engine::Transform* parent) {
     return object;
 }
 
-// The volume under the whole track, and on roads that climb a long way, zones hung just under
-// the road along its length so that a car going over the edge is caught at once rather than after
-// a long fall. A zone never reaches another stretch of road passing beside or under it.
-void BuildBounds(const TrackDefinition& definition, K::Track& track, const std::vector<BlockLayout>& layout) {
+// The volume under the whole track, and volumes over the ground just outside the drivable area,
+// where a car that has left the road behind is out of the race.
+void BuildBounds(const TrackDefinition& definition, K::Track& track,
+                 const std::vector<DrivableArea::Box>& edge) {
     engine::GameObject& root = BoundsVolume(TrackBuilder::kBoundsObject, nullptr);
     auto& bounds = root.AddComponent<K::TrackBounds>();
     bounds.track = &track;
@@ -202,73 +202,21 @@ void BuildBounds(const TrackDefinition& definition, K::Track& track, const std::
     bounds.offset = definition.boundsOffset;
     bounds.trigger = root.GetComponent<engine::BoxCollider>();
     bounds.Apply();
-    if (!definition.fallZones) return;
+    for (const DrivableArea::Box& box : edge) {
+        engine::GameObject& object = BoundsVolume(TrackBuilder::kAreaEndObject, &root.transform());
+        object.transform().SetPosition(box.centre);
+        object.GetComponent<engine::BoxCollider>()->SetSize(box.size);
+    }
+}
 
-    constexpr float kZoneLength = 20.0f;
-    constexpr float kBelow = 3.0f;  // the zone's top under the lowest road point of its stretch
-    constexpr float kDepth = 12.0f;
-    constexpr float kReach = 40.0f;  // beyond the shoulders
-    constexpr float kClear = 3.0f;
-    constexpr float kOverlap = 6.0f;  // kept from any other road, and above it for a car's height
-    struct Point {
-        Vector3 position;
-        Vector3 right;
-        float distance;
-        float halfWidth;
-    };
-    std::vector<Point> road;
-    for (const BlockLayout& b : layout)
-        for (const RoadFrame& f : b.frames)
-            road.push_back({f.position, f.right, b.start + f.distance, b.drivable + 1.0f});
-
-    for (std::size_t i = 0; i < road.size();) {
-        std::size_t j = i;
-        while (j + 1 < road.size() && road[j + 1].distance - road[i].distance < kZoneLength) ++j;
-        const Point& a = road[i];
-        const Point& c = road[j];
-        float lowest = a.position.y;
-        for (std::size_t k = i; k <= j; ++k) lowest = std::min(lowest, road[k].position.y);
-        i = j + 1;
-        if (glm::distance(a.position, c.position) < 1.0f) continue;
-        Vector3 forward = c.position - a.position;
-        forward.y = 0.0f;
-        if (glm::length(forward) < 1e-3f) continue;
-        forward = glm::normalize(forward);
-        const Vector3 right(forward.z, 0.0f, -forward.x);
-        const Vector3 middle = (a.position + c.position) * 0.5f;
-        // Zones overlap their neighbours, so that the outside of a bend has no gaps between them.
-        const float halfLength =
-            glm::distance(Vector3(a.position.x, 0, a.position.z), Vector3(c.position.x, 0, c.position.z)) *
-                0.5f +
-            kOverlap;
-        const float top = lowest - kBelow;
-        const float bottom = top - kDepth;
-        // How far the zone reaches to the left and to the right of the road's line.
-        const float own = std::max(a.halfWidth, c.halfWidth);
-        float reach[2] = {own + kReach, own + kReach};
-        for (const Point& other : road) {
-            if (other.distance > a.distance - kZoneLength && other.distance < c.distance + kZoneLength)
-                continue;
-            if (other.position.y < bottom - kClear || other.position.y > top + kClear) continue;
-            // The other road's cross-section, as it lies along and across this zone.
-            const Vector3 d = other.position - middle;
-            const float across = other.halfWidth * std::abs(glm::dot(other.right, right));
-            const float along = other.halfWidth * std::abs(glm::dot(other.right, forward));
-            if (std::abs(glm::dot(d, forward)) > halfLength + along + kClear) continue;
-            const float lateral = glm::dot(d, right);
-            float& side = reach[lateral < 0.0f ? 0 : 1];
-            side = std::min(side, std::abs(lateral) - across - kClear);
-        }
-        // A side that cannot reach past the road's own shoulders is left to the volume below all.
-        if (reach[0] < own + kClear) reach[0] = -own;
-        if (reach[1] < own + kClear) reach[1] = -own;
-        if (reach[0] + reach[1] < 1.0f) continue;
-        const Vector3 centre = middle + right * ((reach[1] - reach[0]) * 0.5f);
-        engine::GameObject& object = BoundsVolume("Fall zone", &root.transform());
-        object.transform().SetPositionAndRotation(Vector3(centre.x, (top + bottom) * 0.5f, centre.z),
-                                                  engine::Quat::LookRotation(forward));
-        auto* trigger = object.GetComponent<engine::BoxCollider>();
-        trigger->SetSize(Vector3(reach[0] + reach[1], kDepth, halfLength * 2.0f));
+// Invisible walls where the land ends, far out beyond the drivable area.
+void BuildWalls(const std::vector<DrivableArea::Box>& walls) {
+    engine::GameObject& root = engine::GameObject::Create(TrackBuilder::kLandEndObject);
+    for (const DrivableArea::Box& box : walls) {
+        engine::GameObject& wall = engine::GameObject::Create("Wall", &root.transform());
+        wall.SetTag(TrackBuilder::kObstacleTag);
+        wall.transform().SetPosition(box.centre);
+        wall.AddComponent<engine::BoxCollider>().SetSize(box.size);
     }
 }
 
@@ -288,7 +236,6 @@ void BuildVisuals(const TrackDefinition& definition, K::Track& track) {
         layout[b].start = start;
         layout[b].edge[0] = LandEdge(layout[b].profile, scenery, scenery.left);
         layout[b].edge[1] = LandEdge(layout[b].profile, scenery, scenery.right);
-        layout[b].drivable = RoadGeometry::EdgeOffset(layout[b].profile, scenery);
         start += block.Length();
         for (std::size_t i = 0; i < layout[b].frames.size(); i += 2) {
             const RoadFrame& f = layout[b].frames[i];
@@ -372,10 +319,15 @@ void BuildVisuals(const TrackDefinition& definition, K::Track& track) {
     for (const MeshPiece& piece : pieces) Place(piece, ends.transform());
 
     engine::GameObject& land = engine::GameObject::Create("Terrain");
-    for (const MeshPiece& piece : terrain.Tiles(track.min, track.max, 320.0f)) Place(piece, land.transform());
+    constexpr float kLandReach = 320.0f;
+    for (const MeshPiece& piece : terrain.Tiles(track.min, track.max, kLandReach))
+        Place(piece, land.transform());
     bool water = false;
     for (const auto& b : definition.blocks)
         water = water || b.scenery.left.fill == Fill::Water || b.scenery.right.fill == Fill::Water;
+    const std::vector<Terrain::TileIndex> tiles = terrain.TileIndices(track.min, track.max, kLandReach);
+    const DrivableArea area(sampler, terrain, water);
+    BuildWalls(area.Walls(tiles));
     if (water) {
         const Vector3 size = track.max - track.min + Vector3(800.0f);
         MeshPiece sea{"Water", engine::MeshBuilder::Plane(size.x, size.z, 4, 4, style.water),
@@ -384,7 +336,7 @@ void BuildVisuals(const TrackDefinition& definition, K::Track& track) {
                                (track.min.z + track.max.z) * 0.5f);
         Place(sea, land.transform());
     }
-    BuildBounds(definition, track, layout);
+    BuildBounds(definition, track, area.Boundary(tiles));
 }
 
 // A camera at chase height `behind` metres behind a point of the road, looking along it.

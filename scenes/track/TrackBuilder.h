@@ -67,6 +67,8 @@ public:
     static constexpr const char* kPlayerCarObject = "PlayerCar";
     static constexpr const char* kPositioningObject = "PositioningSystem";
     static constexpr const char* kBoundsObject = "Out of bounds";
+    static constexpr const char* kAreaEndObject = "End of the drivable area";  // under kBoundsObject
+    static constexpr const char* kLandEndObject = "End of the land";           // walls, tagged obstacles
     static constexpr const char* kCameraObject = "Main Camera";
     // Metres along forward lane 1 where the car starts (the start line is a little further on).
     static constexpr float kStartDistance = 2.0f;

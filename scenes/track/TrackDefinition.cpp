@@ -138,7 +138,8 @@ void ReadScenery(const Json& json, Scenery& scenery, const std::string& where) {
         const std::optional<int> signposts = engine::JsonInteger<int>(*it, 0, TrackDefinition::kMaxSignposts);
         if (!signposts)
             throw DefinitionError(fmt::format("{} signposts {} is not a whole number 0 to {}", where,
-                                              it->dump(), TrackDefinition::kMaxSignposts));
+                                              engine::detail::JsonExcerpt(*it),
+                                              TrackDefinition::kMaxSignposts));
         scenery.signposts = *signposts;
     }
 }
@@ -147,8 +148,7 @@ void ReadScenery(const Json& json, Scenery& scenery, const std::string& where) {
 
 std::optional<TrackDefinition> TrackDefinition::FromJson(const Json& json, std::string_view source) {
     try {
-        OnlyKeys(json, {"id", "name", "theme", "distanceChunk", "bounds", "fallZones", "scenery", "blocks"},
-                 "the track");
+        OnlyKeys(json, {"id", "name", "theme", "distanceChunk", "bounds", "scenery", "blocks"}, "the track");
         TrackDefinition track;
         track.source = std::string(source);
         if (!json.contains("id")) throw DefinitionError("the track has no \"id\"");
@@ -169,7 +169,6 @@ std::optional<TrackDefinition> TrackDefinition::FromJson(const Json& json, std::
             if (auto o = it->find("offset"); o != it->end())
                 track.boundsOffset = VectorInRange(*o, "bounds offset", -kMaxBounds, kMaxBounds);
         }
-        if (auto it = json.find("fallZones"); it != json.end()) track.fallZones = Boolean(*it, "fallZones");
         Scenery defaults;
         if (auto it = json.find("scenery"); it != json.end()) ReadScenery(*it, defaults, "scenery");
 

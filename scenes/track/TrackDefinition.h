@@ -95,9 +95,6 @@ struct TrackDefinition {
     float distanceChunk = 50.0f;
     engine::Vector3 boundsExpansion{100.0f, 40.0f, 100.0f};
     engine::Vector3 boundsOffset{0.0f, -4.0f, 0.0f};
-    // Hang extra out-of-bounds volumes just under the road along its length, for roads whose
-    // height changes too much for one box under the whole track.
-    bool fallZones = false;
     std::vector<Block> blocks;
 
     // Logs an error naming `source` and returns nullopt when the JSON is not a track definition.

@@ -171,7 +171,9 @@ TEST_F(BrokenAssets, ABrokenSettingsAssetIsReportedOncePerFaultPerRun) {
          "m_RoadMask: 1e+30 is not a whole number"},
         {"road mask [1e30]", [](json& s) { s["m_LayerSettings"]["m_RoadMask"] = json::array({1e30}); },
          "m_RoadMask: [1e+30] is not a list of whole numbers from 0 to 31"},
-        {"a field of the wrong kind", [](json& s) { s["m_GraphicsSettings"]["m_TrailOffsetY"] = "high"; },
+        {"trail offset 1e30", [](json& s) { s["m_GraphicsSettings"]["m_TrailOffsetY"] = 1e30; },
+         "m_TrailOffsetY: 1e+30 is not a number from -10 to 10; keeping 0.05"},
+        {"a field of the wrong kind", [](json& s) { s["m_SoundSettings"]["m_PauseSnapshot"] = 5; },
          "Resource \"Settings\" could not be read"},
     };
     const fs::path file = assets() / "Settings.json";

@@ -222,6 +222,37 @@ TEST_F(GameRunTest, ACorruptCloudCopyIsKeptAsideAndNotOverwritten) {
     EXPECT_NE(run.output.find("Cloud save skipped"), std::string::npos) << run.output;
 }
 
+// Signing in under the name of one of the data directory's own files, with a cloud copy that
+// does not read, leaves that file alone: the next signed-out start finds the same device
+// profile and the settings still save.
+TEST_F(GameRunTest, APlayerIdNamedLikeADataFileDeletesNothing) {
+    for (const char* id :
+         {"device-id", "settings.json", "analytics.jsonl", "crash-reports.jsonl", "kestova.log"}) {
+        SCOPED_TRACE(id);
+        fs::remove_all(Data());
+        Result first = Game({"--seconds", "1"});
+        ASSERT_EQ(first.code, 0) << first.output;
+        ASSERT_EQ(DeviceProfiles().size(), 1u) << first.output;
+        const fs::path device = DeviceProfiles()[0];
+        const std::string deviceId = ReadText(Data() / "device-id");
+        if (!fs::exists(Data() / id)) std::ofstream(Data() / id) << "{}\n";  // no crash report yet
+
+        const fs::path cloud = Data() / "play-services" / ("player-" + std::string(id));
+        fs::create_directories(cloud);
+        std::ofstream(cloud / "profile_0.ktvr", std::ios::binary) << "not a profile";
+        Result signedIn = Game({"--signed-in", id, "--seconds", "1"});
+        ASSERT_EQ(signedIn.code, 0) << signedIn.output;
+        EXPECT_TRUE(fs::is_regular_file(Data() / id)) << signedIn.output;
+        EXPECT_EQ(ReadText(Data() / "device-id"), deviceId);
+
+        Result again = Game({"--seconds", "1"});
+        ASSERT_EQ(again.code, 0) << again.output;
+        EXPECT_EQ(ReadText(Data() / "device-id"), deviceId);
+        EXPECT_EQ(DeviceProfiles(), std::vector<fs::path>{device});
+        EXPECT_TRUE(fs::is_regular_file(Data() / "settings.json"));
+    }
+}
+
 TEST_F(GameRunTest, ACloudThatCannotBeOpenedOrReadIsNeverOverwritten) {
     for (const char* failure : {"openFails", "readFails"}) {
         SCOPED_TRACE(failure);

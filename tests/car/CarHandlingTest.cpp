@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <fmt/format.h>
+
 #include "DrivingFixture.h"
 #include "core/balance/B.h"
 #include "engine/math/Mathf.h"
@@ -147,5 +149,104 @@ TEST_F(DrivingFixture, AtTwoHundredFiftyTheCarDoesNotPassThroughABarrier) {
         EXPECT_GE(contacts, 1);
         engine::GameObject::Destroy(car.gameObject());
         engine.Step();
+    }
+}
+
+// From 100 km/h the brakes stop every car in the same distance whatever was pressed before:
+// coasting, or straight from full throttle onto the brake key (the throttle axis going negative)
+// or onto the foot brake button. The throttle's torque must not keep driving the wheels.
+TEST_F(DrivingFixture, BrakingFromHundredTakesTheSameDistanceAfterFullThrottle) {
+    struct Case {
+        const char* name;
+        float throttleBefore;
+        Inputs braking;
+    };
+    const Case cases[] = {
+        {"coast, then foot brake", 0.0f, {0.0f, 0.0f, true, false}},
+        {"full throttle, then foot brake", 1.0f, {0.0f, 0.0f, true, false}},
+        {"full throttle, then brake key", 1.0f, {0.0f, -1.0f, false, false}},
+    };
+    for (int id : kCarIds) {
+        float distances[3] = {};
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(fmt::format("car {}, {}", id, cases[k].name));
+            CarController& car = Build(id, -500.0f + 30.0f * id);
+            Settle();
+            const float throttle = cases[k].throttleBefore;
+            Drive(car, [throttle](CarController&) { return Throttle(throttle); });
+            Launch(car, 100.0f);
+            Run(0.5f);
+            Launch(car, 100.0f);
+            const engine::Vector3 start = Position(car);
+            const Inputs braking = cases[k].braking;
+            Drive(car, [braking](CarController&) { return braking; });
+            float stoppedAt = -1.0f;
+            // Where it first stands: held on the brake key, a stopped car goes on into reverse.
+            Run(10.0f, [&](float t) {
+                if (stoppedAt >= 0.0f || Kmh(car) >= 0.2f) return;
+                stoppedAt = t;
+                distances[k] = glm::length(Position(car) - start);
+            });
+            EXPECT_GE(stoppedAt, 0.0f);
+            EXPECT_LT(distances[k], 70.0f);
+            engine::GameObject::Destroy(car.gameObject());
+            engine.Step();
+        }
+        std::printf(
+            "car %d: 100-0 in %.1f m coasting, %.1f m from full throttle (foot brake), %.1f m (brake key)\n",
+            id, distances[0], distances[1], distances[2]);
+        EXPECT_NEAR(distances[1], distances[0], distances[0] * 0.05f) << "car " << id;
+        EXPECT_NEAR(distances[2], distances[0], distances[0] * 0.05f) << "car " << id;
+    }
+}
+
+// A handbrake pull locks the rear wheels, but the gearbox follows the road speed: through a second
+// of handbrake from 62 km/h, and half a second of throttle after it, every car stays in no lower a
+// gear than the same car coasting down to about the speed the pull left it with (before, the
+// locked wheels took the box down to first within a tenth of a second, and the engine hit the
+// limiter when they let go).
+TEST_F(DrivingFixture, AHandbrakePullKeepsTheGearOfTheRoadSpeed) {
+    for (int id : kCarIds) {
+        SCOPED_TRACE(fmt::format("car {}", id));
+        int gears[2] = {};
+        float speeds[2] = {};
+        for (int pull = 1; pull >= 0; --pull) {
+            CarController& car = Build(id, -500.0f + 30.0f * id, -990.0f);
+            Settle();
+            // Full throttle up through the gears to 62 km/h.
+            Drive(car, [](CarController&) { return Throttle(1.0f); });
+            for (int frame = 0; frame < 12 * 60 && Kmh(car) < 62.0f; ++frame) engine.Step();
+            ASSERT_GE(Kmh(car), 62.0f);
+            Drive(car, [pull](CarController&) {
+                Inputs in;
+                in.handbrake = pull == 1;
+                return in;
+            });
+            int lowest = car.CurrentGear;
+            if (pull == 1) {
+                Run(1.0f, [&](float) { lowest = std::min(lowest, car.CurrentGear); });
+                speeds[1] = Kmh(car);
+                // Letting go with the throttle open: the wheels spin up again, the box stays.
+                Drive(car, [](CarController&) { return Throttle(1.0f); });
+                Run(0.5f, [&](float) { lowest = std::min(lowest, car.CurrentGear); });
+            } else {
+                // Coasting, down to a little under the speed the pull came to (the two boxes
+                // shift down near the same speed, not at the same frame).
+                for (int frame = 0; frame < 20 * 60 && Kmh(car) > speeds[1] - 3.0f; ++frame) {
+                    engine.Step();
+                    lowest = std::min(lowest, car.CurrentGear);
+                }
+            }
+            gears[pull] = lowest;
+            if (pull == 0) speeds[0] = Kmh(car);
+            engine::GameObject::Destroy(car.gameObject());
+            engine.Step();
+        }
+        std::printf(
+            "car %d: from 62 km/h, lowest gear %d in a 1 s handbrake pull and 0.5 s of throttle after it "
+            "(%.0f "
+            "km/h at the release), gear %d coasting to %.0f km/h\n",
+            id, gears[1], speeds[1], gears[0], speeds[0]);
+        EXPECT_GE(gears[1], gears[0]);
     }
 }

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "core/MaskExtentions.h"
 #include "core/balance/B.h"
 #include "core/balance/C.h"
+#include "core/balance/DriftRegimeSettings.h"
+#include "core/balance/MultiplierSettings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -124,4 +129,40 @@ TEST_F(BalanceTest, MasksAndMissingReferences) {
     EXPECT_EQ(drift->DefaultMultiplierSettings(), nullptr);
     EXPECT_TRUE(log.Contains(LogType::Error, "Resource \"cars/NotYetAuthored\" was not found."));
     EXPECT_TRUE(log.Contains(LogType::Error, "Resource \"Balance/Missing\" was not found."));
+}
+
+// Out-of-range and non-integer numbers in the balance assets keep the field's default, each with
+// one line naming the field and its range; the rest of the asset still loads.
+TEST_F(BalanceTest, NumbersOutsideTheirRangesKeepTheirDefaultsWithOneLineEach) {
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"m_MaxMultiplier": 1e30})",
+         "m_MaxMultiplier: 1e+30 is not a whole number from 1 to 100; keeping 5"},
+        {R"({"m_MaxMultiplier": 0})", "m_MaxMultiplier: 0 is not a whole number from 1 to 100; keeping 5"},
+        {R"({"m_MinAngle": -1})", "m_MinAngle: -1 is not a number from 0 to 180; keeping 10"},
+        {R"({"m_MaxAngle": 1e300})", "m_MaxAngle: 1e+300 is not a number from 0 to 180; keeping 90"},
+        {R"({"m_ScorePerMeter": "lots"})",
+         "m_ScorePerMeter: \"lots\" is not a number from 0 to 1000000; keeping 100"},
+        {R"({"m_WaitDriftTime": 1e9})",
+         "m_WaitDriftTime: 1000000000.0 is not a number from 0 to 60; keeping 1"},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        GameBalance::DriftRegimeSettings drift;
+        drift.FromJson(nlohmann::json::parse(c.json));
+        EXPECT_EQ(log.Messages(LogType::Error), std::vector<std::string>{c.error}) << c.json;
+        EXPECT_EQ(drift.MaxMultiplier(), 5) << c.json;
+        EXPECT_EQ(drift.MinAngle(), 10.0f) << c.json;
+        EXPECT_EQ(drift.MaxAngle(), 90.0f) << c.json;
+    }
+    log.Clear();
+    GameBalance::MultiplierSettings multiplier;
+    multiplier.FromJson(nlohmann::json::parse(R"({"RequiredScore": [2000, 1e30]})"));
+    EXPECT_EQ(multiplier.Length(), 0);
+    EXPECT_EQ(log.Messages(LogType::Error).size(), 1u);
+    multiplier.FromJson(nlohmann::json::parse(R"({"RequiredScore": [2000, 4000]})"));
+    EXPECT_EQ(multiplier.Length(), 2);
 }

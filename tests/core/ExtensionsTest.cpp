@@ -230,6 +230,7 @@ TEST(SceneFieldTest, PassesAsTheSceneName) {
 }
 
 TEST(TimestampTest, UnixSecondsOfTheWallClock) {
+    engine::Engine engine;  // the override is the engine's
     using namespace std::chrono;
     const std::int64_t before = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
     const std::int64_t now = Timestamp::Now();

@@ -274,12 +274,26 @@ TEST_F(AnimatorTest, TracksDriveTheObjectAndItsChildrenAndBlendOverATransition) 
     EXPECT_NEAR(panel->transform().localScale().x, 0.0f, 1e-5f);
 }
 
+struct Refusal {
+    json doc;
+    const char* fault;
+};
+
+template <class Asset>
+void ExpectRefused(const Refusal& c) {
+    engine::LogCapture quiet;
+    Asset asset;
+    try {
+        asset.FromJson(c.doc);
+        ADD_FAILURE() << "accepted: " << c.doc.dump();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(std::string(e.what()), c.fault);
+    }
+}
+
 TEST(AnimatorControllerTest, ADescriptionThatCannotPlayIsRefusedWithItsFault) {
     const std::string clip = Asset<engine::AnimationClip>({{"length", 1.0}});
-    struct Case {
-        json doc;
-        const char* fault;
-    } cases[] = {
+    const Refusal controllers[] = {
         {{{"states", json::array()}}, "no states"},
         {{{"states", {{{"name", "A"}}, {{"name", "A"}}}}}, "state 1: 'A' is named twice"},
         {{{"states", {{{"name", "A"}, {"clip", "tests/anim/missing"}}}}},
@@ -298,20 +312,8 @@ TEST(AnimatorControllerTest, ADescriptionThatCannotPlayIsRefusedWithItsFault) {
           {"states", {{{"name", "A"}, {"clip", clip}}}}},
          "parameter 0: type 'Vector' is not Float, Int, Bool or Trigger"},
     };
-    for (const Case& c : cases) {
-        engine::LogCapture quiet;
-        engine::AnimatorController controller;
-        try {
-            controller.FromJson(c.doc);
-            ADD_FAILURE() << "accepted: " << c.doc.dump();
-        } catch (const std::invalid_argument& e) {
-            EXPECT_EQ(std::string(e.what()), c.fault);
-        }
-    }
-    const struct {
-        json doc;
-        const char* fault;
-    } clips[] = {
+    for (const Refusal& c : controllers) ExpectRefused<engine::AnimatorController>(c);
+    const Refusal clips[] = {
         {{{"tracks", {{{"property", "scale"}, {"keys", {{0, 1, 1}, {1, 1}}}}}}},
          "track 0 key 1 has 1 values, not 2"},
         {{{"tracks", {{{"property", "scale"}, {"keys", {{1, 1}, {0, 1}}}}}}},
@@ -319,15 +321,7 @@ TEST(AnimatorControllerTest, ADescriptionThatCannotPlayIsRefusedWithItsFault) {
         {{{"events", {{{"time", -1}, {"function", "X"}}}}}, "event 0 comes before the clip starts"},
         {{{"length", 1e39}}, "length is not a finite number"},
     };
-    for (const auto& c : clips) {
-        engine::AnimationClip clip;
-        try {
-            clip.FromJson(c.doc);
-            ADD_FAILURE() << "accepted: " << c.doc.dump();
-        } catch (const std::invalid_argument& e) {
-            EXPECT_EQ(std::string(e.what()), c.fault);
-        }
-    }
+    for (const Refusal& c : clips) ExpectRefused<engine::AnimationClip>(c);
 }
 
 }  // namespace

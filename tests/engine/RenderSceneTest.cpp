@@ -199,5 +199,33 @@ TEST_F(RenderScene, CarPaintMaskPicksThePaintColours) {
     EXPECT_GE(glowing.g, 250);
 }
 
+// Vertex colours reach the screen as given: within a step of 1/255 in 0..1, and above 1 (a glow
+// brighter than white, toned down by the material) without being clipped to white first.
+TEST_F(RenderScene, VertexColoursSurviveTheGpuCopy) {
+    struct Case {
+        Color vertex;
+        float material;
+        int r, g, b;
+    };
+    const Case cases[] = {
+        {{0.5f, 0.25f, 0.75f, 1.0f}, 1.0f, 128, 64, 191},
+        {{2.0f, 0.5f, 1.0f, 1.0f}, 0.5f, 255, 64, 128},
+    };
+    for (const Case& c : cases) {
+        TestScene s;
+        auto mesh = MeshBuilder::Box({40.0f, 40.0f, 0.1f});
+        mesh->SetColors(std::vector<Color>(static_cast<std::size_t>(mesh->vertexCount()), c.vertex));
+        auto unlit = Material::Create("Unlit");
+        unlit->SetMainColor({c.material, c.material, c.material, 1.0f});
+        s.Add(mesh, unlit, {0, 0, 5});
+        CameraView cam = LookingAt({0, 0, 0}, {0, 0, 1});
+        renderer_->Render(cam, RenderEnvironment{}, s.Items());
+        const Color32 p = Capture().At(Size().x / 2, Size().y / 2);
+        EXPECT_NEAR(p.r, c.r, 2);
+        EXPECT_NEAR(p.g, c.g, 2);
+        EXPECT_NEAR(p.b, c.b, 2);
+    }
+}
+
 }  // namespace
 }  // namespace engine

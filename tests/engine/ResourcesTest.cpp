@@ -307,3 +307,61 @@ TEST_F(ResourcesTest, UnloadAllForgetsEverythingAndRefsReadNull) {
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->count, 3);
 }
+
+// Numbers read into floats must fit one: converting 1e300 would be undefined, so it is refused
+// like a value of the wrong kind, and the field keeps what it held.
+TEST(ReadFieldFloats, NumbersBeyondAFloatAreRefused) {
+    struct Case {
+        const char* json;
+        bool refused;
+    };
+    const Case cases[] = {
+        {R"({"f": 1.5, "v": [1, 2.5]})", false}, {R"({"f": 3.4e38, "v": [-3.4e38]})", false},
+        {R"({"f": 1e300, "v": [1]})", true},     {R"({"f": -1e39, "v": [1]})", true},
+        {R"({"f": 1, "v": [1, 1e300]})", true},  {R"({"f": 1, "v": 5})", true},
+        {R"({"f": "1", "v": [1]})", true},
+    };
+    for (const Case& c : cases) {
+        const nlohmann::json json = nlohmann::json::parse(c.json);
+        float f = 7.0f;
+        std::vector<float> v{7.0f};
+        bool threw = false;
+        try {
+            ReadField(json, "f", f);
+            ReadField(json, "v", v);
+        } catch (const std::exception&) {
+            threw = true;
+        }
+        EXPECT_EQ(threw, c.refused) << c.json;
+        if (!c.refused) {
+            EXPECT_EQ(f, static_cast<float>(json["f"].get<double>())) << c.json;
+            EXPECT_EQ(v.size(), json["v"].size()) << c.json;
+        }
+    }
+}
+
+// A value nested a million deep is described in the line, not written out (which would recurse
+// once per level and overflow the stack).
+TEST(ReadIntegerMessages, DeeplyNestedValuesAreDescribedNotWrittenOut) {
+    const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+    const nlohmann::json json = {{"count", nlohmann::json::parse(deep)}};
+    LogCapture log;
+    int count = 4;
+    EXPECT_FALSE(ReadInteger(json, "count", count));
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(log.Messages(LogType::Error),
+              std::vector<std::string>{"count: a list of 1 entries is not a whole number from -2147483648 to "
+                                       "2147483647; keeping 4"});
+    const struct {
+        const char* json;
+        const char* excerpt;
+    } cases[] = {
+        {"[1, 2]", "[1,2]"},
+        {"[[1]]", "a list of 1 entries"},
+        {R"({"a": {"b": 1}})", "an object of 1 keys"},
+        {"[1, 2, 3, 4, 5, 6, 7, 8, 9]", "a list of 9 entries"},
+        {"\"0123456789012345678901234567890123456789xyz\"", "\"012345678901234567890123456789012345678..."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(detail::JsonExcerpt(nlohmann::json::parse(c.json)), c.excerpt) << c.json;
+}

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/RenderSettings.h"
 
 namespace engine {
@@ -157,6 +158,37 @@ TEST(Services, WithdrawingWhileTheEngineGoesIsSafe) {
     engine.reset();
     EXPECT_TRUE(seen->foundItself) << "still provided when its OnDestroy runs";
     EXPECT_TRUE(seen->goneAfter);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A tool that holds its services on an engine of its own inside a running game must leave the
+// game's engine, and its services, current when it is done.
+TEST(Services, AnEngineMadeInsideAnotherHandsBackToItWhenItGoes) {
+    LogCapture log;
+    Engine outer;
+    FixedWeather dry(0);
+    outer.Services().Provide<Weather>(dry);
+    {
+        Engine inner;
+        EXPECT_EQ(Engine::TryCurrent(), &inner);
+        EXPECT_EQ(FindService<Weather>(), nullptr) << "the inner engine's own services";
+    }
+    EXPECT_EQ(Engine::TryCurrent(), &outer);
+    EXPECT_EQ(FindService<Weather>(), &dry);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "A second engine was created; the newest one is current."));
+
+    // Out of order: the older one goes first; the newer stays current, and once it goes none is.
+    auto older = std::make_unique<Engine>();
+    auto newer = std::make_unique<Engine>();
+    older.reset();
+    EXPECT_EQ(Engine::TryCurrent(), newer.get());
+    newer.reset();
+    EXPECT_EQ(Engine::TryCurrent(), &outer);
 }
 
 }  // namespace

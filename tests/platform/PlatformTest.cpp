@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/AppendLog.h"
 #include "platform/JsonLinesCrashReporter.h"
@@ -271,6 +272,7 @@ TEST(PlayServicesSettingsTest, ReadFromJson) {
 }
 
 TEST(CrashReporterTest, ReportsAreJsonLinesWithTheUserId) {
+    engine::Engine engine;  // the current reporter is the engine's
     testing_support::TempDir dir;
     JsonLinesCrashReporter reporter(dir.Path());
     ICrashReporter::SetCurrent(&reporter);
@@ -292,6 +294,7 @@ TEST(CrashReporterTest, ReportsAreJsonLinesWithTheUserId) {
 }
 
 TEST(RecordingAnalyticsTest, EventsAreKeptAndLogged) {
+    engine::Engine engine;  // the current analytics is the engine's
     RecordingAnalytics analytics;
     IAnalytics::SetCurrent(&analytics);
     engine::LogCapture log;

@@ -247,6 +247,22 @@ TEST_F(Positioning, CarsAreRankedByProgressFurthestFirst) {
     EXPECT_EQ(PositioningSystem::LapsCount(), 1);
 }
 
+// The system is the scene's: once it is gone nothing points at it, and cars ask in vain.
+TEST_F(Positioning, WithTheSystemGoneThereIsNoRankingRouteOrTrackerForLateCars) {
+    engine.Step();
+    ASSERT_EQ(PositioningSystem::OrderedCars().size(), 1u);
+    engine::GameObject::Destroy(*engine.Find("PositioningSystem"));
+    engine.Step();
+    EXPECT_EQ(PositioningSystem::Instance(), nullptr);
+    EXPECT_TRUE(PositioningSystem::OrderedCars().empty());
+    EXPECT_EQ(PositioningSystem::PositioningPath(), nullptr);
+    EXPECT_EQ(PositioningSystem::GetCarPos(*car), -1);
+    engine::GameObject& late = engine::GameObject::Create("LateCar");
+    auto& controller = late.AddComponent<CarController>();
+    EXPECT_EQ(controller.PositioningCar(), nullptr);
+    EXPECT_EQ(late.GetComponent<PositioningCar>(), nullptr);
+}
+
 namespace {
 
 // A round route of 100 m: a car driving on goes past the start line again.

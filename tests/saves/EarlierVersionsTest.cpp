@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/SettingsStore.h"
@@ -172,20 +173,16 @@ protected:
     void SetUp() override {
         engine::DataDirectory::SetPath(dir.Path());
         SaveClock::Pin(kNow);
-        SaveSeams::ClearAll();
-        SaveSeams::LootTable = &loot;
-        SaveSeams::DailyGoals = &goals;
-        SaveSeams::Upgrades = &upgrades;
-    }
-    void TearDown() override {
-        SaveSeams::ClearAll();
-        SaveClock::Pin(std::nullopt);
+        SaveSeams::Current().LootTable = &loot;
+        SaveSeams::Current().DailyGoals = &goals;
+        SaveSeams::Current().Upgrades = &upgrades;
     }
     testing_support::TempDir dir;
     testing_support::FakeLoot loot;
     testing_support::FakeGoals goals;
     testing_support::FakeUpgrades upgrades;
     engine::LogCapture log;
+    engine::Engine engine;  // the profile file's plug-ins are the engine's; it goes first
 };
 
 TEST_F(EarlierVersionsTest, EachVersionReadsWhatItHasAndKeepsTheRest) {
@@ -280,7 +277,7 @@ class LegacyMigrationTest : public EarlierVersionsTest {
 protected:
     void SetUp() override {
         EarlierVersionsTest::SetUp();
-        SaveSeams::ClearAll();
+        SaveSeams::Current() = {};  // the migration reads without any feature plugged in
         store.SetDirectory(dir.Path());
     }
     std::shared_ptr<Profile> ReadOffline() {

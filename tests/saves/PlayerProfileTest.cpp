@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/SettingsStore.h"
 #include "saves/SaveClock.h"
@@ -20,14 +21,11 @@ protected:
         SaveClock::Pin(1'700'000'000);
         PlayerProfile::SetCurrentProfile(Profile::OfflineProfile());
     }
-    void TearDown() override {
-        PlayerProfile::SetSettingsStore(nullptr);
-        SaveClock::Pin(std::nullopt);
-    }
     Profile& P() { return PlayerProfile::Current(); }
 
     testing_support::TempDir dir;
     engine::SettingsStore store;
+    engine::Engine engine;  // the current profile is the engine's; it goes before the store
 };
 
 TEST_F(PlayerProfileTest, NewProfileHasDefaults) {

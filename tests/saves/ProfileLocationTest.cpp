@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/FileNames.h"
@@ -32,9 +33,7 @@ protected:
     void SetUp() override {
         engine::DataDirectory::SetPath(dir.Path());
         SaveClock::Pin(kNow);
-        SaveSeams::ClearAll();
     }
-    void TearDown() override { SaveClock::Pin(std::nullopt); }
 
     static std::string ReadText(const fs::path& p) {
         std::ifstream f(p, std::ios::binary);
@@ -62,6 +61,7 @@ protected:
 
     testing_support::TempDir dir;
     engine::LogCapture log;
+    engine::Engine engine;  // the pinned clock is the engine's
 };
 
 // Signing in as the name of one of the data directory's own files, with a cloud copy that does

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DataDirectory.h"
 #include "platform/ICrashReporter.h"
@@ -25,19 +26,14 @@ protected:
     void SetUp() override {
         engine::DataDirectory::SetPath(dir.Path());
         SaveClock::Pin(1'700'000'000);
-        SaveSeams::ClearAll();
         loot.state = {2, {{6, {1, 4}}, {3, {}}, {1, {10}}}};
-        SaveSeams::LootTable = &loot;
+        SaveSeams::Current().LootTable = &loot;
         good = SaveFile::ToBytes(*testing_support::RichProfile());
         ASSERT_FALSE(good.empty());
         lootAt = 201;
         indexAt = lootAt + static_cast<std::size_t>(V8::LootBlockSize(loot.state)) + 48;
         listsAt = indexAt + 32;
         loot = testing_support::FakeLoot{};
-    }
-    void TearDown() override {
-        SaveSeams::ClearAll();
-        SaveClock::Pin(std::nullopt);
     }
     static void Put(Bytes& b, std::size_t at, std::uint64_t v, int n) {
         for (int i = 0; i < n; ++i)
@@ -49,6 +45,7 @@ protected:
     engine::LogCapture log;
     Bytes good;
     std::size_t lootAt = 0, indexAt = 0, listsAt = 0;
+    engine::Engine engine;  // the profile file's plug-ins are the engine's; it goes first
 };
 
 TEST_F(SaveFileDamageTest, TruncatedAnywhereFailsWithoutCrashing) {
@@ -179,7 +176,7 @@ TEST_F(SaveFileDamageTest, LootIdsOutOfRange) {
         Put(bad, lootAt + 16, c.symbols[0], 4);
         Put(bad, lootAt + 20, c.symbols[1], 4);
         testing_support::FakeLoot table;  // 3 packages, 10 symbols
-        SaveSeams::LootTable = &table;
+        SaveSeams::Current().LootTable = &table;
         Profile p;
         ASSERT_TRUE(SaveFile::ReadFromBytes(bad, p)) << c.name;
         EXPECT_EQ(table.restores, c.restores) << c.name;
@@ -191,7 +188,7 @@ TEST_F(SaveFileDamageTest, LootIdsOutOfRange) {
         // The profile after the block is read the same in every case.
         EXPECT_EQ(p.UnlockedTracks.size(), 3u) << c.name;
     }
-    SaveSeams::LootTable = nullptr;
+    SaveSeams::Current().LootTable = nullptr;
 }
 
 struct RecordingReporter : platform::ICrashReporter {
@@ -208,7 +205,6 @@ TEST_F(SaveFileDamageTest, ReaderFailuresAreLoggedWithAStackTraceAndReported) {
     platform::ICrashReporter::SetCurrent(&reporter);
     Profile p;
     EXPECT_FALSE(SaveFile::ReadFromBytes(Bytes(good.begin(), good.begin() + 60), p));
-    platform::ICrashReporter::SetCurrent(nullptr);
     ASSERT_EQ(reporter.messages.size(), 1u);
     EXPECT_EQ(reporter.messages[0], "Unexpected end of savefile at byte 56.");
     auto errors = log.Messages(engine::LogType::Error);

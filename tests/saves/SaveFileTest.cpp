@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataDirectory.h"
@@ -29,11 +30,6 @@ protected:
     void SetUp() override {
         engine::DataDirectory::SetPath(dir.Path());
         SaveClock::Pin(kNow);
-        SaveSeams::ClearAll();
-    }
-    void TearDown() override {
-        SaveSeams::ClearAll();
-        SaveClock::Pin(std::nullopt);
     }
     static Bytes ReadFile(const std::filesystem::path& p) {
         std::ifstream f(p, std::ios::binary);
@@ -45,6 +41,7 @@ protected:
     }
     testing_support::TempDir dir;
     engine::LogCapture log;
+    engine::Engine engine;  // the profile file's plug-ins are the engine's; it goes first
 };
 
 // Little-endian byte builder independent of the writer.
@@ -225,9 +222,9 @@ TEST_F(SaveFileTest, RichProfileReadsBackFieldForField) {
     events.slots[2] = {6, 65535, 3, 1'650'086'400, 0};
     testing_support::FakeGoals goals;
     goals.targets = {{11, 100}, {22, 200}, {33, 300}};
-    SaveSeams::LootTable = &loot;
-    SaveSeams::RaceEvents = &events;
-    SaveSeams::DailyGoals = &goals;
+    SaveSeams::Current().LootTable = &loot;
+    SaveSeams::Current().RaceEvents = &events;
+    SaveSeams::Current().DailyGoals = &goals;
 
     auto original = testing_support::RichProfile();
     Bytes bytes = SaveFile::ToBytes(*original);
@@ -235,8 +232,8 @@ TEST_F(SaveFileTest, RichProfileReadsBackFieldForField) {
 
     testing_support::FakeLoot readLoot;
     testing_support::FakeUpgrades upgrades;
-    SaveSeams::LootTable = &readLoot;
-    SaveSeams::Upgrades = &upgrades;
+    SaveSeams::Current().LootTable = &readLoot;
+    SaveSeams::Current().Upgrades = &upgrades;
     Profile copy;
     ASSERT_TRUE(SaveFile::ReadFromBytes(bytes, copy));
     testing_support::ExpectSameStoredFields(*original, copy);
@@ -261,7 +258,7 @@ TEST_F(SaveFileTest, RichProfileReadsBackFieldForField) {
 
 TEST_F(SaveFileTest, InstalledLooksAreWrittenFromPartReferences) {
     testing_support::FakeParts parts;
-    SaveSeams::VisualParts = &parts;
+    SaveSeams::Current().VisualParts = &parts;
     Profile p;
     auto c = std::make_unique<ProfileCarCustomization>();
     c->Car = parts.FindCar(5);
@@ -278,7 +275,7 @@ TEST_F(SaveFileTest, InstalledLooksAreWrittenFromPartReferences) {
     Bytes bytes = SaveFile::ToBytes(p);
     ASSERT_EQ(bytes.size(), 247u + 16 + 28);
 
-    SaveSeams::VisualParts = nullptr;
+    SaveSeams::Current().VisualParts = nullptr;
     Profile copy;
     ASSERT_TRUE(SaveFile::ReadFromBytes(bytes, copy));
     EXPECT_EQ(copy.CarCustomizationsIds, (std::vector<ProfileCarCustomizationIds>{{5, 7, 0, 0, 0, 0, 20}}));
@@ -356,7 +353,7 @@ TEST_F(SaveFileTest, OnlyByteOneIsTrueAndRewardedThreeIsNeither) {
 TEST_F(SaveFileTest, UnknownDailyGoalWritesItsFileTargetOrZero) {
     testing_support::FakeGoals goals;
     goals.targets = {{1, 50}};
-    SaveSeams::DailyGoals = &goals;
+    SaveSeams::Current().DailyGoals = &goals;
     Profile p;
     for (std::uint32_t id : {1u, 2u, 3u}) p.DailyTasks.Tasks.push_back(ProfileDailyTask::Create(id));
     p.DailyTasks.FileTargets = {{2, 70}};
@@ -415,7 +412,7 @@ TEST_F(SaveFileTest, ValuesThatDoNotFitTheirFieldsFailTheWriteAndKeepTheOldFile)
         c.mend(*p);
     }
     testing_support::FakeParts parts;
-    SaveSeams::VisualParts = &parts;
+    SaveSeams::Current().VisualParts = &parts;
     BasePart wide(256);
     auto custom = std::make_unique<ProfileCarCustomization>();
     custom->Car = parts.FindCar(3);
@@ -539,7 +536,7 @@ namespace {
 
 TEST_F(SaveFileTest, StoredLookIdsBecomePartReferencesOnProfileChange) {
     testing_support::FakeParts parts;
-    SaveSeams::VisualParts = &parts;
+    SaveSeams::Current().VisualParts = &parts;
     Orrindale::Kestova::Saves::Saves helper;
     helper.Enable();
     helper.Enable();  // subscribes once
@@ -570,8 +567,6 @@ TEST_F(SaveFileTest, StoredLookIdsBecomePartReferencesOnProfileChange) {
     EXPECT_EQ(copy.CarCustomizationsIds, (std::vector<ProfileCarCustomizationIds>{{5, 7, 0, 0, 0, 3, 20}}));
     helper.Disable();
     EXPECT_EQ(PlayerProfile::OnProfileChange().listenerCount(), 0u);
-    PlayerProfile::SetCurrentProfile(nullptr);
-    PlayerProfile::SetSettingsStore(nullptr);
 }
 
 }  // namespace

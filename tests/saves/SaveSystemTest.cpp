@@ -38,7 +38,6 @@ protected:
         store.SetDirectory(dir.Path());
         PlayerProfile::SetSettingsStore(&store);
         SaveClock::Pin(1'700'000'000);
-        SaveSeams::ClearAll();
         engine.AddSystem<platform::MainThreadQueueSystem>(queue);
         platform::PlayServicesSettings settings;
         settings.PlayerId = kPlayer;
@@ -54,16 +53,6 @@ protected:
         engine.RegisterScene("Menu", [this](engine::Scene&) { ++menuBuilds; });
         engine.LoadScene("Menu");
         saves = SaveSystem::GetInstance();
-    }
-    void TearDown() override {
-        platform::IPlayServices::SetCurrent(nullptr);
-        platform::IAnalytics::SetCurrent(nullptr);
-        platform::ICrashReporter::SetCurrent(nullptr);
-        ProfileManagers::ClearAll();
-        PlayerProfile::SetCurrentProfile(nullptr);
-        PlayerProfile::SetSettingsStore(nullptr);
-        SaveSeams::ClearAll();
-        SaveClock::Pin(std::nullopt);
     }
 
     // Runs the start-up step to the end.
@@ -110,10 +99,11 @@ protected:
     engine::SettingsStore store;
     engine::LogCapture log;
     platform::MainThreadQueue queue;
-    engine::Engine engine;
     std::unique_ptr<platform::LocalPlayServices> services;
     platform::RecordingAnalytics analytics;
     platform::JsonLinesCrashReporter reporter{dir.Path()};
+    // After the services it is handed, so it goes first.
+    engine::Engine engine;
     std::vector<std::string> loads;
     int menuBuilds = 0;
     bool deleteFlag = false;

@@ -282,3 +282,21 @@ TEST(ShippedTracks, EveryTrackLoadsWithItsCurvesAndNoWord) {
 }
 
 }  // namespace
+
+namespace {
+
+// A link inside the assets folder that leads out of it is refused like a path that climbs out.
+TEST_F(BrokenTrack, ACurveLinkLeadingOutOfTheAssetsFolderIsRefused) {
+    testing_support::TempDir outside;
+    std::filesystem::copy_file(root() / "curves" / "test_track_01.f2.json",
+                               outside.Path() / "elsewhere.json");
+    std::filesystem::remove(root() / "curves" / "test_track_01.f2.json");
+    std::filesystem::create_symlink(outside.Path() / "elsewhere.json",
+                                    root() / "curves" / "test_track_01.f2.json");
+    engine::LogCapture log;
+    EXPECT_FALSE(LoadTrack(root(), "test_track").has_value());
+    EXPECT_EQ(Errors(log), std::vector<std::string>{"Curve asset " + CurveFile("test_track_01.f2.json") +
+                                                    ": lies outside the assets folder " + root().string()});
+}
+
+}  // namespace

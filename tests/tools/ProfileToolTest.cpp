@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/Engine.h"
 #include "saves/SaveFile.h"
 #include "saves/SaveSeams.h"
 #include "tests/support/TempDir.h"
@@ -51,10 +52,11 @@ struct Events : IRaceEventSlots {
 
 // A file with every list and block filled, as the game writes it.
 Bytes RichFile() {
+    engine::Engine engine;  // holds the file's plug-ins while it is written
     Loot loot;
     Events events;
-    SaveSeams::LootTable = &loot;
-    SaveSeams::RaceEvents = &events;
+    SaveSeams::Current().LootTable = &loot;
+    SaveSeams::Current().RaceEvents = &events;
     Profile p;
     p.PlayerId = Guid::NewGuid();
     p.Coins = 18'000'000'000'000'000'000ull;
@@ -92,9 +94,7 @@ Bytes RichFile() {
     w.StartedAt = -5;
     w.Duration = -1;
     p.CarCustomizationsIdsOnWay = {w};
-    Bytes bytes = SaveFile::ToBytes(p);
-    SaveSeams::ClearAll();
-    return bytes;
+    return SaveFile::ToBytes(p);
 }
 
 TEST(ProfileToolTest, DumpThenEncodeGivesTheSameBytesButTheHeaderTime) {

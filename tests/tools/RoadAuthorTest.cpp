@@ -307,6 +307,11 @@ TEST(RoadAuthor, RejectsWhatCannotBeBuilt) {
          "Road description inline: block 0 piece 0: an S-bend needs either a \"length\" or a \"radius\""},
         {R"({"name": "r", "lanesPerSide": 0, "blocks": [{"pieces": [{"straight": 10}]}]})",
          "Road description inline: road lanesPerSide must be 1 to 4"},
+        // The largest unsigned number wraps round to -1 as a signed one; it must not pass as that.
+        {R"({"name": "r", "smoothness": 18446744073709551615, "blocks": [{"pieces": [{"straight": 10}]}]})",
+         "Road description inline: road smoothness must be 1 to 255"},
+        {R"({"name": "r", "lanesPerSide": 4294967298, "blocks": [{"pieces": [{"straight": 10}]}]})",
+         "Road description inline: road lanesPerSide must be 1 to 4"},
         {R"({"name": "r", "blocks": [{"name": "x", "pieces": [{"straight": 10}]}, {"name": "x", "pieces": [{"straight": 10}]}]})",
          "Road description inline: block 1: the name \"x\" is used twice"},
         {R"({"name": "r/../x", "blocks": [{"pieces": [{"straight": 10}]}]})",

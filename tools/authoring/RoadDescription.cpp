@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 
 namespace Orrindale::Kestova::Authoring {
@@ -45,10 +46,10 @@ double Positive(const nlohmann::json& value, std::string_view what) {
 
 int Integer(const nlohmann::json& value, std::string_view what, int min, int max) {
     if (!value.is_number_integer()) throw DescriptionError(fmt::format("{} is not an integer", what));
-    const auto number = value.get<std::int64_t>();
-    if (number < min || number > max)
-        throw DescriptionError(fmt::format("{} must be {} to {}", what, min, max));
-    return static_cast<int>(number);
+    // Through the checked reader: 18446744073709551615 must not wrap round to -1.
+    const std::optional<int> number = engine::JsonInteger<int>(value, min, max);
+    if (!number) throw DescriptionError(fmt::format("{} must be {} to {}", what, min, max));
+    return *number;
 }
 
 bool Boolean(const nlohmann::json& value, std::string_view what) {

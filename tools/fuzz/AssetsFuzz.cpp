@@ -125,7 +125,6 @@ void Particles(const nlohmann::json& json) {
     }
     for (const int rate : particles.ParticlesPerSecond)
         Check(rate >= 0 && rate <= WheelParticles::kMaxParticlesPerSecond);
-    (void)particles.Amount();
 }
 
 }  // namespace

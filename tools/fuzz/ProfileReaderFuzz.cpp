@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "fixtures/saves/FakeLootTable.h"
 #include "saves/Profile.h"
@@ -40,6 +41,8 @@ void Check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Holds the file's plug-ins and the pinned clock; one for the whole run.
+    static engine::Engine engine;
     static bool init = [] {
         engine::Log::SetQuiet(true);
         SaveClock::Pin(1'700'000'000);
@@ -48,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)init;
     testing_support::FakeLoot loot = MakeLoot();
     Upgrades upgrades;
-    SaveSeams::LootTable = &loot;
-    SaveSeams::Upgrades = &upgrades;
+    SaveSeams::Current().LootTable = &loot;
+    SaveSeams::Current().Upgrades = &upgrades;
 
     Profile first;
     if (SaveFile::ReadFromBytes(std::span(data, size), first)) {
@@ -59,12 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       40 * static_cast<std::int64_t>(first.Statistics.size()) ==
                   SaveFile::Size(first));
             testing_support::FakeLoot again = MakeLoot();
-            SaveSeams::LootTable = &again;
+            SaveSeams::Current().LootTable = &again;
             Profile second;
             Check(SaveFile::ReadFromBytes(written, second));
             Check(SaveFile::ToBytes(second) == written);
         }
     }
-    SaveSeams::ClearAll();
+    SaveSeams::Current() = {};
     return 0;
 }

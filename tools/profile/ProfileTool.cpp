@@ -4,6 +4,7 @@
 #include <limits>
 #include <span>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
 #include "saves/SaveClock.h"
@@ -37,20 +38,21 @@ struct ProfileEvents : IRaceEventSlots {
     }
 };
 
+// The file's plug-ins, on an engine of the tool's own that holds them while the file is read or
+// written.
 class Seams {
 public:
     Seams(const Profile& p) {
         events_.profile = &p;
-        SaveSeams::ClearAll();
-        SaveSeams::LootTable = &loot_;
-        SaveSeams::RaceEvents = &events_;
+        SaveSeams::Current().LootTable = &loot_;
+        SaveSeams::Current().RaceEvents = &events_;
     }
-    ~Seams() { SaveSeams::ClearAll(); }
     PassThroughLoot& Loot() { return loot_; }
 
 private:
     PassThroughLoot loot_;
     ProfileEvents events_;
+    engine::Engine engine_;  // last, so it goes first
 };
 
 std::string FirstLine(const std::string& s) {

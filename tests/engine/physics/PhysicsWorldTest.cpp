@@ -454,16 +454,59 @@ TEST_F(PhysicsWorldTest, ContinuousCollisionStopsAFastBoxAtAThinWall) {
     }
 }
 
+// Fast bodies already in contact push on through the solver: the sweep leaves what a body touches
+// alone, or it would find it at once and put the body back every tick, the pair frozen in place at
+// full speed.
+TEST_F(PhysicsWorldTest, FastBodiesInContactKeepMoving) {
+    struct Case {
+        const char* name;
+        float behindSpeed, aheadSpeed;  // m/s; the one behind catches up or leans on the other
+    };
+    const Case cases[] = {{"pushing at 100 km/h", 28.0f, 27.5f}, {"catching up at 200 km/h", 56.0f, 50.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld w;
+        w.SetGravity(Vector3(0.0f));
+        auto box = [&](float z, float speed) {
+            const BodyId b = w.CreateBody(BodyType::Dynamic, Vector3(0, 0, z), kIdentity);
+            w.AddCollider(b, ColliderShape::Box(Vector3(1.8f, 0.6f, 4.2f)));
+            w.SetMass(b, 1200.0f);
+            w.SetContinuousCollision(b, true);
+            w.SetVelocity(b, Vector3(0, 0, speed));
+            return b;
+        };
+        const BodyId behind = box(0.0f, c.behindSpeed);
+        const BodyId ahead = box(4.25f, c.aheadSpeed);
+        for (int i = 0; i < 50; ++i) {
+            w.SetVelocity(behind, Vector3(0, 0, c.behindSpeed));  // keeps pushing
+            w.Step(0.02f);
+        }
+        // A second at these speeds: both far on, the one behind still behind.
+        EXPECT_GT(w.GetPosition(behind).z, 0.8f * c.aheadSpeed);
+        EXPECT_GT(w.GetPosition(ahead).z, 4.25f + 0.8f * c.aheadSpeed);
+        EXPECT_LT(w.GetPosition(behind).z, w.GetPosition(ahead).z);
+    }
+}
+
 TEST_F(PhysicsWorldTest, CarAt250DoesNotPassThroughABarrier) {
-    AddGround(world);
-    const BodyId barrier = world.CreateBody(BodyType::Static, Vector3(0, 0.75f, 0), kIdentity);
-    world.AddCollider(barrier, ColliderShape::Box(Vector3(20, 1.5f, 0.5f)));
-    TestVehicle car(world, Vector3(0, 0, -60));
-    car.Launch(250.0f / 3.6f);
-    int hits = 0;
-    RunFor(world, 2.0f, [&](float) { hits += int(CollisionsOf(car.body, ContactEventType::Enter).size()); });
-    EXPECT_LT(car.position().z, 0.0f);
-    EXPECT_GE(hits, 1);
+    // Head on, and at angles that put a front corner into the barrier first.
+    for (float yaw : {0.0f, 25.0f, -40.0f}) {
+        SCOPED_TRACE(yaw);
+        PhysicsWorld w;
+        AddGround(w);
+        const BodyId barrier = w.CreateBody(BodyType::Static, Vector3(0, 0.75f, 0), kIdentity);
+        w.AddCollider(barrier, ColliderShape::Box(Vector3(40, 1.5f, 0.5f)));
+        const Quaternion heading = glm::angleAxis(glm::radians(yaw), Vector3(0, 1, 0));
+        TestVehicle car(w, Vector3(0, 0, -60), heading);
+        w.SetVelocity(car.body, Vector3(0, 0, 250.0f / 3.6f));  // straight at the barrier
+        int hits = 0;
+        RunFor(w, 2.0f, [&](float) {
+            for (const CollisionEvent& e : w.collisionEvents())
+                hits += e.body == car.body && e.type == ContactEventType::Enter ? 1 : 0;
+        });
+        EXPECT_LT(car.position().z, 0.0f);
+        EXPECT_GE(hits, 1);
+    }
 }
 
 // ---- bodies ----

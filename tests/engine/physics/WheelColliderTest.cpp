@@ -387,3 +387,66 @@ TEST(WheelCollider, ParkedCarOnALargeBoxStaysPut) {
     EXPECT_LT(fastest, 0.001f);
     EXPECT_NEAR(start.y, 0.0f, 0.01f);
 }
+
+namespace {
+
+// A flat mesh patch of `cell`-metre triangles with its top at `height`.
+std::shared_ptr<engine::TriangleMesh> Patch(float halfSize, float cell, float height) {
+    auto mesh = FlatGrid(halfSize, cell);
+    for (Vector3& v : mesh->vertices) v.y = height;
+    return mesh;
+}
+
+// Two triangles over x0…x1, z0…z1 at `height`.
+std::shared_ptr<engine::TriangleMesh> Plate(float x0, float x1, float z0, float z1, float height) {
+    auto mesh = std::make_shared<engine::TriangleMesh>();
+    mesh->vertices = {{x0, height, z0}, {x1, height, z0}, {x0, height, z1}, {x1, height, z1}};
+    mesh->indices = {0, 2, 1, 1, 2, 3};
+    return mesh;
+}
+
+float WheelGroundHeight(const engine::WheelCollider& w) {
+    WheelHit hit;
+    return w.GetGroundHit(hit) ? hit.point.y : -100.0f;
+}
+
+}  // namespace
+
+// The wheels keep the triangles under them from step to step; they still find the nearest
+// ground when a mesh changes, when a second mesh lies above the first, and as the car drives on
+// across many triangles.
+TEST(WheelCollider, WheelsFindTheNearestMeshGroundAsItChanges) {
+    PhysicsWorld world;
+    const engine::BodyId ground = world.CreateBody(engine::BodyType::Static);
+    const engine::ColliderId road =
+        world.AddCollider(ground, engine::ColliderShape::Mesh(Patch(400.0f, 2.0f, 0.0f)));
+    TestVehicle car(world, Vector3(0.0f, 0.0f, -300.0f));
+    RunFor(world, 1.0f);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(WheelGroundHeight(car.wheel(i)), 0.0f, 1e-4f);
+
+    // The same ground rebuilt 8 cm higher.
+    world.SetColliderShape(road, engine::ColliderShape::Mesh(Patch(400.0f, 2.0f, 0.08f)));
+    world.Step(kStep);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(WheelGroundHeight(car.wheel(i)), 0.08f, 1e-4f) << "wheel " << i;
+
+    // A thin plate 5 cm above the road under the left wheels only.
+    const float z = car.position().z;
+    const engine::BodyId plate = world.CreateBody(engine::BodyType::Static);
+    world.AddCollider(plate, engine::ColliderShape::Mesh(Plate(-1.2f, -0.4f, z - 2.0f, z + 2.0f, 0.13f)));
+    world.Step(kStep);
+    EXPECT_NEAR(WheelGroundHeight(car.wheel(FL)), 0.13f, 1e-4f);
+    EXPECT_NEAR(WheelGroundHeight(car.wheel(RL)), 0.13f, 1e-4f);
+    EXPECT_NEAR(WheelGroundHeight(car.wheel(FR)), 0.08f, 1e-4f);
+    world.DestroyBody(plate);
+
+    // Driving on over hundreds of triangles, every wheel stays on the road.
+    car.Launch(30.0f);
+    int airborne = 0;
+    RunFor(world, 8.0f, [&](float) {
+        car.Motor(300.0f);
+        for (int i = 0; i < 4; ++i) airborne += car.wheel(i).isGrounded() ? 0 : 1;
+    });
+    EXPECT_EQ(airborne, 0);
+    EXPECT_GT(car.position().z, -100.0f);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(WheelGroundHeight(car.wheel(i)), 0.08f, 1e-4f);
+}

@@ -1,0 +1,117 @@
+#include "engine/ui/UISystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+// The active graphics below `object`, in drawing order: a parent before its children.
+void Collect(GameObject& object, std::vector<Graphic*>& out) {
+    if (!object.activeInHierarchy()) return;
+    for (Graphic* g : object.GetComponents<Graphic>())
+        if (g->enabled() && object.GetComponent<RectTransform>() != nullptr) out.push_back(g);
+    const Transform& t = object.transform();
+    for (int i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i)->gameObject(), out);
+}
+
+std::vector<Graphic*> DrawOrder(Canvas& canvas) {
+    std::vector<Graphic*> out;
+    Collect(canvas.gameObject(), out);
+    return out;
+}
+
+}  // namespace
+
+UISystem* UISystem::Current() {
+    Engine* e = Engine::TryCurrent();
+    return e ? e->GetSystem<UISystem>() : nullptr;
+}
+
+Graphic* UISystem::Raycast(const Vector2& screenPoint) {
+    const std::vector<Canvas*> canvases = Canvas::allCanvases();
+    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+        const std::vector<Graphic*> graphics = DrawOrder(**c);
+        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
+            Graphic* graphic = *g;
+            if (!graphic->raycastTarget || !CanvasGroup::BlocksRaycasts(graphic->gameObject())) continue;
+            const RectTransform* rect = graphic->gameObject().GetComponent<RectTransform>();
+            if (rect->ContainsScreenPoint(screenPoint)) return graphic;
+        }
+    }
+    return nullptr;
+}
+
+Button* UISystem::ButtonOf(Graphic* graphic) {
+    if (graphic == nullptr) return nullptr;
+    for (Transform* t = &graphic->transform(); t != nullptr; t = t->parent())
+        if (Button* b = t->gameObject().GetComponent<Button>(); b != nullptr && b->enabled()) return b;
+    return nullptr;
+}
+
+bool UISystem::IsPointerOverGameObject(int pointerId) const {
+    const auto it = pointers_.find(pointerId);
+    return it != pointers_.end() && it->second.over;
+}
+
+void UISystem::Move(int id, const Vector2& position, bool down, bool up) {
+    Pointer& p = pointers_[id];
+    Graphic* over = Raycast(position);
+    p.over = over;
+    Button* button = ButtonOf(over);
+    if (button != p.hovered.get()) {
+        if (p.hovered) p.hovered->PointerExit();
+        p.hovered = button;
+        if (button) button->PointerEnter();
+    }
+    if (down && button != nullptr && button->IsInteractable()) {
+        p.pressed = button;
+        button->PointerDown();
+    }
+    if (up) {
+        if (p.pressed) p.pressed->PointerUp(p.pressed.get() == button);
+        p.pressed = nullptr;
+    }
+}
+
+void UISystem::BeforeFixedSteps() {
+    // The mouse: hovering always, presses with the left button.
+    Move(kMousePointer, Input::mousePosition(), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0));
+    std::vector<int> lifted;
+    for (const Touch& t : Input::state().touches()) {
+        const bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        Move(t.fingerId, t.position, t.phase == TouchPhase::Began, ended);
+        if (ended) lifted.push_back(t.fingerId);
+    }
+    for (int id : lifted) {
+        // A lifted finger no longer hovers anything.
+        Pointer& p = pointers_[id];
+        if (p.hovered) p.hovered->PointerExit();
+        pointers_.erase(id);
+    }
+}
+
+void UISystem::DrawUI() {
+    RenderSystem* render = RenderSystem::Current();
+    if (render == nullptr) return;
+    const std::vector<Canvas*> canvases = Canvas::allCanvases();
+    if (canvases.empty()) return;
+    Canvas2D& canvas = render->Canvas();
+    for (Canvas* c : canvases)
+        for (Graphic* g : DrawOrder(*c)) {
+            const float alpha = CanvasGroup::EffectiveAlpha(g->gameObject());
+            if (alpha <= 0.0f) continue;
+            g->Draw(canvas, g->gameObject().GetComponent<RectTransform>()->ComputeLayout(), alpha);
+        }
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// The UI pass. Before the frame's fixed steps (input has been read) every pointer is hit-tested
+// on the widget trees: the mouse (pointer kMousePointer) and each finger by its id. At DrawUI every
+// enabled canvas, in sort order, draws its active graphics in hierarchy order through the frame's
+// 2D layer; headless the layer's lists are dropped with the frame, so both runs do the same work.
+//
+// Hit test: canvases from the top one down, in each the graphics from the last drawn back; the
+// first graphic that is a raycast target, active, under no canvas group that lets pointers
+// through, and contains the point is hit. The button it belongs to (its own object's or the
+// nearest above it) takes the press if it is interactable; either way nothing beneath is hit.
+#include <map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/System.h"
+#include "engine/math/Types.h"
+
+namespace engine {
+
+class Button;
+class Canvas;
+class GameObject;
+class Graphic;
+
+class UISystem : public System {
+public:
+    static constexpr int kMousePointer = -1;
+
+    void BeforeFixedSteps() override;
+    void DrawUI() override;
+
+    // The topmost graphic at a screen point, or null.
+    static Graphic* Raycast(const Vector2& screenPoint);
+    // The button a hit graphic belongs to, or null.
+    static Button* ButtonOf(Graphic* graphic);
+    // Whether the pointer was over a widget at the last hit test (the camera's rotator asks).
+    bool IsPointerOverGameObject(int pointerId) const;
+
+    // The UI system of the current engine, or null.
+    static UISystem* Current();
+
+private:
+    struct Pointer {
+        Ref<Graphic> over;
+        Ref<Button> hovered;
+        Ref<Button> pressed;
+    };
+    void Move(int id, const Vector2& position, bool down, bool up);
+
+    std::map<int, Pointer> pointers_;
+};
+
+}  // namespace engine
