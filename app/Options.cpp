@@ -13,6 +13,17 @@ bool ParseNumber(std::string_view s, T& out) {
     auto [ptr, ec] = std::from_chars(s.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
+// "1280x720": whole numbers from 320 to 7680 wide and 320 to 4320 high.
+bool ParseWindowSize(std::string_view s, int& width, int& height) {
+    const size_t x = s.find('x');
+    if (x == std::string_view::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseNumber(s.substr(0, x), w) || !ParseNumber(s.substr(x + 1), h)) return false;
+    if (w < 320 || w > 7680 || h < 320 || h > 4320) return false;
+    width = w;
+    height = h;
+    return true;
+}
 }  // namespace
 
 const char* Options::Usage() {
@@ -34,7 +45,9 @@ const char* Options::Usage() {
            "settings\n"
            "  --frame-stats        print the median and 99th percentile frame times and the peak memory at "
            "exit\n"
-           "  --input-script FILE  replay recorded input\n"
+           "  --input-script FILE  replay recorded input (see README for the commands)\n"
+           "  --ui-tree FILE       write every widget as JSON at exit (paths, rectangles, states)\n"
+           "  --window WxH         the window's size, and headless the screen laid out for (1280x720)\n"
            "  --data-dir DIR       where the profile, settings and service files live\n"
            "  --verbose            the whole log on the console (always in kestova.log of the data dir)\n";
 }
@@ -93,6 +106,13 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
                 return std::nullopt;
             }
             o.seconds = s;
+        } else if (a == "--window") {
+            const char* v = value("WIDTHxHEIGHT");
+            if (!v) return std::nullopt;
+            if (!ParseWindowSize(v, o.windowWidth, o.windowHeight)) {
+                error = "--window needs WIDTHxHEIGHT from 320x320 to 7680x4320, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
         } else if (a == "--camera-at") {
             const char* v = value("a distance in metres");
             float metres = 0;
@@ -103,7 +123,7 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
             }
             o.cameraAt = metres;
         } else if (a == "--screenshot" || a == "--input-script" || a == "--data-dir" || a == "--scene" ||
-                   a == "--car" || a == "--telemetry") {
+                   a == "--car" || a == "--telemetry" || a == "--ui-tree") {
             const char* v = value(a == "--data-dir" ? "a directory"
                                   : a == "--scene"  ? "a scene name"
                                   : a == "--car"    ? "a car id"
@@ -118,6 +138,7 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
                                : a == "--data-dir"     ? o.dataDir
                                : a == "--car"          ? o.car
                                : a == "--telemetry"    ? o.telemetry
+                               : a == "--ui-tree"      ? o.uiTree
                                                        : o.scene;
             dst = v;
         } else if (int taken = ServiceOptions::TryParse(argc, argv, i, o.services, error); taken != 0) {

@@ -1,8 +1,11 @@
 // kestova: the game's executable. Opens the game window, or runs headless.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/Options.h"
@@ -21,10 +24,13 @@
 #include "engine/core/MainLoop.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UIScriptCommands.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UITree.h"
 #include "engine/window/Window.h"
 #include "race/telemetry/CarTelemetry.h"
 #include "race/telemetry/TelemetryLog.h"
@@ -127,9 +133,26 @@ int main(int argc, char** argv) {
         script = engine::InputScript::Load(options->inputScript, error);
         if (!script) return Fail(error);
     }
+    // Like the telemetry, the UI dump's file is made at start so that a bad path stops the run first.
+    if (!options->uiTree.empty()) {
+        errno = 0;
+        std::ofstream probe(options->uiTree, std::ios::binary | std::ios::trunc);
+        if (!probe)
+            return Fail("cannot write UI tree '" + options->uiTree +
+                        "': " + (errno != 0 ? std::strerror(errno) : "cannot open"));
+    }
     bool headless = options->headless;
     if (headless && !options->screenshot.empty())
         return Fail("--screenshot needs a window; it cannot be used with --headless");
+    auto scriptScreenshotHeadless = [&] {
+        const engine::InputCommand* shot =
+            script ? script->FirstOf(engine::InputCommand::Kind::Screenshot) : nullptr;
+        if (shot == nullptr) return false;
+        Fail("input script line " + std::to_string(shot->line) +
+             ": screenshot needs a window, not --headless");
+        return true;
+    };
+    if (headless && scriptScreenshotHeadless()) return 2;
     const std::string scene = options->scene.empty() ? "TestScene" : options->scene;
     {
         // Checked before a window or the audio device opens.
@@ -150,9 +173,13 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Window> window;
     if (!headless) {
         std::string why;
-        window = engine::Window::Create(engine::WindowOptions{}, &why);
+        engine::WindowOptions windowOptions;
+        windowOptions.width = options->windowWidth;
+        windowOptions.height = options->windowHeight;
+        window = engine::Window::Create(windowOptions, &why);
         if (!window) {
             if (!options->screenshot.empty()) return Fail("--screenshot needs a display: " + why);
+            if (scriptScreenshotHeadless()) return 2;
             std::printf("Running headless: %s.\n", why.c_str());
             headless = true;
         }
@@ -162,8 +189,12 @@ int main(int argc, char** argv) {
     if (options->touch) engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     kestova::scenes::DirectStart::Current() = direct;
     auto& input = engine.AddSystem<engine::InputSystem>();
+    engine::UIScriptCommands scriptCommands;
+    input.SetScriptHandler(&scriptCommands);
     if (script) input.Play(std::move(*script));
     auto& render = engine.AddSystem<engine::RenderSystem>(window.get());
+    // Headless there is no window to measure: the screen is what --window says.
+    if (!window) engine::Input::state().SetScreenSize(options->windowWidth, options->windowHeight);
     render.ConnectInput(input);
     // Headless keeps the silent output, so sounds still end and loop on time.
     engine.AddSystem<engine::AudioSystem>(!headless);
@@ -218,6 +249,15 @@ int main(int argc, char** argv) {
     };
     auto finish = [&]() {
         const double cpuSeconds = engine::FrameTimeLog::ProcessCpuSeconds() - cpuAtStart;
+        // A script line that ended the run (a press with no single object, a wait that ran out, a
+        // failed write) makes it a failure once the run has closed as a quit would.
+        int exitCode = 0;
+        std::string scriptFailure = input.scriptFailure();
+        if (!options->uiTree.empty() && !engine::UITree::Write(options->uiTree, error)) {
+            std::fprintf(stderr, "kestova: cannot write UI tree '%s': %s\n", options->uiTree.c_str(),
+                         error.c_str());
+            exitCode = 3;
+        }
         services.Shutdown();
         if (!options->screenshot.empty() && !render.SaveScreenshot(options->screenshot, &error))
             return Fail("cannot write screenshot '" + options->screenshot + "': " + error);
@@ -242,7 +282,11 @@ int main(int argc, char** argv) {
         std::printf("Ran scene %s: %lld frames, %.2f s of game time, %zu objects.\n", scene.c_str(),
                     static_cast<long long>(engine.clock.frameCount - startFrame),
                     engine.clock.time - startGameTime, engine.activeScene()->rootObjects().size());
-        return 0;
+        if (!scriptFailure.empty()) {
+            std::fprintf(stderr, "kestova: %s\n", scriptFailure.c_str());
+            exitCode = 3;
+        }
+        return exitCode;
     };
     return engine::MainLoop::Run(frame, finish);
 }

@@ -8,6 +8,7 @@
 #include "scenes/ProvingGround.h"
 #include "scenes/ShowroomScene.h"
 #include "scenes/TestScene.h"
+#include "scenes/UITestScene.h"
 #include "scenes/track/TrackBuilder.h"
 #include "scenes/track/TrackScenes.h"
 
@@ -27,6 +28,7 @@ void RegisterAll(engine::Engine& engine) {
     };
     engine.Services().Provide<PlayerCarSpawner>(std::make_shared<ChosenCar>());
     RegisterShowroomScenes(engine);
+    engine.RegisterScene(UITestScene::kSceneName, UITestScene::Build);
 }
 
 }  // namespace kestova::scenes

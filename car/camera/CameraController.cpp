@@ -1,5 +1,7 @@
 #include "car/camera/CameraController.h"
 
+#include <cmath>
+
 #include "car/RaceLink.h"
 #include "car/camera/CameraSettings.h"
 #include "core/MathExtentions.h"
@@ -9,6 +11,40 @@
 #include "engine/math/Quat.h"
 
 using engine::Vector3;
+
+namespace {
+
+// The frame the rigs' speeds are authored for.
+constexpr float kReferenceFrame = 1.0f / 60.0f;
+
+// What is left of a gap after `dt` seconds at `speed` (per second, at the reference frame): the
+// reference frame's share compounded over the time, so the gap closes alike at any frame rate. A
+// share of the whole gap or more in a reference frame closes it at once.
+float Remaining(float speed, float dt) {
+    const float share = speed * kReferenceFrame;
+    if (share >= 1.0f) return 0.0f;
+    if (share <= 0.0f) return 1.0f;
+    return std::pow(1.0f - share, dt / kReferenceFrame);
+}
+
+// The pivot after a frame of `dt` seconds in which the target moved from `from` to `to`. At the
+// reference frame it closes `speed` × dt of the gap to `to`, as the rigs were authored; at every
+// frame length it closes the same share per second and, behind a target moving steadily, keeps the
+// same distance: the part of the gap the target's own motion opened during the frame is counted
+// as if the frame had been cut into reference frames.
+Vector3 Follow(const Vector3& pivot, const Vector3& from, const Vector3& to, float speed, float dt) {
+    if (!(dt > 0.0f)) return pivot;
+    const float remaining = Remaining(speed, dt);
+    const float share = speed * kReferenceFrame;
+    if (share >= 1.0f) return to;
+    if (share <= 0.0f) return pivot;
+    // Steady lag behind a target moving at v: v × kReferenceFrame × (1 - share) / share.
+    const float lagPerMetre = kReferenceFrame * (1.0f - share) / share;
+    const float motionShare = lagPerMetre * (1.0f - remaining) / dt - remaining;
+    return to - (to - pivot) * remaining - (to - from) * motionShare;
+}
+
+}  // namespace
 
 CameraController::CameraPreset* CameraController::ActivePreset() {
     if (ActivePresetIndex < 0 || ActivePresetIndex >= static_cast<int>(CamerasPreset.size())) return nullptr;
@@ -37,6 +73,7 @@ void CameraController::Start() {
 engine::Routine CameraController::WaitForRace() {
     while (RaceLink::Current() == nullptr) co_await engine::NextFrame();
     transform().SetPosition(TargetPoint());
+    lastTarget_ = TargetPoint();
 }
 
 Vector3 CameraController::TargetPoint() const {
@@ -80,11 +117,13 @@ void CameraController::Update() {
             glm::dot(toTarget, toTarget) >= SqrMinDistance) {
             engine::Transform& rig = preset->CameraHolder->transform();
             engine::Quaternion look = engine::Quat::LookRotation(target - rig.position());
-            // Like the pivot's move, the share is not capped: a long frame may swing past the look.
+            // The same share per second at any frame rate; a long frame never swings past the look.
             rig.SetRotation(
-                engine::Quat::SlerpUnclamped(rig.rotation(), look, dt * preset->SetRotationSpeed));
+                engine::Quat::Slerp(rig.rotation(), look, 1.0f - Remaining(preset->SetRotationSpeed, dt)));
         }
-        transform().SetPosition(position + toTarget * (dt * preset->SetPositionSpeed));
+        transform().SetPosition(
+            Follow(position, lastTarget_.value_or(target), target, preset->SetPositionSpeed, dt));
+        lastTarget_ = target;
     }
     if (engine::Input::GetKeyDown(SetCameraKey)) SetNextCamera();
 }
@@ -103,6 +142,7 @@ void CameraController::ResetPosition() {
     std::optional<CarMotion> car = race ? race->PlayerCarMotion() : std::nullopt;
     if (!car) return;
     transform().SetPosition(car->position);
+    lastTarget_.reset();
     if (CameraPreset* preset = ActivePreset(); preset && preset->CameraHolder)
         preset->CameraHolder->transform().SetRotation(engine::Quat::LookRotation(car->forward));
 }

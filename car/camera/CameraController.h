@@ -4,10 +4,14 @@
 // the player step through them with a key or the pause menu's button. The choice is kept in the
 // settings store under "CameraIndex".
 //
-// The object carrying this component is the rig's pivot: each frame it moves a share of the way
-// towards the target point (the car's position led by its velocity, on the ground), and a rotating
-// rig turns to look from the pivot at that point, so the camera sits behind the car along its
-// direction of travel.
+// The object carrying this component is the rig's pivot: it follows the target point (the car's
+// position led by its velocity, on the ground), and a rotating rig turns to look from the pivot at
+// that point, so the camera sits behind the car along its direction of travel. A rig's speeds are
+// the share of the way it closes per second at 60 frames a second (SetPositionSpeed × 1/60 of the
+// gap each frame there); at any other frame rate the pivot closes the same share per second and
+// trails a steadily driving car by the same distance, so the car is framed alike at 20 or 144
+// frames a second and through long frames.
+#include <optional>
 #include <vector>
 
 #include "core/framework/Singleton.h"
@@ -63,4 +67,6 @@ private:
     engine::Routine WaitForRace();
 
     engine::Ref<engine::GameObject> shownRig_;
+    // The target point of the frame before, for the target's own motion over a frame.
+    std::optional<engine::Vector3> lastTarget_;
 };

@@ -32,7 +32,25 @@ bool Number(std::string_view s, T& out) {
     auto [ptr, ec] = std::from_chars(s.data(), end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
+// A finger of the touch commands: 0 to 9.
+bool Finger(std::string_view s, int& out) {
+    return Number(s, out) && out >= 0 && out < InputCommand::kFingers;
+}
+
+// The line from `first` on, without trailing blanks: an object path or file may hold spaces.
+std::string Rest(std::string_view line, std::string_view first) {
+    std::string_view rest = line.substr(static_cast<size_t>(first.data() - line.data()));
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r'))
+        rest.remove_suffix(1);
+    return std::string(rest);
+}
 }  // namespace
+
+const InputCommand* InputScript::FirstOf(InputCommand::Kind kind) const {
+    for (const InputCommand& c : commands_)
+        if (c.kind == kind) return &c;
+    return nullptr;
+}
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, std::string& error) {
     InputScript script;
@@ -51,6 +69,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         if (w.empty()) continue;
         if (w.size() < 2) return fail("expected TIME COMMAND");
         InputCommand c;
+        c.line = lineNo;
         if (!Number(w[0], c.time) || c.time < 0.0) return fail("bad time '" + std::string(w[0]) + "'");
         const std::string_view cmd = w[1];
         auto args = [&](size_t n) { return w.size() == n + 2; };
@@ -75,6 +94,32 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             if (!args(2) || !Number(w[2], c.x) || !Number(w[3], c.y) || c.x < 0 || c.x > 1 || c.y < 0 ||
                 c.y > 1)
                 return fail("tap takes X Y from 0 to 1");
+        } else if (cmd == "touch") {
+            c.kind = InputCommand::Kind::Touch;
+            if (!args(3) || !Finger(w[2], c.finger) || !Number(w[3], c.x) || !Number(w[4], c.y) || c.x < 0 ||
+                c.x > 1 || c.y < 0 || c.y > 1)
+                return fail("touch takes a finger from 0 to 9 and X Y from 0 to 1");
+        } else if (cmd == "lift") {
+            c.kind = InputCommand::Kind::Lift;
+            if (!args(1) || !Finger(w[2], c.finger)) return fail("lift takes a finger from 0 to 9");
+        } else if (cmd == "press" || cmd == "screenshot" || cmd == "uitree") {
+            c.kind = cmd == "press"        ? InputCommand::Kind::Press
+                     : cmd == "screenshot" ? InputCommand::Kind::Screenshot
+                                           : InputCommand::Kind::UiTree;
+            if (w.size() < 3)
+                return fail(std::string(cmd) + (cmd == "press" ? " takes an object path" : " takes a file"));
+            c.text = Rest(line, w[2]);
+        } else if (cmd == "wait") {
+            c.kind = InputCommand::Kind::Wait;
+            if (w.size() < 3) return fail("wait takes an object path and optionally seconds");
+            c.limit = InputCommand::kDefaultWaitSeconds;
+            c.text = Rest(line, w[2]);
+            if (double seconds = 0.0; w.size() > 3 && Number(w.back(), seconds)) {
+                if (seconds <= 0.0) return fail("wait takes a limit of more than 0 seconds");
+                c.limit = seconds;
+                const std::string_view last = w[w.size() - 2];
+                c.text.assign(w[2].data(), static_cast<size_t>(last.data() + last.size() - w[2].data()));
+            }
         } else if (cmd == "quit") {
             c.kind = InputCommand::Kind::Quit;
             if (!args(0)) return fail("quit takes no arguments");
@@ -83,8 +128,27 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         }
         script.commands_.push_back(c);
     }
-    std::stable_sort(script.commands_.begin(), script.commands_.end(),
-                     [](const InputCommand& a, const InputCommand& b) { return a.time < b.time; });
+    // In time order, except that nothing after a wait line in the text goes before it.
+    std::vector<int> stage;
+    int waits = 0;
+    for (const InputCommand& c : script.commands_) {
+        stage.push_back(waits);
+        if (c.kind == InputCommand::Kind::Wait) ++waits;
+    }
+    std::vector<size_t> order(script.commands_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const bool aWait = script.commands_[a].kind == InputCommand::Kind::Wait;
+        const bool bWait = script.commands_[b].kind == InputCommand::Kind::Wait;
+        // A wait ends its stage: it sorts after the lines before it whatever their times.
+        const int sa = stage[a] * 2 + (aWait ? 1 : 0), sb = stage[b] * 2 + (bWait ? 1 : 0);
+        if (sa != sb) return sa < sb;
+        return script.commands_[a].time < script.commands_[b].time;
+    });
+    std::vector<InputCommand> sorted;
+    sorted.reserve(order.size());
+    for (size_t i : order) sorted.push_back(std::move(script.commands_[i]));
+    script.commands_ = std::move(sorted);
     return script;
 }
 

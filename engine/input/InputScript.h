@@ -4,6 +4,13 @@
 //   steer V | throttle V | brake 0|1 | handbrake 0|1   driver inputs, held until changed
 //   key NAME (press, release next frame) | hold NAME | release NAME
 //   tap X Y  (a touch at normalised screen coordinates, origin bottom-left) | quit
+//   touch N X Y (finger 0-9 down at, or moved to, normalised X Y) | lift N
+//   press PATH (a tap at the centre of the widget the object path names, down this frame and up
+//     the next, through the hit test) | wait PATH [SECONDS] (later lines hold until PATH is
+//     pressable, at most SECONDS, 60 by default; their times then run on from that moment)
+//   screenshot FILE (the frame as PNG) | uitree FILE (the widgets as JSON)
+// PATH and FILE are the rest of the line; a wait's last word is its limit when it is a number.
+// Lines run in time order, but none that follows a wait line in the text runs before it.
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,11 +20,34 @@
 namespace engine {
 
 struct InputCommand {
-    enum class Kind { Steer, Throttle, Brake, Handbrake, Key, Hold, Release, Tap, Quit };
+    enum class Kind {
+        Steer,
+        Throttle,
+        Brake,
+        Handbrake,
+        Key,
+        Hold,
+        Release,
+        Tap,
+        Quit,
+        Touch,
+        Lift,
+        Press,
+        Wait,
+        Screenshot,
+        UiTree
+    };
+    static constexpr double kDefaultWaitSeconds = 60.0;
+    static constexpr int kFingers = 10;
+
     double time = 0.0;
     Kind kind = Kind::Quit;
-    float x = 0.0f, y = 0.0f;  // value, or tap position
+    float x = 0.0f, y = 0.0f;  // value, or tap and touch position
     KeyCode key = KeyCode::None;
+    int finger = 0;      // touch, lift
+    std::string text;    // press and wait: the object path; screenshot and uitree: the file
+    double limit = 0.0;  // wait: seconds
+    int line = 0;        // in the script's text, for messages
 };
 
 class InputScript {
@@ -27,9 +57,11 @@ public:
     static std::optional<InputScript> Load(const std::string& path, std::string& error);
 
     const std::vector<InputCommand>& commands() const { return commands_; }
+    // The first command of that kind, or null.
+    const InputCommand* FirstOf(InputCommand::Kind kind) const;
 
 private:
-    std::vector<InputCommand> commands_;  // sorted by time, stable
+    std::vector<InputCommand> commands_;  // sorted by time, stable; none moves across a wait line
 };
 
 }  // namespace engine

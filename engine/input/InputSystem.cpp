@@ -1,6 +1,7 @@
 #include "engine/input/InputSystem.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -12,6 +13,9 @@ InputSystem::InputSystem() {
 void InputSystem::Play(InputScript script) {
     script_ = std::move(script);
     next_ = 0;
+    offset_ = 0.0;
+    waitingSince_.reset();
+    failure_.clear();
 }
 
 bool InputSystem::scriptFinished() const {
@@ -23,19 +27,57 @@ void InputSystem::PollInput() {
     s.BeginFrame();
     for (KeyCode k : releaseNextFrame_) s.SetKey(k, false);
     releaseNextFrame_.clear();
-    for (int id : endTouchNextFrame_) {
+    for (auto [id, mouse] : endTouchNextFrame_) {
         s.EndTouch(id);
-        s.SetKey(KeyCode::Mouse0, false);
+        if (mouse) s.SetKey(KeyCode::Mouse0, false);
     }
     endTouchNextFrame_.clear();
     for (auto& d : devices_) d();
     if (script_) {
         // Script time is the game's unscaled clock, so a paused game still replays its menu taps.
+        // A wait line holds the rest until its object is pressable; their times then count from
+        // that moment.
         const double now = Engine::Current().clock.unscaledTime;
         const auto& cmds = script_->commands();
-        while (next_ < cmds.size() && cmds[next_].time <= now + 1e-9) Apply(cmds[next_++]);
+        while (failure_.empty() && next_ < cmds.size() && cmds[next_].time + offset_ <= now + 1e-9) {
+            const InputCommand& c = cmds[next_];
+            if (c.kind == InputCommand::Kind::Wait) {
+                if (!PassWait(c, now)) break;
+            } else {
+                Apply(c);
+            }
+            ++next_;
+        }
     }
     s.UpdateAxes(Engine::Current().clock.unscaledDeltaTime);
+}
+
+void InputSystem::Fail(const InputCommand& c, const std::string& why) {
+    failure_ = "input script line " + std::to_string(c.line) + ": " + why;
+    Log::Warning(failure_);  // the caller reports it on the console as the run ends
+    Engine::Current().RequestQuit();
+}
+
+bool InputSystem::PassWait(const InputCommand& c, double now) {
+    if (!waitingSince_) waitingSince_ = now;
+    if (handler_ != nullptr && handler_->Locate(c.text).status == ScriptHandler::Target::Status::Pressable) {
+        offset_ = now - c.time;
+        waitingSince_.reset();
+        return true;
+    }
+    if (now - *waitingSince_ >= c.limit - 1e-9) Fail(c, c.text + " never became pressable");
+    return false;
+}
+
+void InputSystem::BeginTap(Vector2 pixels, bool asMouse) {
+    InputState& s = Input::state();
+    const int id = nextFingerId_++;
+    s.BeginTouch(id, pixels);
+    if (asMouse) {
+        s.SetMousePosition(pixels);
+        s.SetKey(KeyCode::Mouse0, true);  // pointer-driven widgets see the tap as a click
+    }
+    endTouchNextFrame_.emplace_back(id, asMouse);
 }
 
 void InputSystem::Apply(const InputCommand& c) {
@@ -71,11 +113,51 @@ void InputSystem::Apply(const InputCommand& c) {
         case InputCommand::Kind::Tap: {
             const Vector2 p(c.x * static_cast<float>(s.screenWidth()),
                             c.y * static_cast<float>(s.screenHeight()));
-            const int id = nextFingerId_++;
-            s.BeginTouch(id, p);
-            s.SetMousePosition(p);
-            s.SetKey(KeyCode::Mouse0, true);  // pointer-driven widgets see the tap as a click
-            endTouchNextFrame_.push_back(id);
+            BeginTap(p, true);
+            break;
+        }
+        case InputCommand::Kind::Touch: {
+            const Vector2 p(c.x * static_cast<float>(s.screenWidth()),
+                            c.y * static_cast<float>(s.screenHeight()));
+            bool down = false;
+            for (const Touch& t : s.touches())
+                if (t.fingerId == c.finger && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+                    down = true;
+            if (down)
+                s.MoveTouch(c.finger, p);
+            else
+                s.BeginTouch(c.finger, p);
+            break;
+        }
+        case InputCommand::Kind::Lift:
+            s.EndTouch(c.finger);
+            break;
+        case InputCommand::Kind::Press: {
+            using Status = ScriptHandler::Target::Status;
+            const ScriptHandler::Target target =
+                handler_ ? handler_->Locate(c.text)
+                         : ScriptHandler::Target{Status::Missing, {}, "no widgets"};
+            if (target.status == Status::Missing) {
+                Fail(c, "press " + c.text + ": " + target.why);
+            } else if (target.status == Status::Refused) {
+                Log::Warning("press " + c.text + ": " + target.why);
+            } else {
+                // A finger only: the mouse as well would be a second pointer clicking it again.
+                BeginTap(target.at, false);
+            }
+            break;
+        }
+        case InputCommand::Kind::Wait:
+            break;  // held in PollInput
+        case InputCommand::Kind::Screenshot:
+        case InputCommand::Kind::UiTree: {
+            const bool picture = c.kind == InputCommand::Kind::Screenshot;
+            std::string why = "no renderer";
+            const bool ok = handler_ != nullptr && (picture ? handler_->Screenshot(c.text, why)
+                                                            : handler_->WriteUiTree(c.text, why));
+            if (!ok)
+                Fail(c, std::string("cannot write ") + (picture ? "screenshot" : "UI tree") + " '" + c.text +
+                            "': " + why);
             break;
         }
         case InputCommand::Kind::Quit:

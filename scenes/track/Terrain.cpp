@@ -177,6 +177,11 @@ Terrain::Terrain(const RoadSampler& road, const ThemeStyle& style, Theme theme)
     : road_(road), style_(style), theme_(theme), cell_(theme == Theme::Mountain ? 7.0f : 10.0f) {}
 
 float Terrain::Height(float x, float z, float* openness) const {
+    return Height(x, z, openness, nullptr, nullptr);
+}
+
+float Terrain::Height(float x, float z, float* openness, const RoadSampler::Sample** farNearest,
+                      bool* searchedFar) const {
     const float relief = style_.terrainRelief * noise::Fractal(x, z, 220.0f, 5U);
     float weights = 0.0f, sum = 0.0f, open = 0.0f;
     // The mesh runs straight between its vertices, so the land near the road is kept low enough
@@ -213,6 +218,8 @@ float Terrain::Height(float x, float z, float* openness) const {
     }
     float d = 0.0f;
     const RoadSampler::Sample* s = road_.Nearest(x, z, kFarSearch, &d);
+    if (farNearest) *farNearest = s;
+    if (searchedFar) *searchedFar = true;
     // Beyond the search the land climbs no further (the distance to nothing is infinite).
     if (!s) d = kFarSearch;
     const float base = s ? s->position.y : 0.0f;
@@ -222,9 +229,8 @@ float Terrain::Height(float x, float z, float* openness) const {
     return base + relief + style_.terrainRise * std::max(0.0f, d - 20.0f);
 }
 
-Color Terrain::ColourAt(float x, float z, float height, float openness) const {
+Color Terrain::ColourAt(float x, float z, float height, float openness, const RoadSampler::Sample* s) const {
     Color c = Mix(style_.groundNear, style_.groundFar, openness);
-    const RoadSampler::Sample* s = road_.Nearest(x, z, kFarSearch);
     const float above = s ? height - s->position.y : 0.0f;
     if (theme_ == Theme::Mountain) c = Mix(c, style_.groundHigh, Smooth(8.0f, 30.0f, above));
     if (theme_ == Theme::Desert) c = Mix(c, style_.groundHigh, Smooth(1.0f, 6.0f, above) * 0.6f);
@@ -263,9 +269,12 @@ std::vector<MeshPiece> Terrain::Tiles(const Vector3& min, const Vector3& max, fl
                     const float x = x0 + cell_ * static_cast<float>(i),
                                 z = z0 + cell_ * static_cast<float>(j);
                     float open = 0.0f;
-                    const float y = Height(x, z, &open);
+                    const RoadSampler::Sample* nearest = nullptr;
+                    bool searched = false;
+                    const float y = Height(x, z, &open, &nearest, &searched);
+                    if (!searched) nearest = road_.Nearest(x, z, kFarSearch);
                     p[static_cast<std::size_t>(j * n + i)] = Vector3(x, y, z);
-                    c[static_cast<std::size_t>(j * n + i)] = ColourAt(x, z, y, open);
+                    c[static_cast<std::size_t>(j * n + i)] = ColourAt(x, z, y, open, nearest);
                 }
             }
             auto at = [&](int i, int j) {

@@ -78,7 +78,12 @@ public:
     static constexpr float kWaterLevel = -1.2f;
 
 private:
-    engine::Color ColourAt(float x, float z, float height, float openness) const;
+    // The colour at a point, given the nearest road sample within the far search (or null).
+    engine::Color ColourAt(float x, float z, float height, float openness,
+                           const RoadSampler::Sample* nearest) const;
+    // Height, telling the nearest sample within the far search when it had to look for it.
+    float Height(float x, float z, float* openness, const RoadSampler::Sample** farNearest,
+                 bool* searchedFar) const;
 
     const RoadSampler& road_;
     const ThemeStyle& style_;

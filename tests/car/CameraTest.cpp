@@ -232,14 +232,15 @@ TEST_F(CameraTest, WaitsForTheRaceThenJumpsToTheCarAndFollowsAheadOfIt) {
     EXPECT_EQ(o->transform().position(), held);
 }
 
-// Each frame the rig turns frame time × SetRotationSpeed of the way to the look at the target; a
-// share above 1 swings it past, as the pivot's move does.
+// At 60 frames a second the rig turns frame time × SetRotationSpeed of the way to the look at the
+// target each frame; a share of the whole way or more arrives and never swings past it (a long
+// frame once threw the view past the car).
 TEST_F(CameraTest, RigTurnsItsShareOfTheWayToTheTargetEachFrame) {
     struct Case {
         float share;
         float expectedYaw;  // degrees, from +z towards +x
     };
-    for (Case c : {Case{1.5f, 135.0f}, Case{0.5f, 45.0f}, Case{1.0f, 90.0f}}) {
+    for (Case c : {Case{1.5f, 90.0f}, Case{0.5f, 45.0f}, Case{1.0f, 90.0f}}) {
         GameObject* o = nullptr;
         CameraController& cam = MakeCamera(1, &o);
         cam.CamerasPreset[0].SetPositionSpeed = 0.0f;
@@ -256,6 +257,75 @@ TEST_F(CameraTest, RigTurnsItsShareOfTheWayToTheTargetEachFrame) {
         GameObject::Destroy(*o);
         GameObject::Destroy(race.gameObject());
         engine.StepFrames(1);
+    }
+}
+
+// The chase camera frames the car alike at any frame rate: after a second of the same drive
+// (straight on, and round a steady bend) the camera sits where it sits at 60 frames a second,
+// within a few centimetres, in the car's own frame. At 80 ms a frame it used to sit on the roof,
+// and at 134 ms the car left the picture.
+TEST_F(CameraTest, TheChaseCameraFramesTheCarAlikeAtEveryFrameRate) {
+    const float frames[] = {1.0f / 20.0f, 1.0f / 60.0f, 1.0f / 144.0f, 0.045f, 0.080f, 0.134f};
+    struct Drive {
+        const char* name;
+        float speed;   // m/s
+        float radius;  // m of the bend; 0 straight on
+    };
+    for (const Drive drive : {Drive{"straight", 25.0f, 0.0f}, Drive{"bend", 20.0f, 80.0f}}) {
+        // The car at time t: along +z, or round a bend to the right starting along +z.
+        auto motion = [&drive](float t) {
+            CarMotion m;
+            if (drive.radius <= 0.0f) {
+                m.position = {0.0f, 0.0f, drive.speed * t};
+                m.forward = {0.0f, 0.0f, 1.0f};
+            } else {
+                const float a = drive.speed * t / drive.radius;
+                m.position = {drive.radius * (1.0f - std::cos(a)), 0.0f, drive.radius * std::sin(a)};
+                m.forward = {std::sin(a), 0.0f, std::cos(a)};
+            }
+            m.velocity = m.forward * drive.speed;
+            return m;
+        };
+        std::vector<Vector3> offsets;
+        for (float dt : frames) {
+            GameObject* o = nullptr;
+            CameraController& cam = MakeCamera(1, &o);
+            // The game's chase rig.
+            CameraController::CameraPreset& rig = cam.CamerasPreset[0];
+            rig.SetPositionSpeed = 6.0f;
+            rig.SetRotationSpeed = 4.0f;
+            rig.VelocityMultiplier = 0.12f;
+            GameObject& camera = GameObject::Create("Camera", &rig.CameraHolder->transform());
+            camera.transform().SetLocalPosition({0.0f, 2.7f, -6.8f});
+            FakeRace& race = Race({0, 0, 0});
+            race.car = motion(0.0f);
+            o->transform().SetPosition({0.0f, 0.0f, -10.0f});
+            o->SetActive(true);
+            engine.Step(dt);  // the pivot jumps onto the car
+            rig.CameraHolder->transform().SetRotation(Quat::Identity());
+            const int n = static_cast<int>(std::ceil(1.0f / dt));
+            for (int i = 1; i <= n; ++i) {
+                race.car = motion(dt * static_cast<float>(i));
+                engine.Step(dt);
+            }
+            const CarMotion& car = *race.car;
+            const Vector3 right(car.forward.z, 0.0f, -car.forward.x);
+            const Vector3 d = camera.transform().position() - car.position;
+            offsets.push_back({glm::dot(d, right), d.y, glm::dot(d, car.forward)});
+            GameObject::Destroy(*o);
+            GameObject::Destroy(race.gameObject());
+            engine.StepFrames(1);
+        }
+        const Vector3 reference = offsets[1];
+        for (std::size_t k = 0; k < offsets.size(); ++k) {
+            std::printf("%s at %.1f ms a frame: camera %.2f m right, %.2f m up, %.2f m ahead of the car\n",
+                        drive.name, frames[k] * 1000.0f, offsets[k].x, offsets[k].y, offsets[k].z);
+            EXPECT_LT(glm::distance(offsets[k], reference), 0.05f)
+                << drive.name << " at " << frames[k] * 1000.0f << " ms a frame";
+        }
+        // Behind the car, above it, not on it.
+        EXPECT_LT(reference.z, -6.0f);
+        EXPECT_GT(reference.y, 2.0f);
     }
 }
 

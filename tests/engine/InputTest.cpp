@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -36,12 +38,71 @@ TEST(InputScriptTest, RejectsBadLinesWithOneClearMessage) {
         {"0 tap 0.5", "input script line 1: tap takes X Y from 0 to 1"},
         {"0 brake yes", "input script line 1: brake takes 0 or 1"},
         {"3", "input script line 1: expected TIME COMMAND"},
+        {"0 touch 10 0.5 0.5", "input script line 1: touch takes a finger from 0 to 9 and X Y from 0 to 1"},
+        {"0 touch -1 0.5 0.5", "input script line 1: touch takes a finger from 0 to 9 and X Y from 0 to 1"},
+        {"0 touch 1 0.5", "input script line 1: touch takes a finger from 0 to 9 and X Y from 0 to 1"},
+        {"0 touch 1 0.5 1.5", "input script line 1: touch takes a finger from 0 to 9 and X Y from 0 to 1"},
+        {"0 touch 1.5 0.5 0.5", "input script line 1: touch takes a finger from 0 to 9 and X Y from 0 to 1"},
+        {"0 lift", "input script line 1: lift takes a finger from 0 to 9"},
+        {"0 lift 3 4", "input script line 1: lift takes a finger from 0 to 9"},
+        {"0 press", "input script line 1: press takes an object path"},
+        {"0 press   # only a comment", "input script line 1: press takes an object path"},
+        {"0 screenshot", "input script line 1: screenshot takes a file"},
+        {"0 uitree", "input script line 1: uitree takes a file"},
+        {"0 wait", "input script line 1: wait takes an object path and optionally seconds"},
+        {"0 wait Continue 0", "input script line 1: wait takes a limit of more than 0 seconds"},
+        {"0 wait Continue -2", "input script line 1: wait takes a limit of more than 0 seconds"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(InputScript::Parse(c.text, error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(InputScriptTest, ReadsPathsAndFilesToTheEndOfTheLine) {
+    using Kind = InputCommand::Kind;
+    struct Case {
+        const char* line;
+        Kind kind;
+        std::string text;
+        double limit;
+    } cases[] = {
+        {"1 press Pause/Continue", Kind::Press, "Pause/Continue", 0.0},
+        {"1 press Main Menu/Play Button  # comment", Kind::Press, "Main Menu/Play Button", 0.0},
+        {"1 press Row[1]\r", Kind::Press, "Row[1]", 0.0},
+        {"1 wait Continue", Kind::Wait, "Continue", 60.0},
+        {"1 wait Continue 2.5", Kind::Wait, "Continue", 2.5},
+        {"1 wait Level Select 4", Kind::Wait, "Level Select", 4.0},
+        // One word is always the path, even when it reads as a number.
+        {"1 wait 7", Kind::Wait, "7", 60.0},
+        {"1 wait Level 2 nan", Kind::Wait, "Level 2 nan", 60.0},
+        {"1 screenshot shots/pause menu.png", Kind::Screenshot, "shots/pause menu.png", 0.0},
+        {"1 uitree tree.json", Kind::UiTree, "tree.json", 0.0},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto script = InputScript::Parse(c.line, error);
+        ASSERT_TRUE(script) << c.line << ": " << error;
+        ASSERT_EQ(script->commands().size(), 1u);
+        const InputCommand& command = script->commands()[0];
+        EXPECT_EQ(command.kind, c.kind) << c.line;
+        EXPECT_EQ(command.text, c.text) << c.line;
+        EXPECT_DOUBLE_EQ(command.limit, c.limit) << c.line;
+        EXPECT_EQ(command.line, 1);
+    }
+}
+
+TEST(InputScriptTest, LinesSortByTimeButNeverAcrossAWait) {
+    std::string error;
+    auto script = InputScript::Parse(
+        "2 key A\n1 key B\n1.5 wait Go\n0.5 key C\n3 key D\n2.5 key E\n2 wait Again 5\n1 key F\n", error);
+    ASSERT_TRUE(script) << error;
+    std::vector<int> lines;
+    for (const InputCommand& c : script->commands()) lines.push_back(c.line);
+    EXPECT_EQ(lines, (std::vector<int>{2, 1, 3, 4, 6, 5, 7, 8}));
+    EXPECT_EQ(script->FirstOf(InputCommand::Kind::Wait)->line, 3);
+    EXPECT_EQ(script->FirstOf(InputCommand::Kind::Screenshot), nullptr);
 }
 
 TEST(InputScriptTest, LoadRefusesWhatIsNotAReadableFile) {

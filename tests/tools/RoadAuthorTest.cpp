@@ -347,3 +347,33 @@ TEST(BezierText, ImportGivesTheAnchorsBackExactly) {
     EXPECT_EQ(curve.BezierPoints(), anchors);
     EXPECT_EQ(BezierText::Write(anchors).find("-0,"), std::string::npos);
 }
+
+// A description the game could not drive (here a road running past the curves' coordinate range)
+// bakes no asset, so the tool never writes what the game refuses.
+TEST(RoadAuthorAssets, ARoadTheGameWouldRefuseIsNotWritten) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "road_author_refused";
+    std::filesystem::remove_all(dir);
+    struct Case {
+        const char* json;
+        bool written;
+    };
+    const Case cases[] = {
+        {R"({"name": "far", "blocks": [{"pieces": [{"straight": 200000}]}]})", false},
+        {R"({"name": "near", "blocks": [{"pieces": [{"straight": 200}]}]})", true},
+    };
+    for (const Case& c : cases) {
+        const std::optional<AuthoredRoad> road = Author(c.json);
+        ASSERT_TRUE(road.has_value()) << c.json;
+        engine::LogCapture log;
+        EXPECT_EQ(RoadAuthor::WriteAssets(*road, dir), c.written) << c.json;
+        EXPECT_EQ(std::filesystem::exists(dir / (road->blocks.front().centre.name + ".json")), c.written)
+            << c.json;
+        if (!c.written) {
+            const std::vector<std::string> errors = log.Messages(engine::LogType::Error);
+            ASSERT_FALSE(errors.empty());
+            EXPECT_NE(errors.back().find("the game would refuse the asset"), std::string::npos)
+                << errors.back();
+        }
+    }
+    std::filesystem::remove_all(dir);
+}

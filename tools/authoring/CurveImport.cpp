@@ -21,20 +21,24 @@ bool CurveImport::ImportFile(const std::filesystem::path& exportPath, const std:
         engine::Log::Error(fmt::format("Curve export {} was not imported", exportPath.string()));
         return false;
     }
+    if (!TheGameReads(curve, exportPath.string())) return false;
+    return curve.Save(assetPath);
+}
+
+bool CurveImport::TheGameReads(const Data::BezierCurve& curve, const std::string& source) {
     // Never write what the game would refuse: the asset must read back through the game's own
     // reader (a segment too long for a float would be written as null) and carry a road.
     const std::string written = curve.ToJsonText();
     const nlohmann::json json = nlohmann::json::parse(written, nullptr, false);
     const std::optional<Data::BezierCurve> back =
-        json.is_discarded() ? std::nullopt
-                            : Data::BezierCurve::FromJson(json, exportPath.string() + " as imported");
+        json.is_discarded() ? std::nullopt : Data::BezierCurve::FromJson(json, source + " as imported");
     const std::optional<std::string> problem = back ? back->RoadProblem() : std::nullopt;
     if (!back || problem) {
         engine::Log::Error(fmt::format("Curve export {} was not imported: the game would refuse the asset{}",
-                                       exportPath.string(), problem ? " (it " + *problem + ")" : ""));
+                                       source, problem ? " (it " + *problem + ")" : ""));
         return false;
     }
-    return curve.Save(assetPath);
+    return true;
 }
 
 bool CurveImport::IsUpToDate(const std::filesystem::path& exportPath,

@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace Orrindale::Kestova::Data {
+class BezierCurve;
+}
+
 namespace Orrindale::Kestova::Authoring {
 
 class CurveImport {
@@ -22,6 +26,10 @@ public:
     // True when the asset file holds exactly what importing the export again, at the smoothness the
     // asset records, would write. Logs why not otherwise.
     static bool IsUpToDate(const std::filesystem::path& exportPath, const std::filesystem::path& assetPath);
+
+    // True when the game reads the asset `curve` would be written as and can build a road on it;
+    // otherwise logs, naming `source`, why the game would refuse it.
+    static bool TheGameReads(const Data::BezierCurve& curve, const std::string& source);
 
     static std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
     // Through a temporary file and a rename, so an interrupted run leaves the previous file.

@@ -334,6 +334,7 @@ bool RoadAuthor::WriteAssets(const AuthoredRoad& road, const std::filesystem::pa
             // Through the text, exactly as a hand export would be imported.
             Data::BezierCurve asset;
             if (!asset.LoadFromAsset(BezierText::Write(curve->anchors), block.smoothness) ||
+                !CurveImport::TheGameReads(asset, road.name + " " + curve->name) ||
                 !asset.Save(assetDir / (curve->name + ".json")))
                 return false;
         }

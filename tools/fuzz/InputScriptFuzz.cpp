@@ -17,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     double last = 0.0;
     for (const engine::InputCommand& c : script->commands()) {
+        // Times rise, except that a wait line starts over: what follows it runs after it.
         if (!std::isfinite(c.time) || c.time < last) std::abort();
-        last = c.time;
+        last = c.kind == engine::InputCommand::Kind::Wait ? 0.0 : c.time;
         if (!std::isfinite(c.x) || !std::isfinite(c.y)) std::abort();
         const bool unit = c.x >= -1.0f && c.x <= 1.0f;
         switch (c.kind) {
@@ -37,6 +38,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case engine::InputCommand::Kind::Hold:
             case engine::InputCommand::Kind::Release:
                 if (c.key == engine::KeyCode::None) std::abort();
+                break;
+            case engine::InputCommand::Kind::Touch:
+                if (c.x < 0.0f || c.x > 1.0f || c.y < 0.0f || c.y > 1.0f) std::abort();
+                [[fallthrough]];
+            case engine::InputCommand::Kind::Lift:
+                if (c.finger < 0 || c.finger >= engine::InputCommand::kFingers) std::abort();
+                break;
+            case engine::InputCommand::Kind::Wait:
+                if (!std::isfinite(c.limit) || c.limit <= 0.0) std::abort();
+                [[fallthrough]];
+            case engine::InputCommand::Kind::Press:
+            case engine::InputCommand::Kind::Screenshot:
+            case engine::InputCommand::Kind::UiTree:
+                if (c.text.empty() || c.text.find('\n') != std::string::npos) std::abort();
                 break;
             case engine::InputCommand::Kind::Quit:
                 break;
