@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite. Render tests need a display, so the suite runs
-# under a virtual X server. Arguments go to ctest. Then the web target is built and tested in a
-# headless browser.
+# Sets up, builds and runs every check: the formatting, the test suite (render tests under a
+# virtual X server), the suite again built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (clang, -O1, build-sanitize/), and every fuzz target for a short budget. Arguments go to both
+# ctest runs. Between them the web target is built and its browser tests run in headless chromium.
+#   KESTOVA_QUICK=1 ./test.sh             the formatting and the test suite only
+#   KESTOVA_FUZZ_SECONDS=N ./test.sh      seconds per fuzz target (default 20)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="$here/build-tests"
@@ -10,5 +13,16 @@ echo "== format (clang-format --dry-run -Werror)"
 "$here/scripts/check-format.sh"
 echo "== test suite"
 (cd "$build" && xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j"$(nproc)" "$@")
+[ -n "${KESTOVA_QUICK:-}" ] && exit 0
+
 echo "== web target (browser tests in headless chromium)"
 KESTOVA_NATIVE="$build/app/kestova" "$here/scripts/web/test.sh" "$build/web"
+
+echo "== sanitizers (ASan + UBSan)"
+sanitize="$here/build-sanitize"
+"$here/scripts/setup.sh" "$sanitize" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DKESTOVA_SANITIZE=ON -DKESTOVA_FUZZ=ON -DKESTOVA_BENCH=OFF
+"$here/scripts/sanitizers/run-suite.sh" "$sanitize" "$@"
+
+echo "== fuzz targets"
+"$here/scripts/run-fuzz.sh" "$sanitize" "${KESTOVA_FUZZ_SECONDS:-20}"

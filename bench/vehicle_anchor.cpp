@@ -12,7 +12,8 @@
 //
 // It also lists the cars that lost their wheels (no wheel down for a second or more) on either
 // side. Arguments: runs (default 5), window steps (default 1500), and "bare" or "game" to run one
-// half only. Pin it to one core
+// half only. KESTOVA_ANCHOR_STOCK_LEAN=1 gives the stock world the one setting a careful Bullet user
+// would add (no box refresh for objects at rest). Pin it to one core
 // (taskset -c N); the machine's other work then falls on both sides alike.
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
@@ -243,7 +244,12 @@ private:
 
 class StockWorld {
 public:
-    StockWorld() { world.setGravity(btVector3(0, -9.81f, 0)); }
+    StockWorld() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        // Bullet refreshes every object's box each step unless told not to; a careful user of it
+        // turns that off for a world full of static track pieces.
+        if (std::getenv("KESTOVA_ANCHOR_STOCK_LEAN")) world.setForceUpdateAllAabbs(false);
+    }
     ~StockWorld() {
         cars.clear();
         for (auto& o : statics) world.removeCollisionObject(o.get());

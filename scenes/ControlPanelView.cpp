@@ -17,7 +17,7 @@ void ControlPanelView::LateUpdate() {
     const engine::Color held{0.95f, 0.70f, 0.15f, 0.70f};
     const engine::Color edge{1.0f, 1.0f, 1.0f, 0.65f};
     for (CustomButton* button : gameObject().GetComponentsInChildren<CustomButton>()) {
-        const engine::Rect& r = button->ScreenRect;
+        const engine::Rect& r = button->ScreenRect();
         if (Wheel && button == Wheel->SteerWheelButton.get()) {
             const engine::Vector2 c = r.Center();
             const float radius = std::min(r.width, r.height) * 0.5f;

@@ -8,6 +8,7 @@
 #include "car/input/SteerWheelControlUI.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "scenes/ControlPanelView.h"
 
 namespace kestova::scenes {
@@ -20,7 +21,7 @@ using engine::Rect;
 CustomButton& Button(GameObject& panel, const std::string& name, const Rect& rect) {
     GameObject& object = GameObject::Create(name, &panel.transform());
     auto& button = object.AddComponent<CustomButton>();
-    button.ScreenRect = rect;
+    button.SetScreenRect(rect);
     return button;
 }
 
@@ -48,6 +49,8 @@ GameObject& TouchControls::Build() {
     const float u = std::min(w, static_cast<float>(engine::Screen::height())) / 7.0f;  // a thumb's button
     const Pedals pedals = PedalLayout(w, u);
     GameObject& root = GameObject::Create(kObjectName);
+    // The buttons are widgets on the UI's hit test, laid out in pixels: a canvas without a scaler.
+    root.AddComponent<engine::Canvas>();
 
     GameObject& arrowsPanel = Panel(root, "Arrows");
     auto& arrows = arrowsPanel.AddComponent<ArrowsControlUI>();

@@ -1,9 +1,24 @@
 #include "car/input/CustomButton.h"
 
-#include "engine/input/Input.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/HitArea.h"
+#include "engine/ui/RectTransform.h"
 
 void CustomButton::Awake() {
     SetExecutionOrder(kExecutionOrder);
+    SetScreenRect(screenRect_);
+}
+
+void CustomButton::SetScreenRect(const engine::Rect& rect) {
+    screenRect_ = rect;
+    engine::GameObject& object = gameObject();
+    auto* layout = object.GetComponent<engine::RectTransform>();
+    if (layout == nullptr) layout = &object.AddComponent<engine::RectTransform>();
+    if (object.GetComponent<engine::HitArea>() == nullptr) object.AddComponent<engine::HitArea>();
+    // Laid out in the canvas' pixels from its bottom-left corner.
+    layout->anchorMin = layout->anchorMax = layout->pivot = {0.0f, 0.0f};
+    layout->anchoredPosition = {rect.x, rect.y};
+    layout->sizeDelta = {rect.width, rect.height};
 }
 
 void CustomButton::Press(const PointerEvent& e) {
@@ -20,33 +35,16 @@ void CustomButton::Release(const PointerEvent& e) {
     for (const auto& callback : callbacks) callback(e);
 }
 
-void CustomButton::Update() {
-    using engine::Input;
-    const auto& touches = Input::state().touches();
-    if (pressed_) {
-        bool held = false;
-        engine::Vector2 position = lastPosition_;
-        if (pointerId_ == kMousePointer) {
-            held = Input::GetMouseButton(0);
-            position = Input::mousePosition();
-        } else {
-            for (const engine::Touch& t : touches)
-                if (t.fingerId == pointerId_) {
-                    held = t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled;
-                    position = t.position;
-                }
-        }
-        lastPosition_ = position;
-        if (!held) Release({pointerId_, position});
-        return;
-    }
-    for (const engine::Touch& t : touches)
-        if (t.phase == engine::TouchPhase::Began && ScreenRect.Contains(t.position)) {
-            Press({t.fingerId, t.position});
-            return;
-        }
-    if (Input::GetMouseButtonDown(0) && ScreenRect.Contains(Input::mousePosition()))
-        Press({kMousePointer, Input::mousePosition()});
+void CustomButton::OnPointerDown(int pointerId, const engine::Vector2& position) {
+    if (!pressed_) Press({pointerId, position});
+}
+
+void CustomButton::OnPointerDrag(int pointerId, const engine::Vector2& position) {
+    if (pressed_ && pointerId == pointerId_) lastPosition_ = position;
+}
+
+void CustomButton::OnPointerUp(int pointerId, const engine::Vector2& position) {
+    if (pressed_ && pointerId == pointerId_) Release({pointerId, position});
 }
 
 void CustomButton::OnDisable() {

@@ -1,44 +1,51 @@
 #pragma once
-// An on-screen button that reports whether it is held. It takes the touches and the left mouse
-// button: a pointer that goes down inside the button's screen rectangle presses it, and the button
-// stays pressed until that pointer lifts, wherever it has moved. Drawing belongs to the UI layer;
-// this component is the button's input logic over a plain rectangle in screen pixels.
+// An on-screen button that reports whether it is held. It is a widget on the UI's hit test: a
+// pointer (a finger, or the left mouse button) that goes down on it, with nothing above it there,
+// presses it, and it stays pressed until that pointer lifts, wherever it has moved. Its rectangle is
+// given in screen pixels; the button keeps a rect transform and an invisible hit area to match, so
+// it has to sit under a canvas without a scaler. Drawing belongs to the scheme's panel view.
 #include <functional>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Types.h"
+#include "engine/ui/PointerTarget.h"
 
 struct PointerEvent {
     int pointerId = 0;  // the finger id, or kMousePointer
     engine::Vector2 position{0.0f};
 };
 
-class CustomButton : public engine::Component {
+class CustomButton : public engine::PointerTarget {
     ENGINE_COMPONENT(CustomButton)
 public:
-    static constexpr int kMousePointer = -1;
+    static constexpr int kMousePointer = -1;  // as the UI system numbers the mouse
     // Runs before the control schemes so they see this frame's presses.
     static constexpr int kExecutionOrder = -200;
 
-    engine::Rect ScreenRect;  // pixels, origin bottom-left, as touches report
+    // Pixels, origin bottom-left, as touches report.
+    const engine::Rect& ScreenRect() const { return screenRect_; }
+    void SetScreenRect(const engine::Rect& rect);
 
     bool ButtonIsPressed() const { return pressed_; }
-    engine::Vector2 Center() const { return ScreenRect.Center(); }
+    engine::Vector2 Center() const { return screenRect_.Center(); }
 
     std::vector<std::function<void(const PointerEvent&)>> PointerDown;
     std::vector<std::function<void(const PointerEvent&)>> PointerUp;
 
     void Awake() override;
-    void Update() override;
     // A button that is hidden while held lets go, so a scheme switched off mid-press stops steering.
     void OnDisable() override;
+
+    void OnPointerDown(int pointerId, const engine::Vector2& position) override;
+    void OnPointerDrag(int pointerId, const engine::Vector2& position) override;
+    void OnPointerUp(int pointerId, const engine::Vector2& position) override;
 
 private:
     void Press(const PointerEvent& e);
     void Release(const PointerEvent& e);
 
+    engine::Rect screenRect_;
     bool pressed_ = false;
     int pointerId_ = 0;
     engine::Vector2 lastPosition_{0.0f};

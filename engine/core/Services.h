@@ -14,7 +14,6 @@
 // A later Provide<T> replaces the earlier one. Find<T> never makes anything.
 #include <memory>
 #include <type_traits>
-#include <typeindex>
 #include <unordered_map>
 
 #include "engine/core/Ref.h"
@@ -93,12 +92,16 @@ private:
         bool Live() const { return !owned || owner.get() != nullptr; }
     };
 
+    // One address per type. Not typeid: libstdc++ compares type names as text, and clang names the
+    // types of anonymous namespaces alike in every file, so two files' private `State` structs
+    // would share one entry (and read each other's memory).
     template <class T>
-    static std::type_index Key() {
-        return std::type_index(typeid(T));
+    static const void* Key() {
+        static const char tag = 0;
+        return &tag;
     }
 
-    std::unordered_map<std::type_index, Entry> entries_;
+    std::unordered_map<const void*, Entry> entries_;
 };
 
 }  // namespace engine

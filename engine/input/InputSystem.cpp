@@ -27,10 +27,7 @@ void InputSystem::PollInput() {
     s.BeginFrame();
     for (KeyCode k : releaseNextFrame_) s.SetKey(k, false);
     releaseNextFrame_.clear();
-    for (auto [id, mouse] : endTouchNextFrame_) {
-        s.EndTouch(id);
-        if (mouse) s.SetKey(KeyCode::Mouse0, false);
-    }
+    for (int id : endTouchNextFrame_) s.EndTouch(id);
     endTouchNextFrame_.clear();
     for (auto& d : devices_) d();
     if (script_) {
@@ -69,15 +66,12 @@ bool InputSystem::PassWait(const InputCommand& c, double now) {
     return false;
 }
 
-void InputSystem::BeginTap(Vector2 pixels, bool asMouse) {
-    InputState& s = Input::state();
+void InputSystem::BeginTap(Vector2 pixels) {
+    // A finger only: the mouse as well would be a second pointer, and a button under both would
+    // click twice.
     const int id = nextFingerId_++;
-    s.BeginTouch(id, pixels);
-    if (asMouse) {
-        s.SetMousePosition(pixels);
-        s.SetKey(KeyCode::Mouse0, true);  // pointer-driven widgets see the tap as a click
-    }
-    endTouchNextFrame_.emplace_back(id, asMouse);
+    Input::state().BeginTouch(id, pixels);
+    endTouchNextFrame_.push_back(id);
 }
 
 void InputSystem::Apply(const InputCommand& c) {
@@ -113,7 +107,7 @@ void InputSystem::Apply(const InputCommand& c) {
         case InputCommand::Kind::Tap: {
             const Vector2 p(c.x * static_cast<float>(s.screenWidth()),
                             c.y * static_cast<float>(s.screenHeight()));
-            BeginTap(p, true);
+            BeginTap(p);
             break;
         }
         case InputCommand::Kind::Touch: {
@@ -142,8 +136,7 @@ void InputSystem::Apply(const InputCommand& c) {
             } else if (target.status == Status::Refused) {
                 Log::Warning("press " + c.text + ": " + target.why);
             } else {
-                // A finger only: the mouse as well would be a second pointer clicking it again.
-                BeginTap(target.at, false);
+                BeginTap(target.at);
             }
             break;
         }

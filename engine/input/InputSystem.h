@@ -4,7 +4,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/core/System.h"
@@ -32,13 +31,13 @@ private:
     // Whether the script may go past a wait line now; false while it holds (or it failed).
     bool PassWait(const InputCommand& c, double now);
     void Fail(const InputCommand& c, const std::string& why);
-    void BeginTap(Vector2 pixels, bool asMouse);
+    void BeginTap(Vector2 pixels);
 
     std::vector<std::function<void()>> devices_;
     std::optional<InputScript> script_;
     size_t next_ = 0;
     std::vector<KeyCode> releaseNextFrame_;
-    std::vector<std::pair<int, bool>> endTouchNextFrame_;  // finger, whether it holds the mouse too
+    std::vector<int> endTouchNextFrame_;
     int nextFingerId_ = 1000;  // taps and presses; the script's own fingers are 0 to 9
     ScriptHandler* handler_ = nullptr;
     double offset_ = 0.0;                 // script time = unscaled time - offset (waits add to it)

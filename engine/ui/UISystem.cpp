@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PointerTarget.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -58,6 +59,14 @@ Button* UISystem::ButtonOf(Graphic* graphic) {
     return nullptr;
 }
 
+PointerTarget* UISystem::TargetOf(Graphic* graphic) {
+    if (graphic == nullptr) return nullptr;
+    for (Transform* t = &graphic->transform(); t != nullptr; t = t->parent())
+        for (PointerTarget* target : t->gameObject().GetComponents<PointerTarget>())
+            if (target->enabled()) return target;
+    return nullptr;
+}
+
 bool UISystem::IsPointerOverGameObject(int pointerId) const {
     const auto it = pointers_.find(pointerId);
     return it != pointers_.end() && it->second.over;
@@ -77,9 +86,22 @@ void UISystem::Move(int id, const Vector2& position, bool down, bool up) {
         p.pressed = button;
         button->PointerDown();
     }
+    if (down) {
+        PointerTarget* target = TargetOf(over);
+        if (target != nullptr && CanvasGroup::IsInteractable(target->gameObject())) {
+            p.target = target;
+            target->OnPointerDown(id, position);
+        }
+    } else if (p.target && !up) {
+        p.target->OnPointerDrag(id, position);
+    }
     if (up) {
         if (p.pressed) p.pressed->PointerUp(p.pressed.get() == button);
         p.pressed = nullptr;
+        if (PointerTarget* target = p.target.get(); target != nullptr) {
+            p.target = nullptr;
+            target->OnPointerUp(id, position);
+        }
     }
 }
 

@@ -7,7 +7,9 @@
 // Hit test: canvases from the top one down, in each the graphics from the last drawn back; the
 // first graphic that is a raycast target, active, under no canvas group that lets pointers
 // through, and contains the point is hit. The button it belongs to (its own object's or the
-// nearest above it) takes the press if it is interactable; either way nothing beneath is hit.
+// nearest above it) takes the press if it is interactable; either way nothing beneath is hit. A
+// PointerTarget (its own object's or the nearest above it) takes the pointer the same way, and
+// keeps it until that pointer lifts, wherever it lifts.
 #include <map>
 #include <vector>
 
@@ -21,6 +23,7 @@ class Button;
 class Canvas;
 class GameObject;
 class Graphic;
+class PointerTarget;
 
 class UISystem : public System {
 public:
@@ -33,6 +36,8 @@ public:
     static Graphic* Raycast(const Vector2& screenPoint);
     // The button a hit graphic belongs to, or null.
     static Button* ButtonOf(Graphic* graphic);
+    // The pointer target a hit graphic belongs to, or null.
+    static PointerTarget* TargetOf(Graphic* graphic);
     // Whether the pointer was over a widget at the last hit test (the camera's rotator asks).
     bool IsPointerOverGameObject(int pointerId) const;
 
@@ -44,6 +49,7 @@ private:
         Ref<Graphic> over;
         Ref<Button> hovered;
         Ref<Button> pressed;
+        Ref<PointerTarget> target;
     };
     void Move(int id, const Vector2& position, bool down, bool up);
 

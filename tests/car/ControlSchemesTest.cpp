@@ -9,6 +9,10 @@
 #include "car/input/PlayerControl.h"
 #include "car/input/SteerWheelControlUI.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 using engine::Vector2;
 
@@ -16,8 +20,10 @@ namespace {
 
 CustomButton& MakeButton(engine::GameObject& parent, const char* name, engine::Rect rect) {
     auto& object = engine::GameObject::Create(name, &parent.transform());
+    // On-screen buttons are widgets: the panel is their canvas, in pixels.
+    if (parent.GetComponent<engine::Canvas>() == nullptr) parent.AddComponent<engine::Canvas>();
     auto& button = object.AddComponent<CustomButton>();
-    button.ScreenRect = rect;
+    button.SetScreenRect(rect);
     return button;
 }
 
@@ -91,6 +97,43 @@ TEST_F(CustomButtonTest, HeldFromAPressInsideUntilThatPointerLifts) {
     root.SetActive(false);
     EXPECT_FALSE(button.ButtonIsPressed());
     EXPECT_EQ(ups, 2);
+}
+
+TEST_F(CustomButtonTest, ItTakesOnlyPointersTheHitTestGivesIt) {
+    auto& root = engine::GameObject::Create("root");
+    CustomButton& button = MakeButton(root, "b", {100, 100, 100, 100});
+    // A popup's canvas above the panel, with a panel image over the button's left half.
+    auto& popup = engine::GameObject::Create("popup");
+    popup.AddComponent<engine::Canvas>().sortOrder = 5;
+    auto& cover = engine::GameObject::Create("cover", &popup.transform());
+    auto& rect = cover.AddComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {0.0f, 0.0f};
+    rect.anchoredPosition = {0.0f, 0.0f};
+    rect.sizeDelta = {150.0f, 720.0f};
+    auto& image = cover.AddComponent<engine::Image>();
+    auto& group = root.AddComponent<engine::CanvasGroup>();
+    struct Case {
+        const char* what;
+        bool coverHits, groupInteractable;
+        Vector2 at;
+        bool pressed;
+    } cases[] = {
+        {"under the cover", true, true, {120, 150}, false},
+        {"beside the cover", true, true, {180, 150}, true},
+        {"the cover lets pointers through", false, true, {120, 150}, true},
+        {"the panel's group is not interactable", false, false, {180, 150}, false},
+    };
+    int finger = 0;
+    for (const Case& c : cases) {
+        image.raycastTarget = c.coverHits;
+        group.interactable = c.groupInteractable;
+        Touch(++finger, c.at);
+        Frame();
+        EXPECT_EQ(button.ButtonIsPressed(), c.pressed) << c.what;
+        Lift(finger);
+        Frame();
+        EXPECT_FALSE(button.ButtonIsPressed()) << c.what;
+    }
 }
 
 using ArrowsTest = InputFixture;

@@ -17,6 +17,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/UISystem.h"
 #include "tests/support/TempDir.h"
 
 struct InputFixture : ::testing::Test {
@@ -25,6 +26,7 @@ struct InputFixture : ::testing::Test {
     engine::SettingsStore store{dir.Path()};
     engine::Engine engine;
     engine::InputSystem& input = engine.AddSystem<engine::InputSystem>();
+    engine::UISystem& ui = engine.AddSystem<engine::UISystem>();  // on-screen buttons are hit-tested
     std::vector<std::function<void(engine::InputState&)>> nextFrame;
 
     InputFixture() {

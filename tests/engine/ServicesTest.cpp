@@ -11,6 +11,10 @@
 #include "engine/render/RenderSettings.h"
 
 namespace engine {
+
+// ServicesOtherFile.cpp: the value of that file's own private State, kept in `services`.
+int& OtherFileState(Services& services);
+
 namespace {
 
 struct Weather {
@@ -37,6 +41,11 @@ public:
 
 struct Counters {
     int laps = 1;
+};
+
+// Private state of this file; ServicesOtherFile.cpp has a struct of the same name.
+struct State {
+    int value = 1;
 };
 
 TEST(Services, FindsWhatWasProvidedByItsInterfaceOnly) {
@@ -158,6 +167,17 @@ TEST(Services, WithdrawingWhileTheEngineGoesIsSafe) {
     engine.reset();
     EXPECT_TRUE(seen->foundItself) << "still provided when its OnDestroy runs";
     EXPECT_TRUE(seen->goneAfter);
+}
+
+TEST(Services, PrivateTypesOfOneNameInTwoFilesAreTwoServices) {
+    Services services;
+    State& mine = services.Get<State>();
+    int& other = OtherFileState(services);
+    EXPECT_EQ(mine.value, 1);
+    EXPECT_EQ(other, 2);
+    other = 5;
+    EXPECT_EQ(mine.value, 1);
+    EXPECT_EQ(&OtherFileState(services), &other);
 }
 
 }  // namespace

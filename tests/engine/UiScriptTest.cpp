@@ -156,9 +156,11 @@ TEST_F(ScriptedUi, APressClicksOnceThroughTheHitTestOrSaysWhyNot) {
     GameObject& later = Widget("Later", 900, 500);
     later.SetActive(false);
     engine::LogCapture log;
-    Play("0 press Play\n0.1 press Behind\n0.2 press Locked\n0.3 press Play\n");
-    RunFor(0.5);
-    EXPECT_EQ(clicks, (std::vector<std::string>{"Canvas/Play", "Canvas/Play"}));
+    // The tap at Play's centre (300, 300 of 1280 x 720) clicks once too: one finger, not a finger
+    // and the mouse.
+    Play("0 press Play\n0.1 press Behind\n0.2 press Locked\n0.3 press Play\n0.4 tap 0.234375 0.4166667\n");
+    RunFor(0.6);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Canvas/Play", "Canvas/Play", "Canvas/Play"}));
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "press Behind: covered by Canvas/Cover"));
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "press Locked: not interactable"));
     EXPECT_TRUE(input->scriptFailure().empty());

@@ -23,8 +23,9 @@ constexpr std::int64_t kNow = 1'700'000'000;
 
 struct Out {
     Bytes b;
+    // n bytes of v, least significant first; past v's eight bytes, zeros.
     void N(std::uint64_t v, int n) {
-        for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < n; ++i) b.push_back(i < 8 ? static_cast<std::uint8_t>(v >> (8 * i)) : 0);
     }
 };
 

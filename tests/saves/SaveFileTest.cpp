@@ -47,8 +47,9 @@ protected:
 // Little-endian byte builder independent of the writer.
 struct Expect {
     Bytes b;
+    // n bytes of v, least significant first; past v's eight bytes, zeros.
     void N(std::uint64_t v, int n) {
-        for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < n; ++i) b.push_back(i < 8 ? static_cast<std::uint8_t>(v >> (8 * i)) : 0);
     }
     void F(float f) {
         std::uint32_t u;

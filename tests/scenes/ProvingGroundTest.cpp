@@ -18,6 +18,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UISystem.h"
 #include "scenes/CarCatalog.h"
 #include "scenes/DirectStart.h"
 #include "scenes/PlayerCar.h"
@@ -135,13 +136,14 @@ TEST_F(ProvingGroundScene, OnScreenControlsShowOnlyWhenActingAsAPhone) {
          {arrows->TurnLeftButton.get(), arrows->TurnRigthButton.get(), arrows->AccelerationButton.get(),
           arrows->DecelerationButton.get(), arrows->HandbrakeButton.get()}) {
         ASSERT_NE(button, nullptr);
-        EXPECT_GT(button->ScreenRect.width, 40.0f);
+        EXPECT_GT(button->ScreenRect().width, 40.0f);
     }
 }
 
 TEST_F(ProvingGroundScene, HoldingTheOnScreenGasButtonDrivesTheCar) {
     engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     auto& input = engine.AddSystem<engine::InputSystem>();
+    engine.AddSystem<engine::UISystem>();  // the on-screen buttons are on its hit test
     engine::Vector2 finger{-1.0f};
     bool down = false;
     input.AddDevice([&] {
