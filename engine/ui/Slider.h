@@ -37,6 +37,9 @@ public:
     void OnPointerDown(int pointerId, const Vector2& position) override;
     void OnPointerDrag(int pointerId, const Vector2& position) override;
     void OnPointerUp(int pointerId, const Vector2& position) override;
+    void OnPointerCancel(int pointerId) override {
+        if (pointerId == pointer_) dragging_ = false;
+    }
 
 private:
     float Clamped(float value) const;

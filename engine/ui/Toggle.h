@@ -28,6 +28,9 @@ public:
     void OnDisable() override { down_ = false; }
     void OnPointerDown(int pointerId, const Vector2& position) override;
     void OnPointerUp(int pointerId, const Vector2& position) override;
+    void OnPointerCancel(int pointerId) override {
+        if (pointerId == pointer_) down_ = false;
+    }
 
 private:
     void ShowGraphic();

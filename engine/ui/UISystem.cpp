@@ -10,10 +10,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace engine {
 
@@ -71,6 +74,25 @@ PointerTarget* UISystem::TargetOf(Graphic* graphic) {
     return nullptr;
 }
 
+ScrollRect* UISystem::ScrollOf(Graphic* graphic) {
+    if (graphic == nullptr) return nullptr;
+    for (Transform* t = &graphic->transform(); t != nullptr; t = t->parent())
+        if (ScrollRect* s = t->gameObject().GetComponent<ScrollRect>(); s != nullptr && s->enabled())
+            return s;
+    return nullptr;
+}
+
+void UISystem::Cancel(Pointer& p, int id) {
+    if (Button* pressed = p.pressed.get(); pressed != nullptr) {
+        p.pressed = nullptr;
+        pressed->PointerUp(false);
+    }
+    if (PointerTarget* target = p.target.get(); target != nullptr) {
+        p.target = nullptr;
+        target->OnPointerCancel(id);
+    }
+}
+
 bool UISystem::IsPointerOverGameObject(int pointerId) const {
     const auto it = pointers_.find(pointerId);
     return it != pointers_.end() && it->second.over;
@@ -96,10 +118,20 @@ void UISystem::Move(int id, const Vector2& position, bool down, bool up) {
             p.target = target;
             target->OnPointerDown(id, position);
         }
-    } else if (p.target && !up) {
-        p.target->OnPointerDrag(id, position);
+        ScrollRect* scroll = ScrollOf(over);
+        if (scroll != nullptr && CanvasGroup::IsInteractable(scroll->gameObject())) {
+            p.scroll = scroll;
+            scroll->PointerDown(id, position);
+        }
+    } else {
+        if (p.scroll && p.scroll->PointerDrag(id, position)) Cancel(p, id);
+        if (p.target && !up) p.target->OnPointerDrag(id, position);
     }
     if (up) {
+        if (ScrollRect* scroll = p.scroll.get(); scroll != nullptr) {
+            p.scroll = nullptr;
+            scroll->PointerUp(id);
+        }
         if (p.pressed) p.pressed->PointerUp(p.pressed.get() == button);
         p.pressed = nullptr;
         if (PointerTarget* target = p.target.get(); target != nullptr) {
@@ -126,7 +158,20 @@ void UISystem::BeforeFixedSteps() {
     }
 }
 
+void UISystem::Layout(GameObject& object) {
+    if (!object.activeInHierarchy()) return;
+    const Transform& t = object.transform();
+    for (int i = 0; i < t.childCount(); ++i) Layout(t.GetChild(i)->gameObject());
+    // The children are sized: fit this object to them, then place them in it.
+    if (const ContentSizeFitter* fitter = object.GetComponent<ContentSizeFitter>();
+        fitter && fitter->enabled())
+        fitter->Fit();
+    if (const LayoutGroup* group = object.GetComponent<LayoutGroup>(); group && group->enabled())
+        group->Layout();
+}
+
 void UISystem::DrawUI() {
+    for (Canvas* c : Canvas::allCanvases()) Layout(c->gameObject());
     RenderSystem* render = RenderSystem::Current();
     if (render == nullptr) return;
     const std::vector<Canvas*> canvases = Canvas::allCanvases();

@@ -21,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ObjectPath.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -109,6 +110,10 @@ nlohmann::ordered_json Widget(GameObject& o) {
     if (const Slider* s = o.GetComponent<Slider>()) {
         w["interactable"] = s->IsInteractable();
         w["value"] = Short(s->value());
+    }
+    if (const ScrollRect* s = o.GetComponent<ScrollRect>()) {
+        const Vector2 p = s->normalizedPosition();
+        w["value"] = {Short(p.x), Short(p.y)};
     }
     if (const Text* t = o.GetComponent<Text>()) w["text"] = t->text;
     if (const Image* i = o.GetComponent<Image>()) w["fill"] = Short(i->fillAmount);

@@ -1,5 +1,5 @@
 // Toggles and sliders on the hit test: what a tap, a slide and a drag do to their values; masks
-// clipping what the hit test sees.
+// clipping what the hit test sees; scroll views; layout groups and the content-size fitter.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,14 +11,19 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -202,6 +207,142 @@ TEST_F(Controls, AMaskHidesWhatLiesOutsideItFromTheHitTest) {
     EXPECT_FALSE(engine::RectMask::ClipOf(viewport));  // its own mask does not clip it
     mask.SetEnabled(false);
     EXPECT_EQ(engine::UISystem::Raycast({320, 160})->gameObject().name(), "Item");
+}
+
+TEST_F(Controls, AScrollViewTakesADragPastItsThresholdAndCancelsTheClick) {
+    GameObject& view = Widget("View", {100, 100}, {200, 200});
+    view.AddComponent<engine::RectMask>();
+    auto& scroll = view.AddComponent<engine::ScrollRect>();
+    scroll.horizontal = false;
+    GameObject& content = GameObject::Create("Content", &view.transform());
+    auto& contentRect = content.AddComponent<engine::RectTransform>();
+    contentRect.sizeDelta = {200, 600};
+    scroll.content = &contentRect;
+    scroll.SetNormalizedPosition({0, 1});  // the top shown: the content spans y -300 to 300
+    // A button at the top of the content (y 200 to 300 on the screen) and a toggle below it.
+    GameObject& row = Widget("Row", {0, 500}, {200, 100}, &content);
+    auto& button = row.AddComponent<engine::Button>();
+    int clicks = 0;
+    button.onClick.AddListener("count", [&] { ++clicks; });
+    auto& toggle = Widget("Option", {0, 400}, {200, 100}, &content).AddComponent<engine::Toggle>();
+    engine.Step();
+
+    struct Case {
+        const char* what;
+        Vector2 down, move, up;
+        int clicks;
+        bool toggled;
+        float y;  // the normalised position afterwards
+    } cases[] = {
+        {"a tap clicks", {200, 250}, {200, 250}, {200, 250}, 1, false, 1.0f},
+        {"a jitter under the threshold still clicks", {200, 250}, {206, 258}, {200, 256}, 1, false, 1.0f},
+        {"a drag scrolls and does not click", {200, 210}, {200, 250}, {200, 250}, 0, false, 0.9f},
+        {"back down the same way", {200, 290}, {200, 210}, {200, 250}, 0, false, 1.0f},
+        {"a drag past the end stops at it", {200, 150}, {200, 700}, {200, 900}, 0, false, 0.0f},
+        {"a drag on the toggle does not flip it", {200, 150}, {200, 120}, {200, 120}, 0, false, 0.975f},
+    };
+    for (const Case& c : cases) {
+        clicks = 0;
+        const bool wasOn = toggle.isOn();
+        if (std::string(c.what) == "a drag on the toggle does not flip it") {
+            scroll.SetNormalizedPosition({0, 0.9f});  // 40 up: the toggle at 140 to 240 on the screen
+        }
+        Down(1, c.down);
+        MoveTo(1, c.move);
+        Up(1, c.up);
+        EXPECT_EQ(clicks, c.clicks) << c.what;
+        EXPECT_EQ(toggle.isOn() != wasOn, c.toggled) << c.what;
+        EXPECT_NEAR(scroll.normalizedPosition().y, c.y, 1e-5f) << c.what;
+        EXPECT_EQ(button.state(), engine::Button::State::Normal) << c.what;
+    }
+}
+
+TEST_F(Controls, LayoutGroupsLineUpTheirChildrenAndAFitterSizesToThem) {
+    using engine::TextAnchor;
+    struct Case {
+        const char* what;
+        bool horizontal;
+        TextAnchor alignment;
+        bool stretchWidth, stretchHeight;
+        std::vector<engine::Rect> expected;  // screen rects of the three children
+    } cases[] = {
+        // The group at (100, 100), 400 x 200; padding 10 left, 20 right, 30 top, 40 bottom; spacing
+        // 5; children of 50 x 20, 60 x 40 and 70 x 30.
+        {"a row from the top-left",
+         true,
+         TextAnchor::UpperLeft,
+         false,
+         false,
+         {{110, 250, 50, 20}, {165, 230, 60, 40}, {230, 240, 70, 30}}},
+        {"a row in the middle",
+         true,
+         TextAnchor::MiddleCenter,
+         false,
+         false,
+         {{200, 195, 50, 20}, {255, 185, 60, 40}, {320, 190, 70, 30}}},
+        {"a row at the bottom-right",
+         true,
+         TextAnchor::LowerRight,
+         false,
+         false,
+         {{290, 140, 50, 20}, {345, 140, 60, 40}, {410, 140, 70, 30}}},
+        {"a row sharing the width, stretched high",
+         true,
+         TextAnchor::UpperLeft,
+         true,
+         true,
+         {{110, 140, 120, 130}, {235, 140, 120, 130}, {360, 140, 120, 130}}},
+        {"a column from the top-left",
+         false,
+         TextAnchor::UpperLeft,
+         false,
+         false,
+         {{110, 250, 50, 20}, {110, 205, 60, 40}, {110, 170, 70, 30}}},
+        {"a column centred, stretched wide",
+         false,
+         TextAnchor::UpperCenter,
+         true,
+         false,
+         {{110, 250, 370, 20}, {110, 205, 370, 40}, {110, 170, 370, 30}}},
+    };
+    for (const Case& c : cases) {
+        GameObject& group = Widget("Group", {100, 100}, {400, 200});
+        engine::LayoutGroup* layout = nullptr;
+        if (c.horizontal)
+            layout = &group.AddComponent<engine::HorizontalLayoutGroup>();
+        else
+            layout = &group.AddComponent<engine::VerticalLayoutGroup>();
+        layout->padding = {10, 20, 30, 40};
+        layout->spacing = 5;
+        layout->childAlignment = c.alignment;
+        layout->controlChildWidth = c.stretchWidth;
+        layout->controlChildHeight = c.stretchHeight;
+        std::vector<GameObject*> children = {&Widget("A", {0, 0}, {50, 20}, &group),
+                                             &Widget("B", {0, 0}, {60, 40}, &group),
+                                             &Widget("C", {0, 0}, {70, 30}, &group)};
+        engine.Step();
+        for (size_t i = 0; i < children.size(); ++i) {
+            const engine::Rect r = children[i]->GetComponent<engine::RectTransform>()->ScreenRect();
+            const engine::Rect& e = c.expected[i];
+            EXPECT_EQ((std::vector<float>{r.x, r.y, r.width, r.height}),
+                      (std::vector<float>{e.x, e.y, e.width, e.height}))
+                << c.what << ", child " << i;
+        }
+        group.SetActive(false);
+    }
+
+    // A fitter makes a column as tall as its children and padding; an inactive child takes no room.
+    GameObject& list = Widget("List", {600, 100}, {200, 10});
+    auto& column = list.AddComponent<engine::VerticalLayoutGroup>();
+    column.padding = {0, 0, 4, 6};
+    column.spacing = 10;
+    list.AddComponent<engine::ContentSizeFitter>();
+    Widget("A", {0, 0}, {200, 50}, &list);
+    Widget("B", {0, 0}, {200, 50}, &list).SetActive(false);
+    Widget("C", {0, 0}, {200, 30}, &list);
+    engine.Step();
+    EXPECT_FLOAT_EQ(list.GetComponent<engine::RectTransform>()->Size().y, 4 + 50 + 10 + 30 + 6);
+    EXPECT_FLOAT_EQ(column.PreferredSize().x, 200);
 }
 
 }  // namespace
