@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -200,6 +201,17 @@ void UITestScene::Build(engine::Scene& scene) {
     scroll.horizontal = false;
     scroll.content = &contentRect;
     scroll.SetNormalizedPosition({0.0f, 1.0f});
+
+    // A drop-down whose list opens over the buttons below it.
+    GameObject& quality = GameObject::Create("Quality");
+    Place(quality, panel, {-10.0f, 160.0f}, {200.0f, 56.0f});
+    auto& qualityBox = quality.AddComponent<engine::Image>();
+    qualityBox.shape = engine::Image::Shape::RoundedBox;
+    qualityBox.color = grey;
+    auto& dropdown = quality.AddComponent<engine::Dropdown>();
+    dropdown.options = {"Low", "Medium", "High"};
+    dropdown.captionText = &Label(quality, "Caption", "", {0.0f, 0.0f}, {200.0f, 56.0f}, 28.0f);
+    dropdown.SetValue(1, false);
 
     auto& clock = panel.AddComponent<UITestClock>();
     clock.later = engine::Ref<GameObject>(&later.gameObject());

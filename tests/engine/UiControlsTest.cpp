@@ -1,5 +1,5 @@
 // Toggles and sliders on the hit test: what a tap, a slide and a drag do to their values; masks
-// clipping what the hit test sees; scroll views; layout groups and the content-size fitter.
+// clipping what the hit test sees; scroll views; layout groups and the content-size fitter; drop-downs.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,12 +15,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ObjectPath.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -343,6 +346,75 @@ TEST_F(Controls, LayoutGroupsLineUpTheirChildrenAndAFitterSizesToThem) {
     engine.Step();
     EXPECT_FLOAT_EQ(list.GetComponent<engine::RectTransform>()->Size().y, 4 + 50 + 10 + 30 + 6);
     EXPECT_FLOAT_EQ(column.PreferredSize().x, 200);
+}
+
+TEST_F(Controls, ADropdownListLiesAboveEverythingAndATapOutsideClosesIt) {
+    GameObject& quality = Widget("Quality", {100, 400}, {200, 50});
+    GameObject& caption = Widget("Caption", {0, 0}, {200, 50}, &quality);
+    caption.GetComponent<engine::Image>()->raycastTarget = false;
+    auto& dropdown = quality.AddComponent<engine::Dropdown>();
+    dropdown.options = {"Low", "Medium", "High"};
+    dropdown.captionText = &caption.AddComponent<engine::Text>();
+    std::vector<int> heard;
+    dropdown.onValueChanged.AddListener("hear", [&](int v) { heard.push_back(v); });
+    // A button where the list opens (rows at 350-400, 300-350 and 250-300), and one far away.
+    int below = 0, far = 0;
+    Widget("Below", {100, 300}, {200, 50}).AddComponent<engine::Button>().onClick.AddListener("count", [&] {
+        ++below;
+    });
+    Widget("Far", {700, 600}, {100, 50}).AddComponent<engine::Button>().onClick.AddListener("count", [&] {
+        ++far;
+    });
+    engine.Step();
+    auto tap = [&](Vector2 at, int finger) {
+        Down(finger, at);
+        Up(finger, at);
+    };
+
+    tap({200, 425}, 1);
+    ASSERT_TRUE(dropdown.IsExpanded());
+    EXPECT_EQ(engine::ObjectPath::Find("Quality List/Items/Item").size(), 3u);
+    tap({200, 325}, 2);  // the second row, over the Below button
+    EXPECT_FALSE(dropdown.IsExpanded());
+    EXPECT_EQ(dropdown.value(), 1);
+    EXPECT_EQ(dropdown.captionText->text, "Medium");
+    EXPECT_EQ(below, 0);
+    engine.Step();  // the list is gone at the end of the frame
+    EXPECT_TRUE(engine::ObjectPath::Find("Quality List").empty());
+
+    tap({200, 425}, 3);
+    ASSERT_TRUE(dropdown.IsExpanded());
+    tap({750, 625}, 4);  // outside the list: it closes and Far hears nothing
+    EXPECT_FALSE(dropdown.IsExpanded());
+    EXPECT_EQ(far, 0);
+    EXPECT_EQ(dropdown.value(), 1);
+    engine.Step();
+    tap({200, 325}, 5);  // closed: the button beneath is reachable again
+    EXPECT_EQ(below, 1);
+    EXPECT_EQ(heard, std::vector<int>{1});
+
+    struct Case {
+        int set, value;
+    } cases[] = {{2, 2}, {7, 2}, {-3, 0}, {1, 1}};
+    for (const Case& c : cases) {
+        dropdown.SetValue(c.set);
+        EXPECT_EQ(dropdown.value(), c.value) << c.set;
+        EXPECT_EQ(dropdown.captionText->text, dropdown.options[static_cast<size_t>(c.value)]);
+    }
+    dropdown.options.clear();
+    EXPECT_EQ(dropdown.value(), -1);
+}
+
+TEST_F(Controls, ADropdownNearTheBottomOpensUpwards) {
+    GameObject& o = Widget("Low", {100, 20}, {200, 40});
+    auto& dropdown = o.AddComponent<engine::Dropdown>();
+    dropdown.options = {"A", "B"};
+    engine.Step();
+    dropdown.Show();
+    const auto rows = engine::ObjectPath::Find("Low List/Items");
+    ASSERT_EQ(rows.size(), 1u);
+    const engine::Rect r = rows[0]->GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_EQ((std::vector<float>{r.x, r.y, r.width, r.height}), (std::vector<float>{100, 60, 200, 80}));
 }
 
 }  // namespace
