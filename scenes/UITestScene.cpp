@@ -13,12 +13,16 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "scenes/TestScene.h"
 
 namespace kestova::scenes {
@@ -175,18 +179,39 @@ void UITestScene::Build(engine::Scene& scene) {
     slider.handleRect = &handleRect;
     slider.SetValue(7.0f, false);
 
-    // A list clipped by its viewport: its third row is cut by the bottom edge, a fourth hidden.
+    // A scroll view: a masked viewport over a column of six items sized by a fitter, the third
+    // cut by the viewport's bottom edge.
     GameObject& list = GameObject::Create("List");
     Place(list, panel, {380.0f, 170.0f}, {200.0f, 150.0f});
     auto& viewport = list.AddComponent<engine::Image>();
-    viewport.shape = engine::Image::Shape::Box;
     viewport.color = {0.0f, 0.0f, 0.0f, 0.35f};
     list.AddComponent<engine::RectMask>();
-    for (int i = 0; i < 4; ++i) {
-        engine::Button& item = MakeButton(list, "Item", "Item " + std::to_string(i),
-                                          {0.0f, 50.0f - 60.0f * static_cast<float>(i)}, grey);
+    GameObject& content = GameObject::Create("Content");
+    engine::RectTransform& contentRect = Place(content, list, {0.0f, 0.0f}, {200.0f, 0.0f});
+    auto& column = content.AddComponent<engine::VerticalLayoutGroup>();
+    column.padding = {10.0f, 10.0f, 6.0f, 6.0f};
+    column.spacing = 8.0f;
+    column.controlChildWidth = true;
+    content.AddComponent<engine::ContentSizeFitter>();
+    for (int i = 0; i < 6; ++i) {
+        engine::Button& item = MakeButton(content, "Item", "Item " + std::to_string(i), {0.0f, 0.0f}, grey);
         item.gameObject().GetComponent<engine::RectTransform>()->sizeDelta = {180.0f, 50.0f};
     }
+    auto& scroll = list.AddComponent<engine::ScrollRect>();
+    scroll.horizontal = false;
+    scroll.content = &contentRect;
+    scroll.SetNormalizedPosition({0.0f, 1.0f});
+
+    // A drop-down whose list opens over the buttons below it.
+    GameObject& quality = GameObject::Create("Quality");
+    Place(quality, panel, {-10.0f, 160.0f}, {200.0f, 56.0f});
+    auto& qualityBox = quality.AddComponent<engine::Image>();
+    qualityBox.shape = engine::Image::Shape::RoundedBox;
+    qualityBox.color = grey;
+    auto& dropdown = quality.AddComponent<engine::Dropdown>();
+    dropdown.options = {"Low", "Medium", "High"};
+    dropdown.captionText = &Label(quality, "Caption", "", {0.0f, 0.0f}, {200.0f, 56.0f}, 28.0f);
+    dropdown.SetValue(1, false);
 
     auto& clock = panel.AddComponent<UITestClock>();
     clock.later = engine::Ref<GameObject>(&later.gameObject());

@@ -10,7 +10,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -156,7 +158,20 @@ void UISystem::BeforeFixedSteps() {
     }
 }
 
+void UISystem::Layout(GameObject& object) {
+    if (!object.activeInHierarchy()) return;
+    const Transform& t = object.transform();
+    for (int i = 0; i < t.childCount(); ++i) Layout(t.GetChild(i)->gameObject());
+    // The children are sized: fit this object to them, then place them in it.
+    if (const ContentSizeFitter* fitter = object.GetComponent<ContentSizeFitter>();
+        fitter && fitter->enabled())
+        fitter->Fit();
+    if (const LayoutGroup* group = object.GetComponent<LayoutGroup>(); group && group->enabled())
+        group->Layout();
+}
+
 void UISystem::DrawUI() {
+    for (Canvas* c : Canvas::allCanvases()) Layout(c->gameObject());
     RenderSystem* render = RenderSystem::Current();
     if (render == nullptr) return;
     const std::vector<Canvas*> canvases = Canvas::allCanvases();

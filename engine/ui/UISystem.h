@@ -1,7 +1,8 @@
 #pragma once
 // The UI pass. Before the frame's fixed steps (input has been read) every pointer is hit-tested
-// on the widget trees: the mouse (pointer kMousePointer) and each finger by its id. At DrawUI every
-// enabled canvas, in sort order, draws its active graphics in hierarchy order through the frame's
+// on the widget trees: the mouse (pointer kMousePointer) and each finger by its id. At DrawUI the
+// content-size fitters and layout groups size and place their children (innermost first), then
+// every enabled canvas, in sort order, draws its active graphics in hierarchy order through the frame's
 // 2D layer; headless the layer's lists are dropped with the frame, so both runs do the same work.
 //
 // Hit test: canvases from the top one down, in each the graphics from the last drawn back; the
@@ -59,6 +60,8 @@ private:
     };
     // The scroll view took the pointer: the press it began on anything else is cancelled.
     static void Cancel(Pointer& p, int id);
+    // Fits and lays out the tree below `object`, the innermost first.
+    static void Layout(GameObject& object);
     void Move(int id, const Vector2& position, bool down, bool up);
 
     std::map<int, Pointer> pointers_;

@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ObjectPath.h"
 #include "engine/ui/RectTransform.h"
@@ -114,6 +115,10 @@ nlohmann::ordered_json Widget(GameObject& o) {
     if (const ScrollRect* s = o.GetComponent<ScrollRect>()) {
         const Vector2 p = s->normalizedPosition();
         w["value"] = {Short(p.x), Short(p.y)};
+    }
+    if (const Dropdown* d = o.GetComponent<Dropdown>()) {
+        w["options"] = d->options;
+        w["value"] = d->value();
     }
     if (const Text* t = o.GetComponent<Text>()) w["text"] = t->text;
     if (const Image* i = o.GetComponent<Image>()) w["fill"] = Short(i->fillAmount);

@@ -5,7 +5,7 @@
 //    (screen pixels from the bottom-left), "components": [names], then by component
 //    "interactable", "pressable", "state" (buttons), "interactable", "pressable", "isOn"
 //    (toggles), "interactable", "value" (sliders), "value": [x, y] (scroll views' normalised
-//    position), "text" (texts), "fill" (images), "color"
+//    position), "options", "value" (drop-downs), "text" (texts), "fill" (images), "color"
 //    (graphics), "alpha" (canvas groups)}]}
 // Widgets come in drawing order (canvases in sort order, then the hierarchy), inactive ones too.
 #include <string>

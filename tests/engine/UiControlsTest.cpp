@@ -1,5 +1,5 @@
 // Toggles and sliders on the hit test: what a tap, a slide and a drag do to their values; masks
-// clipping what the hit test sees.
+// clipping what the hit test sees; scroll views; layout groups and the content-size fitter; drop-downs.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,13 +14,19 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ObjectPath.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -252,6 +258,163 @@ TEST_F(Controls, AScrollViewTakesADragPastItsThresholdAndCancelsTheClick) {
         EXPECT_NEAR(scroll.normalizedPosition().y, c.y, 1e-5f) << c.what;
         EXPECT_EQ(button.state(), engine::Button::State::Normal) << c.what;
     }
+}
+
+TEST_F(Controls, LayoutGroupsLineUpTheirChildrenAndAFitterSizesToThem) {
+    using engine::TextAnchor;
+    struct Case {
+        const char* what;
+        bool horizontal;
+        TextAnchor alignment;
+        bool stretchWidth, stretchHeight;
+        std::vector<engine::Rect> expected;  // screen rects of the three children
+    } cases[] = {
+        // The group at (100, 100), 400 x 200; padding 10 left, 20 right, 30 top, 40 bottom; spacing
+        // 5; children of 50 x 20, 60 x 40 and 70 x 30.
+        {"a row from the top-left",
+         true,
+         TextAnchor::UpperLeft,
+         false,
+         false,
+         {{110, 250, 50, 20}, {165, 230, 60, 40}, {230, 240, 70, 30}}},
+        {"a row in the middle",
+         true,
+         TextAnchor::MiddleCenter,
+         false,
+         false,
+         {{200, 195, 50, 20}, {255, 185, 60, 40}, {320, 190, 70, 30}}},
+        {"a row at the bottom-right",
+         true,
+         TextAnchor::LowerRight,
+         false,
+         false,
+         {{290, 140, 50, 20}, {345, 140, 60, 40}, {410, 140, 70, 30}}},
+        {"a row sharing the width, stretched high",
+         true,
+         TextAnchor::UpperLeft,
+         true,
+         true,
+         {{110, 140, 120, 130}, {235, 140, 120, 130}, {360, 140, 120, 130}}},
+        {"a column from the top-left",
+         false,
+         TextAnchor::UpperLeft,
+         false,
+         false,
+         {{110, 250, 50, 20}, {110, 205, 60, 40}, {110, 170, 70, 30}}},
+        {"a column centred, stretched wide",
+         false,
+         TextAnchor::UpperCenter,
+         true,
+         false,
+         {{110, 250, 370, 20}, {110, 205, 370, 40}, {110, 170, 370, 30}}},
+    };
+    for (const Case& c : cases) {
+        GameObject& group = Widget("Group", {100, 100}, {400, 200});
+        engine::LayoutGroup* layout = nullptr;
+        if (c.horizontal)
+            layout = &group.AddComponent<engine::HorizontalLayoutGroup>();
+        else
+            layout = &group.AddComponent<engine::VerticalLayoutGroup>();
+        layout->padding = {10, 20, 30, 40};
+        layout->spacing = 5;
+        layout->childAlignment = c.alignment;
+        layout->controlChildWidth = c.stretchWidth;
+        layout->controlChildHeight = c.stretchHeight;
+        std::vector<GameObject*> children = {&Widget("A", {0, 0}, {50, 20}, &group),
+                                             &Widget("B", {0, 0}, {60, 40}, &group),
+                                             &Widget("C", {0, 0}, {70, 30}, &group)};
+        engine.Step();
+        for (size_t i = 0; i < children.size(); ++i) {
+            const engine::Rect r = children[i]->GetComponent<engine::RectTransform>()->ScreenRect();
+            const engine::Rect& e = c.expected[i];
+            EXPECT_EQ((std::vector<float>{r.x, r.y, r.width, r.height}),
+                      (std::vector<float>{e.x, e.y, e.width, e.height}))
+                << c.what << ", child " << i;
+        }
+        group.SetActive(false);
+    }
+
+    // A fitter makes a column as tall as its children and padding; an inactive child takes no room.
+    GameObject& list = Widget("List", {600, 100}, {200, 10});
+    auto& column = list.AddComponent<engine::VerticalLayoutGroup>();
+    column.padding = {0, 0, 4, 6};
+    column.spacing = 10;
+    list.AddComponent<engine::ContentSizeFitter>();
+    Widget("A", {0, 0}, {200, 50}, &list);
+    Widget("B", {0, 0}, {200, 50}, &list).SetActive(false);
+    Widget("C", {0, 0}, {200, 30}, &list);
+    engine.Step();
+    EXPECT_FLOAT_EQ(list.GetComponent<engine::RectTransform>()->Size().y, 4 + 50 + 10 + 30 + 6);
+    EXPECT_FLOAT_EQ(column.PreferredSize().x, 200);
+}
+
+TEST_F(Controls, ADropdownListLiesAboveEverythingAndATapOutsideClosesIt) {
+    GameObject& quality = Widget("Quality", {100, 400}, {200, 50});
+    GameObject& caption = Widget("Caption", {0, 0}, {200, 50}, &quality);
+    caption.GetComponent<engine::Image>()->raycastTarget = false;
+    auto& dropdown = quality.AddComponent<engine::Dropdown>();
+    dropdown.options = {"Low", "Medium", "High"};
+    dropdown.captionText = &caption.AddComponent<engine::Text>();
+    std::vector<int> heard;
+    dropdown.onValueChanged.AddListener("hear", [&](int v) { heard.push_back(v); });
+    // A button where the list opens (rows at 350-400, 300-350 and 250-300), and one far away.
+    int below = 0, far = 0;
+    Widget("Below", {100, 300}, {200, 50}).AddComponent<engine::Button>().onClick.AddListener("count", [&] {
+        ++below;
+    });
+    Widget("Far", {700, 600}, {100, 50}).AddComponent<engine::Button>().onClick.AddListener("count", [&] {
+        ++far;
+    });
+    engine.Step();
+    auto tap = [&](Vector2 at, int finger) {
+        Down(finger, at);
+        Up(finger, at);
+    };
+
+    tap({200, 425}, 1);
+    ASSERT_TRUE(dropdown.IsExpanded());
+    EXPECT_EQ(engine::ObjectPath::Find("Quality List/Items/Item").size(), 3u);
+    tap({200, 325}, 2);  // the second row, over the Below button
+    EXPECT_FALSE(dropdown.IsExpanded());
+    EXPECT_EQ(dropdown.value(), 1);
+    EXPECT_EQ(dropdown.captionText->text, "Medium");
+    EXPECT_EQ(below, 0);
+    engine.Step();  // the list is gone at the end of the frame
+    EXPECT_TRUE(engine::ObjectPath::Find("Quality List").empty());
+
+    tap({200, 425}, 3);
+    ASSERT_TRUE(dropdown.IsExpanded());
+    tap({750, 625}, 4);  // outside the list: it closes and Far hears nothing
+    EXPECT_FALSE(dropdown.IsExpanded());
+    EXPECT_EQ(far, 0);
+    EXPECT_EQ(dropdown.value(), 1);
+    engine.Step();
+    tap({200, 325}, 5);  // closed: the button beneath is reachable again
+    EXPECT_EQ(below, 1);
+    EXPECT_EQ(heard, std::vector<int>{1});
+
+    struct Case {
+        int set, value;
+    } cases[] = {{2, 2}, {7, 2}, {-3, 0}, {1, 1}};
+    for (const Case& c : cases) {
+        dropdown.SetValue(c.set);
+        EXPECT_EQ(dropdown.value(), c.value) << c.set;
+        EXPECT_EQ(dropdown.captionText->text, dropdown.options[static_cast<size_t>(c.value)]);
+    }
+    dropdown.options.clear();
+    EXPECT_EQ(dropdown.value(), -1);
+}
+
+TEST_F(Controls, ADropdownNearTheBottomOpensUpwards) {
+    GameObject& o = Widget("Low", {100, 20}, {200, 40});
+    auto& dropdown = o.AddComponent<engine::Dropdown>();
+    dropdown.options = {"A", "B"};
+    engine.Step();
+    dropdown.Show();
+    const auto rows = engine::ObjectPath::Find("Low List/Items");
+    ASSERT_EQ(rows.size(), 1u);
+    const engine::Rect r = rows[0]->GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_EQ((std::vector<float>{r.x, r.y, r.width, r.height}), (std::vector<float>{100, 60, 200, 80}));
 }
 
 }  // namespace
