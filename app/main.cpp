@@ -186,6 +186,16 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine(engine::EngineConfig{.headless = headless});
+    // Until the player chooses (the stored "Quality" wins over this), a software renderer starts
+    // below the multisampled levels.
+    if (window && !options->quality) {
+        engine::QualitySettings::SetQualityLevel(
+            engine::QualitySettings::FirstStartLevel(window->GlRenderer()));
+        engine::Log::Info("Renderer " + window->GlRenderer() + ": first-start quality " +
+                          engine::QualitySettings::names()[static_cast<std::size_t>(
+                              engine::QualitySettings::GetQualityLevel())] +
+                          ".");
+    }
     if (options->touch) engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     kestova::scenes::DirectStart::Current() = direct;
     auto& input = engine.AddSystem<engine::InputSystem>();
