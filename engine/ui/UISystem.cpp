@@ -1,5 +1,7 @@
 #include "engine/ui/UISystem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "engine/core/Engine.h"
@@ -13,10 +15,12 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/NavigationScope.h"
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Toggle.h"
 
 namespace engine {
 
@@ -141,6 +145,75 @@ void UISystem::Move(int id, const Vector2& position, bool down, bool up) {
     }
 }
 
+namespace {
+
+Vector2 CentreOf(const Component& c) {
+    Vector2 centre(0.0f, 0.0f);
+    if (const RectTransform* rect = c.gameObject().GetComponent<RectTransform>())
+        for (const Vector2& corner : rect->ScreenCorners()) centre += corner * 0.25f;
+    return centre;
+}
+
+}  // namespace
+
+void UISystem::Select(Component* selectable) {
+    if (auto* previous = dynamic_cast<Button*>(selected_.get())) previous->SetSelected(false);
+    selected_ = selectable;
+    if (auto* button = dynamic_cast<Button*>(selectable)) button->SetSelected(true);
+}
+
+void UISystem::Navigate() {
+    const NavigationScope* scope = NavigationScope::Current();
+    if (scope == nullptr) {
+        if (selected_) Select(nullptr);
+        return;
+    }
+    const InputState& in = Input::state();
+    auto down = [&](KeyCode key, PadButton pad) { return in.KeyDown(key) || in.PadButtonDown(pad); };
+    Vector2 direction(0.0f, 0.0f);
+    if (down(KeyCode::UpArrow, PadButton::DpadUp)) direction = {0.0f, 1.0f};
+    if (down(KeyCode::DownArrow, PadButton::DpadDown)) direction = {0.0f, -1.0f};
+    if (down(KeyCode::LeftArrow, PadButton::DpadLeft)) direction = {-1.0f, 0.0f};
+    if (down(KeyCode::RightArrow, PadButton::DpadRight)) direction = {1.0f, 0.0f};
+    const bool press = in.KeyDown(KeyCode::Return) || in.PadButtonDown(PadButton::South);
+    const std::vector<Component*> items = scope->Selectables();
+    Component* current = selected_.get();
+    if (current == nullptr || std::find(items.begin(), items.end(), current) == items.end()) {
+        if (current != nullptr) Select(nullptr);
+        if ((direction.x == 0.0f && direction.y == 0.0f && !press) || items.empty()) return;
+        // The first key only selects.
+        Component* first = scope->firstSelected.get();
+        Select(first != nullptr && std::find(items.begin(), items.end(), first) != items.end()
+                   ? first
+                   : items.front());
+        return;
+    }
+    if (direction.x != 0.0f || direction.y != 0.0f) {
+        // The nearest that way, a sideways offset counting double.
+        const Vector2 from = CentreOf(*current);
+        Component* best = nullptr;
+        float bestScore = 0.0f;
+        for (Component* c : items) {
+            if (c == current) continue;
+            const Vector2 d = CentreOf(*c) - from;
+            const float along = d.x * direction.x + d.y * direction.y;
+            if (along <= 1.0f) continue;
+            const float aside = std::fabs(d.x * direction.y - d.y * direction.x);
+            const float score = along + 2.0f * aside;
+            if (best == nullptr || score < bestScore) {
+                best = c;
+                bestScore = score;
+            }
+        }
+        if (best != nullptr) Select(best);
+    }
+    if (press) {
+        if (auto* button = dynamic_cast<Button*>(selected_.get())) button->Press();
+        if (auto* toggle = dynamic_cast<Toggle*>(selected_.get()); toggle && toggle->IsInteractable())
+            toggle->SetIsOn(!toggle->isOn());
+    }
+}
+
 void UISystem::BeforeFixedSteps() {
     // The mouse: hovering always, presses with the left button.
     Move(kMousePointer, Input::mousePosition(), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0));
@@ -156,6 +229,7 @@ void UISystem::BeforeFixedSteps() {
         if (p.hovered) p.hovered->PointerExit();
         pointers_.erase(id);
     }
+    Navigate();
 }
 
 void UISystem::Layout(GameObject& object) {

@@ -12,10 +12,12 @@
 // either way nothing beneath is hit. A PointerTarget (its own object's or the nearest above it)
 // takes the pointer the same way, and keeps it until that pointer lifts, wherever it lifts. A
 // ScrollRect (the nearest above) hears the pointer too, and once it drags, the button's press and
-// the target's are cancelled.
+// the target's are cancelled. Then the keys and the pad navigate the open window (see
+// NavigationScope).
 #include <map>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
 #include "engine/math/Types.h"
@@ -46,6 +48,8 @@ public:
     static ScrollRect* ScrollOf(Graphic* graphic);
     // Whether the pointer was over a widget at the last hit test (the camera's rotator asks).
     bool IsPointerOverGameObject(int pointerId) const;
+    // The button or toggle the keyboard and pad have selected in the open window, or null.
+    Component* selected() const { return selected_.get(); }
 
     // The UI system of the current engine, or null.
     static UISystem* Current();
@@ -64,7 +68,12 @@ private:
     static void Layout(GameObject& object);
     void Move(int id, const Vector2& position, bool down, bool up);
 
+    // Arrows and d-pad move the selection in the current NavigationScope; Enter or A presses.
+    void Navigate();
+    void Select(Component* selectable);
+
     std::map<int, Pointer> pointers_;
+    Ref<Component> selected_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // Toggles and sliders on the hit test: what a tap, a slide and a drag do to their values; masks
-// clipping what the hit test sees; scroll views; layout groups and the content-size fitter; drop-downs.
+// clipping what the hit test sees; scroll views; layout groups and the content-size fitter; drop-downs;
+// keyboard and pad navigation.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,6 +19,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/NavigationScope.h"
 #include "engine/ui/ObjectPath.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -415,6 +417,80 @@ TEST_F(Controls, ADropdownNearTheBottomOpensUpwards) {
     ASSERT_EQ(rows.size(), 1u);
     const engine::Rect r = rows[0]->GetComponent<engine::RectTransform>()->ScreenRect();
     EXPECT_EQ((std::vector<float>{r.x, r.y, r.width, r.height}), (std::vector<float>{100, 60, 200, 80}));
+}
+
+TEST_F(Controls, ArrowsAndThePadMoveTheSelectionInTheTopmostWindowAndEnterPresses) {
+    std::vector<std::string> clicks;
+    GameObject& pause = GameObject::Create("Pause", &canvas->transform());
+    pause.AddComponent<engine::NavigationScope>();
+    auto button = [&](GameObject& parent, const char* name, Vector2 centre) -> engine::Button& {
+        auto& b = Widget(name, centre - Vector2(50, 20), {100, 40}, &parent).AddComponent<engine::Button>();
+        b.onClick.AddListener("count", [&clicks, name] { clicks.push_back(name); });
+        return b;
+    };
+    button(pause, "Continue", {640, 400});
+    engine::Button& restart = button(pause, "Restart", {640, 300});
+    button(pause, "Exit", {640, 200});
+    button(pause, "Settings", {840, 320});
+    button(*canvas, "Behind", {400, 300});  // outside the window: never selected
+    engine.Step();
+    using engine::KeyCode;
+    auto press = [&](KeyCode key) {
+        pending.push_back([=] { engine::Input::state().SetKey(key, true); });
+        engine.Step();
+        pending.push_back([=] { engine::Input::state().SetKey(key, false); });
+        engine.Step();
+    };
+    auto selected = [&]() -> std::string {
+        engine::Component* c = engine::UISystem::Current()->selected();
+        return c ? c->gameObject().name() : "none";
+    };
+    struct Step {
+        KeyCode key;
+        const char* selected;
+    } steps[] = {
+        {KeyCode::DownArrow, "Continue"},  // the first key only selects
+        {KeyCode::DownArrow, "Restart"},   {KeyCode::RightArrow, "Settings"},
+        {KeyCode::RightArrow, "Settings"}, {KeyCode::LeftArrow, "Restart"},
+        {KeyCode::DownArrow, "Exit"},      {KeyCode::DownArrow, "Exit"},
+        {KeyCode::UpArrow, "Restart"},     {KeyCode::Return, "Restart"},
+    };
+    for (const Step& s : steps) {
+        press(s.key);
+        EXPECT_EQ(selected(), s.selected) << static_cast<int>(s.key);
+    }
+    EXPECT_EQ(clicks, std::vector<std::string>{"Restart"});
+    EXPECT_EQ(restart.state(), engine::Button::State::Selected);
+
+    // The pad: the d-pad moves, South presses.
+    pending.push_back([] { engine::Input::state().SetPadButton(engine::PadButton::DpadUp, true); });
+    engine.Step();
+    pending.push_back([] { engine::Input::state().SetPadButton(engine::PadButton::DpadUp, false); });
+    pending.push_back([] { engine::Input::state().SetPadButton(engine::PadButton::South, true); });
+    engine.Step();
+    pending.push_back([] { engine::Input::state().SetPadButton(engine::PadButton::South, false); });
+    engine.Step();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Restart", "Continue"}));
+
+    // A popup on a higher canvas has the keys; closing it gives them back.
+    GameObject& popupCanvas = GameObject::Create("Popup Canvas");
+    popupCanvas.AddComponent<engine::Canvas>().sortOrder = 10;
+    GameObject& popup = GameObject::Create("Popup", &popupCanvas.transform());
+    popup.AddComponent<engine::NavigationScope>();
+    button(popup, "Yes", {640, 500});
+    engine.Step();
+    press(KeyCode::DownArrow);
+    EXPECT_EQ(selected(), "Yes");
+    press(KeyCode::Return);
+    EXPECT_EQ(clicks.back(), "Yes");
+    popupCanvas.SetActive(false);
+    press(KeyCode::UpArrow);
+    EXPECT_EQ(selected(), "Continue");
+    EXPECT_EQ(restart.state(), engine::Button::State::Normal);
+    pause.SetActive(false);
+    press(KeyCode::Return);
+    EXPECT_EQ(selected(), "none");
+    EXPECT_EQ(clicks.size(), 3u);
 }
 
 }  // namespace
