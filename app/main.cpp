@@ -23,6 +23,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/QualitySettings.h"
@@ -185,6 +186,7 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine(engine::EngineConfig{.headless = headless});
+    if (options->now) engine::WallClock::SetTo(*options->now);
     if (options->touch) engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     kestova::scenes::DirectStart::Current() = direct;
     auto& input = engine.AddSystem<engine::InputSystem>();
@@ -226,7 +228,7 @@ int main(int argc, char** argv) {
     if (headless && limitSeconds == 0.0 && limitFrames == 0) limitSeconds = 5.0;
     // The limits count from the scene's first frame; the start-up frames come before it.
     const auto startFrame = engine.clock.frameCount;
-    const double startTime = engine.clock.unscaledTime;
+    const double startTime = engine.clock.runTime;
     const double startGameTime = engine.clock.time;
     kestova::app::InstallQuitSignal();
     engine::FrameTimeLog frameTimes;
@@ -234,7 +236,7 @@ int main(int argc, char** argv) {
     long long drawCalls = 0;
     while (!engine.quitRequested() && !kestova::app::QuitSignalled()) {
         if (limitFrames > 0 && engine.clock.frameCount - startFrame >= limitFrames) break;
-        if (limitSeconds > 0.0 && engine.clock.unscaledTime - startTime >= limitSeconds - 1e-9) break;
+        if (limitSeconds > 0.0 && engine.clock.runTime - startTime >= limitSeconds - 1e-9) break;
         const auto frameStart = std::chrono::steady_clock::now();
         engine.Step();
         if (options->frameStats) {
