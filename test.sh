@@ -2,7 +2,7 @@
 # Sets up, builds and runs every check: the formatting, the test suite (render tests under a
 # virtual X server), the suite again built with AddressSanitizer and UndefinedBehaviorSanitizer
 # (clang, -O1, build-sanitize/), and every fuzz target for a short budget. Arguments go to both
-# ctest runs.
+# ctest runs. Between them the web target is built and its browser tests run in headless chromium.
 #   KESTOVA_QUICK=1 ./test.sh             the formatting and the test suite only
 #   KESTOVA_FUZZ_SECONDS=N ./test.sh      seconds per fuzz target (default 20)
 set -euo pipefail
@@ -14,6 +14,9 @@ echo "== format (clang-format --dry-run -Werror)"
 echo "== test suite"
 (cd "$build" && xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j"$(nproc)" "$@")
 [ -n "${KESTOVA_QUICK:-}" ] && exit 0
+
+echo "== web target (browser tests in headless chromium)"
+KESTOVA_NATIVE="$build/app/kestova" "$here/scripts/web/test.sh" "$build/web"
 
 echo "== sanitizers (ASan + UBSan)"
 sanitize="$here/build-sanitize"

@@ -1,8 +1,8 @@
 #include "engine/render/ImGuiLayer.h"
 
 #include <SDL_scancode.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
+#include "engine/render/GlApi.h"
 
 #include <cfloat>
 #include <cstddef>
@@ -94,7 +94,10 @@ ImGuiLayer::ImGuiLayer(std::string fontDirectory) {
     io.IniFilename = nullptr;  // nothing of ImGui's own state is saved
     io.LogFilename = nullptr;
     io.BackendRendererName = "kestova-gl3";
+#ifndef __EMSCRIPTEN__
+    // WebGL2 has no base-vertex draws; without this flag ImGui keeps every offset at 0.
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+#endif
     // ImGui's key map points into KeysDown, which we index by SDL scancode.
     io.KeyMap[ImGuiKey_Tab] = SDL_SCANCODE_TAB;
     io.KeyMap[ImGuiKey_LeftArrow] = SDL_SCANCODE_LEFT;
@@ -285,10 +288,14 @@ void ImGuiLayer::RenderDrawData(ImDrawData* data) {
                       static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
             const auto* texture = static_cast<const Texture2D*>(cmd.GetTexID());
             glBindTexture(GL_TEXTURE_2D, GlResources::Texture(texture ? *texture : *Texture2D::White()));
-            glDrawElementsBaseVertex(
-                GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
-                reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.IdxOffset) * sizeof(ImDrawIdx)),
-                static_cast<GLint>(cmd.VtxOffset));
+            void* firstIndex =
+                reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.IdxOffset) * sizeof(ImDrawIdx));
+#ifdef __EMSCRIPTEN__
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType, firstIndex);
+#else
+            glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType, firstIndex,
+                                     static_cast<GLint>(cmd.VtxOffset));
+#endif
         }
     }
     glBindVertexArray(0);

@@ -60,7 +60,6 @@ private:
     std::vector<float> fontSizes_;
     bool dejaVu_ = false;
     bool inFrame_ = false;
-    bool mouseHeld_[5] = {};
     bool ctrl_ = false, shift_ = false, alt_ = false;
     int lastCommands_ = 0;
     int lastVertices_ = 0;

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/DataDirectory.h"
 
 namespace engine {
 
@@ -103,6 +104,7 @@ void SettingsStore::KeepAside(const std::string& why) {
         return;
     }
     keepAside_.clear();
+    DataDirectory::Persist();
     Log::Error("Settings store " + path_.string() + " " + why + "; moved to " + aside.string() + ".");
 }
 

@@ -1,5 +1,7 @@
 #include "engine/ui/UISystem.h"
 
+#include <optional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -8,9 +10,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PointerTarget.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace engine {
 
@@ -45,6 +51,7 @@ Graphic* UISystem::Raycast(const Vector2& screenPoint) {
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
             Graphic* graphic = *g;
             if (!graphic->raycastTarget || !CanvasGroup::BlocksRaycasts(graphic->gameObject())) continue;
+            if (!RectMask::Shows(graphic->gameObject(), screenPoint)) continue;
             const RectTransform* rect = graphic->gameObject().GetComponent<RectTransform>();
             if (rect->ContainsScreenPoint(screenPoint)) return graphic;
         }
@@ -65,6 +72,25 @@ PointerTarget* UISystem::TargetOf(Graphic* graphic) {
         for (PointerTarget* target : t->gameObject().GetComponents<PointerTarget>())
             if (target->enabled()) return target;
     return nullptr;
+}
+
+ScrollRect* UISystem::ScrollOf(Graphic* graphic) {
+    if (graphic == nullptr) return nullptr;
+    for (Transform* t = &graphic->transform(); t != nullptr; t = t->parent())
+        if (ScrollRect* s = t->gameObject().GetComponent<ScrollRect>(); s != nullptr && s->enabled())
+            return s;
+    return nullptr;
+}
+
+void UISystem::Cancel(Pointer& p, int id) {
+    if (Button* pressed = p.pressed.get(); pressed != nullptr) {
+        p.pressed = nullptr;
+        pressed->PointerUp(false);
+    }
+    if (PointerTarget* target = p.target.get(); target != nullptr) {
+        p.target = nullptr;
+        target->OnPointerCancel(id);
+    }
 }
 
 bool UISystem::IsPointerOverGameObject(int pointerId) const {
@@ -92,10 +118,20 @@ void UISystem::Move(int id, const Vector2& position, bool down, bool up) {
             p.target = target;
             target->OnPointerDown(id, position);
         }
-    } else if (p.target && !up) {
-        p.target->OnPointerDrag(id, position);
+        ScrollRect* scroll = ScrollOf(over);
+        if (scroll != nullptr && CanvasGroup::IsInteractable(scroll->gameObject())) {
+            p.scroll = scroll;
+            scroll->PointerDown(id, position);
+        }
+    } else {
+        if (p.scroll && p.scroll->PointerDrag(id, position)) Cancel(p, id);
+        if (p.target && !up) p.target->OnPointerDrag(id, position);
     }
     if (up) {
+        if (ScrollRect* scroll = p.scroll.get(); scroll != nullptr) {
+            p.scroll = nullptr;
+            scroll->PointerUp(id);
+        }
         if (p.pressed) p.pressed->PointerUp(p.pressed.get() == button);
         p.pressed = nullptr;
         if (PointerTarget* target = p.target.get(); target != nullptr) {
@@ -122,7 +158,20 @@ void UISystem::BeforeFixedSteps() {
     }
 }
 
+void UISystem::Layout(GameObject& object) {
+    if (!object.activeInHierarchy()) return;
+    const Transform& t = object.transform();
+    for (int i = 0; i < t.childCount(); ++i) Layout(t.GetChild(i)->gameObject());
+    // The children are sized: fit this object to them, then place them in it.
+    if (const ContentSizeFitter* fitter = object.GetComponent<ContentSizeFitter>();
+        fitter && fitter->enabled())
+        fitter->Fit();
+    if (const LayoutGroup* group = object.GetComponent<LayoutGroup>(); group && group->enabled())
+        group->Layout();
+}
+
 void UISystem::DrawUI() {
+    for (Canvas* c : Canvas::allCanvases()) Layout(c->gameObject());
     RenderSystem* render = RenderSystem::Current();
     if (render == nullptr) return;
     const std::vector<Canvas*> canvases = Canvas::allCanvases();
@@ -132,7 +181,11 @@ void UISystem::DrawUI() {
         for (Graphic* g : DrawOrder(*c)) {
             const float alpha = CanvasGroup::EffectiveAlpha(g->gameObject());
             if (alpha <= 0.0f) continue;
+            const std::optional<Rect> clip = RectMask::ClipOf(g->gameObject());
+            if (clip && (clip->width <= 0.0f || clip->height <= 0.0f)) continue;
+            if (clip) canvas.PushClipRect(*clip);
             g->Draw(canvas, g->gameObject().GetComponent<RectTransform>()->ComputeLayout(), alpha);
+            if (clip) canvas.PopClipRect();
         }
 }
 
