@@ -24,6 +24,7 @@
 #include "engine/core/MainLoop.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/QualitySettings.h"
@@ -186,6 +187,7 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine(engine::EngineConfig{.headless = headless});
+    if (options->now) engine::WallClock::SetTo(*options->now);
     // Until the player chooses (the stored "Quality" wins over this), a software renderer starts
     // below the multisampled levels.
     if (window && !options->quality) {
@@ -237,7 +239,7 @@ int main(int argc, char** argv) {
     if (headless && limitSeconds == 0.0 && limitFrames == 0) limitSeconds = 5.0;
     // The limits count from the scene's first frame; the start-up frames come before it.
     const auto startFrame = engine.clock.frameCount;
-    const double startTime = engine.clock.unscaledTime;
+    const double startTime = engine.clock.runTime;
     const double startGameTime = engine.clock.time;
     kestova::app::InstallQuitSignal();
     engine::FrameTimeLog frameTimes;
@@ -246,7 +248,7 @@ int main(int argc, char** argv) {
     auto frame = [&]() {
         if (engine.quitRequested() || kestova::app::QuitSignalled()) return false;
         if (limitFrames > 0 && engine.clock.frameCount - startFrame >= limitFrames) return false;
-        if (limitSeconds > 0.0 && engine.clock.unscaledTime - startTime >= limitSeconds - 1e-9) return false;
+        if (limitSeconds > 0.0 && engine.clock.runTime - startTime >= limitSeconds - 1e-9) return false;
         const auto frameStart = std::chrono::steady_clock::now();
         engine.Step();
         if (options->frameStats) {

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "engine/storage/AtomicFile.h"
 
 #ifdef __EMSCRIPTEN__
@@ -94,10 +95,10 @@ std::string DataDirectory::DeviceUniqueIdentifier(const std::function<std::vecto
             }
         }
         std::filesystem::path aside = file;
-        aside += ".bad-" + std::to_string(std::time(nullptr));
+        aside += ".bad-" + std::to_string(WallClock::Now());
         for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n) {
             aside = file;
-            aside += ".bad-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(n);
+            aside += ".bad-" + std::to_string(WallClock::Now()) + "-" + std::to_string(n);
         }
         std::filesystem::rename(file, aside, ec);
         if (ec) {
