@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every check: the formatting, the test suite (render tests under a
-# virtual X server), clang-tidy on the changed sources, the suite again built with AddressSanitizer
-# and UndefinedBehaviorSanitizer (clang, -O1, build-sanitize/), and every fuzz target for a short
-# budget. Arguments go to both ctest runs.
+# virtual X server), clang-tidy on the changed sources, the web target with its browser tests in
+# headless chromium, the suite again built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (clang, -O1, build-sanitize/), and every fuzz target for a short budget. Arguments go to both
+# ctest runs.
 #   KESTOVA_QUICK=1 ./test.sh             the formatting and the test suite only
 #   KESTOVA_TIDY=all ./test.sh            clang-tidy on every source instead of the changed ones
 #   KESTOVA_FUZZ_SECONDS=N ./test.sh      seconds per fuzz target (default 20)
@@ -22,6 +23,9 @@ if [ "${KESTOVA_TIDY:-}" = "all" ]; then
 else
     "$here/scripts/check-tidy.sh" "$build"
 fi
+
+echo "== web target (browser tests in headless chromium)"
+KESTOVA_NATIVE="$build/app/kestova" "$here/scripts/web/test.sh" "$build/web"
 
 echo "== sanitizers (ASan + UBSan)"
 sanitize="$here/build-sanitize"

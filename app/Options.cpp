@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/core/WallClock.h"
+
 namespace kestova {
 
 namespace {
@@ -40,6 +42,7 @@ const char* Options::Usage() {
            "  --touch              act as a phone: the on-screen control schemes show and take the mouse\n"
            "  --frames N           stop after N frames\n"
            "  --seconds S          stop after S seconds of game time\n"
+           "  --now T              the clock starts at T (Unix seconds) instead of the system time\n"
            "  --screenshot FILE    write the last frame as PNG before exit\n"
            "  --quality N          graphics quality level (0 Very Low to 5 Ultra), kept as if chosen in the "
            "settings\n"
@@ -106,6 +109,15 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
                 return std::nullopt;
             }
             o.seconds = s;
+        } else if (a == "--now") {
+            const char* v = value("Unix seconds");
+            if (!v) return std::nullopt;
+            o.now = engine::WallClock::ParseUnixSeconds(v);
+            if (!o.now) {
+                error = "--now needs Unix seconds from 0 to " + std::to_string(engine::WallClock::kLatest) +
+                        ", not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
         } else if (a == "--window") {
             const char* v = value("WIDTHxHEIGHT");
             if (!v) return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 // The kestova executable's command line.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,7 @@ struct Options {
     bool verbose = false;    // the whole log on the console, not only errors
     std::optional<long> frames;
     std::optional<double> seconds;
+    std::optional<std::int64_t> now;  // the clock's start, Unix seconds
     std::optional<int> quality;  // the graphics quality level for this run, as the settings screen sets it
     bool frameStats = false;     // print the frame times and the peak resident memory at exit
     std::string screenshot;

@@ -21,8 +21,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FrameTimeLog.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainLoop.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/QualitySettings.h"
@@ -185,6 +187,17 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine(engine::EngineConfig{.headless = headless});
+    if (options->now) engine::WallClock::SetTo(*options->now);
+    // Until the player chooses (the stored "Quality" wins over this), a software renderer starts
+    // below the multisampled levels.
+    if (window && !options->quality) {
+        engine::QualitySettings::SetQualityLevel(
+            engine::QualitySettings::FirstStartLevel(window->GlRenderer()));
+        engine::Log::Info("Renderer " + window->GlRenderer() + ": first-start quality " +
+                          engine::QualitySettings::names()[static_cast<std::size_t>(
+                              engine::QualitySettings::GetQualityLevel())] +
+                          ".");
+    }
     if (options->touch) engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     kestova::scenes::DirectStart::Current() = direct;
     auto& input = engine.AddSystem<engine::InputSystem>();
@@ -226,15 +239,16 @@ int main(int argc, char** argv) {
     if (headless && limitSeconds == 0.0 && limitFrames == 0) limitSeconds = 5.0;
     // The limits count from the scene's first frame; the start-up frames come before it.
     const auto startFrame = engine.clock.frameCount;
-    const double startTime = engine.clock.unscaledTime;
+    const double startTime = engine.clock.runTime;
     const double startGameTime = engine.clock.time;
     kestova::app::InstallQuitSignal();
     engine::FrameTimeLog frameTimes;
     const double cpuAtStart = engine::FrameTimeLog::ProcessCpuSeconds();
     long long drawCalls = 0;
-    while (!engine.quitRequested() && !kestova::app::QuitSignalled()) {
-        if (limitFrames > 0 && engine.clock.frameCount - startFrame >= limitFrames) break;
-        if (limitSeconds > 0.0 && engine.clock.unscaledTime - startTime >= limitSeconds - 1e-9) break;
+    auto frame = [&]() {
+        if (engine.quitRequested() || kestova::app::QuitSignalled()) return false;
+        if (limitFrames > 0 && engine.clock.frameCount - startFrame >= limitFrames) return false;
+        if (limitSeconds > 0.0 && engine.clock.runTime - startTime >= limitSeconds - 1e-9) return false;
         const auto frameStart = std::chrono::steady_clock::now();
         engine.Step();
         if (options->frameStats) {
@@ -243,43 +257,48 @@ int main(int argc, char** argv) {
             drawCalls += render.lastStats().drawCalls;
         }
         // A second after the finish line the demo has shown what it came to show.
-        if (demo != nullptr && demo->Finished() && engine::Time::time() - demo->FinishTime() > 1.0f) break;
-    }
-    const double cpuSeconds = engine::FrameTimeLog::ProcessCpuSeconds() - cpuAtStart;
-    // A script line that ended the run (a press with no single object, a wait that ran out, a
-    // failed write) makes it a failure once the run has closed as a quit would.
-    int exitCode = 0;
-    std::string scriptFailure = input.scriptFailure();
-    if (!options->uiTree.empty() && !engine::UITree::Write(options->uiTree, error)) {
-        std::fprintf(stderr, "kestova: cannot write UI tree '%s': %s\n", options->uiTree.c_str(),
-                     error.c_str());
-        exitCode = 3;
-    }
-    services.Shutdown();
-    if (!options->screenshot.empty() && !render.SaveScreenshot(options->screenshot, &error))
-        return Fail("cannot write screenshot '" + options->screenshot + "': " + error);
-    if (telemetry && !telemetry->Close(error)) return Fail(error);
-    if (demo != nullptr) {
-        const auto* car = kestova::scenes::CarCatalog::Find(options->car);
-        std::printf("%s\n", demo->Summary(TrackName(scene), car ? car->CarCaption() : options->car).c_str());
-    }
-    if (options->frameStats) {
-        const engine::FrameTimeSummary f = frameTimes.Summarize();
-        const double frames = f.frames ? static_cast<double>(f.frames) : 1.0;
-        std::printf(
-            "Frame times: %zu frames at quality %d, median %.2f ms, 99th percentile %.2f ms, "
-            "slowest %.2f ms; processor %.2f ms a frame; %.0f draw calls a frame; peak resident %.1f MB\n",
-            f.frames, engine::QualitySettings::GetQualityLevel(), f.medianMs, f.p99Ms, f.worstMs,
-            cpuSeconds * 1000.0 / frames, static_cast<double>(drawCalls) / frames,
-            static_cast<double>(engine::FrameTimeLog::PeakResidentKiB()) / 1024.0);
-    }
-    // The scene's own frames: the start-up frames before it are not what --frames asked for.
-    std::printf("Ran scene %s: %lld frames, %.2f s of game time, %zu objects.\n", scene.c_str(),
-                static_cast<long long>(engine.clock.frameCount - startFrame),
-                engine.clock.time - startGameTime, engine.activeScene()->rootObjects().size());
-    if (!scriptFailure.empty()) {
-        std::fprintf(stderr, "kestova: %s\n", scriptFailure.c_str());
-        exitCode = 3;
-    }
-    return exitCode;
+        return !(demo != nullptr && demo->Finished() && engine::Time::time() - demo->FinishTime() > 1.0f);
+    };
+    auto finish = [&]() {
+        const double cpuSeconds = engine::FrameTimeLog::ProcessCpuSeconds() - cpuAtStart;
+        // A script line that ended the run (a press with no single object, a wait that ran out, a
+        // failed write) makes it a failure once the run has closed as a quit would.
+        int exitCode = 0;
+        std::string scriptFailure = input.scriptFailure();
+        if (!options->uiTree.empty() && !engine::UITree::Write(options->uiTree, error)) {
+            std::fprintf(stderr, "kestova: cannot write UI tree '%s': %s\n", options->uiTree.c_str(),
+                         error.c_str());
+            exitCode = 3;
+        }
+        services.Shutdown();
+        if (!options->screenshot.empty() && !render.SaveScreenshot(options->screenshot, &error))
+            return Fail("cannot write screenshot '" + options->screenshot + "': " + error);
+        if (telemetry && !telemetry->Close(error)) return Fail(error);
+        if (demo != nullptr) {
+            const auto* car = kestova::scenes::CarCatalog::Find(options->car);
+            std::printf("%s\n",
+                        demo->Summary(TrackName(scene), car ? car->CarCaption() : options->car).c_str());
+        }
+        if (options->frameStats) {
+            const engine::FrameTimeSummary f = frameTimes.Summarize();
+            const double frames = f.frames ? static_cast<double>(f.frames) : 1.0;
+            std::printf(
+                "Frame times: %zu frames at quality %d, median %.2f ms, 99th percentile %.2f ms, "
+                "slowest %.2f ms; processor %.2f ms a frame; %.0f draw calls a frame; peak resident %.1f "
+                "MB\n",
+                f.frames, engine::QualitySettings::GetQualityLevel(), f.medianMs, f.p99Ms, f.worstMs,
+                cpuSeconds * 1000.0 / frames, static_cast<double>(drawCalls) / frames,
+                static_cast<double>(engine::FrameTimeLog::PeakResidentKiB()) / 1024.0);
+        }
+        // The scene's own frames: the start-up frames before it are not what --frames asked for.
+        std::printf("Ran scene %s: %lld frames, %.2f s of game time, %zu objects.\n", scene.c_str(),
+                    static_cast<long long>(engine.clock.frameCount - startFrame),
+                    engine.clock.time - startGameTime, engine.activeScene()->rootObjects().size());
+        if (!scriptFailure.empty()) {
+            std::fprintf(stderr, "kestova: %s\n", scriptFailure.c_str());
+            exitCode = 3;
+        }
+        return exitCode;
+    };
+    return engine::MainLoop::Run(frame, finish);
 }

@@ -1,10 +1,10 @@
 #include "platform/JsonLinesCrashReporter.h"
 
-#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "engine/storage/AppendLog.h"
 
 namespace platform {
@@ -17,9 +17,7 @@ void JsonLinesCrashReporter::SetUserId(std::string_view userId) {
 }
 
 void JsonLinesCrashReporter::ReportException(std::string_view message, std::string_view stackTrace) {
-    std::int64_t now =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
+    const std::int64_t now = engine::WallClock::Now();
     nlohmann::json line = {{"time", now},
                            {"userId", userId_},
                            {"message", std::string(message)},

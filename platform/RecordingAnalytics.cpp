@@ -1,21 +1,16 @@
 #include "platform/RecordingAnalytics.h"
 
-#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "engine/storage/AppendLog.h"
 
 namespace platform {
 
 namespace {
-std::int64_t UnixNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 std::string Dump(const nlohmann::ordered_json& json) {
     return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
@@ -40,7 +35,7 @@ void RecordingAnalytics::LogEvent(std::string_view name, const AnalyticsParamete
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     for (const auto& [key, value] : parameters) params[key] = value;
     nlohmann::ordered_json json;
-    json["time"] = UnixNow();
+    json["time"] = engine::WallClock::Now();
     json["event"] = std::string(name);
     json["parameters"] = std::move(params);
     Append(Dump(json));
@@ -50,7 +45,7 @@ void RecordingAnalytics::SetUserProperty(std::string_view name, std::string_view
     properties_[std::string(name)] = std::string(value);
     engine::Log::Info("Analytics user property " + std::string(name) + "=" + std::string(value));
     nlohmann::ordered_json json;
-    json["time"] = UnixNow();
+    json["time"] = engine::WallClock::Now();
     json["userProperty"] = std::string(name);
     json["value"] = std::string(value);
     Append(Dump(json));

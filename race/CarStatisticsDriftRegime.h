@@ -75,7 +75,7 @@ public:
     float MultiplayerProcent() const;
     float WaitEndDriftTime() const;
     float WaitDriftTime() const;
-    // The car is making progress along the route in the right direction.
+    // The car is making progress along the route in the right direction (never without a tracker).
     bool NeedCalcelateDriftPoint() const;
     float Distance() const;
     float RaceProgress() const;  // 0 to 1

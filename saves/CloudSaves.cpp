@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "saves/SaveFile.h"
 
 namespace Orrindale::Kestova::Saves {
@@ -11,7 +12,7 @@ namespace {
 
 // "Saved game at " and the local date and time in the invariant general format.
 std::string Description() {
-    std::time_t now = std::time(nullptr);
+    const auto now = static_cast<std::time_t>(engine::WallClock::Now());
     std::tm local{};
     localtime_r(&now, &local);
     char text[32];

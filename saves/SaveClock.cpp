@@ -1,29 +1,17 @@
 #include "saves/SaveClock.h"
 
-#include <chrono>
 #include <limits>
 
-#include "engine/core/Engine.h"
+#include "engine/core/WallClock.h"
 
 namespace Orrindale::Kestova::Saves {
 
-namespace {
-// The engine's: a new engine (and code with no engine) runs on the wall clock.
-struct Pinned {
-    std::optional<std::int64_t> seconds;
-};
-}  // namespace
-
 std::int64_t SaveClock::Now() {
-    if (const Pinned* pinned = engine::FindService<Pinned>(); pinned && pinned->seconds)
-        return *pinned->seconds;
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return engine::WallClock::Now();
 }
 
 void SaveClock::Pin(std::optional<std::int64_t> seconds) {
-    engine::Engine::Current().Services().Get<Pinned>().seconds = seconds;
+    engine::WallClock::Pin(seconds);
 }
 
 std::int64_t SaveClock::Elapsed(std::int64_t from, std::int64_t to) {

@@ -1,5 +1,5 @@
 #pragma once
-// Unix seconds for everything the profile stamps. Tests pin the current engine's clock so that
+// Unix seconds for everything the profile stamps: the engine's WallClock. Tests pin it so that
 // files and timers are reproducible; a new engine runs on the wall clock.
 #include <cstdint>
 #include <optional>

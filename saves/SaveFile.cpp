@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/DataDirectory.h"
 #include "engine/storage/FileNames.h"
 #include "platform/ICrashReporter.h"
 #include "platform/StackTrace.h"
@@ -90,6 +91,7 @@ void MoveFromLegacyDirectory(const Profile& profile) {
             return;
         }
         ++moved;
+        engine::DataDirectory::Persist();
     }
     if (std::filesystem::is_empty(legacy, ec) && !ec) std::filesystem::remove(legacy, ec);
     engine::Log::Info("Profile files moved from " + legacy.string() + " to " + dir.string() + " (" +

@@ -78,7 +78,8 @@ void SaveSystem::ReadProfile(std::shared_ptr<Profile> profile, ReadCallback call
 }
 
 void SaveSystem::Update() {
-    if (GameStarted) TimePlayed += engine::Time::unscaledDeltaTime();
+    // Run time: the time away in a suspend (carried by the unscaled delta) is not play.
+    if (GameStarted) TimePlayed += engine::Engine::Current().clock.runDeltaTime;
 }
 
 void SaveSystem::FixedUpdate() {

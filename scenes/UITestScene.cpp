@@ -13,9 +13,16 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "scenes/TestScene.h"
 
 namespace kestova::scenes {
@@ -128,6 +135,83 @@ void UITestScene::Build(engine::Scene& scene) {
     ring.fillMethod = engine::Image::FillMethod::Radial;
     ring.color = accent;
     ring.raycastTarget = false;
+
+    // A toggle with its check mark, and a slider of whole numbers with a fill and a handle.
+    GameObject& sound = GameObject::Create("Sound");
+    Place(sound, panel, {-400.0f, -245.0f}, {64.0f, 64.0f});
+    auto& box = sound.AddComponent<engine::Image>();
+    box.shape = engine::Image::Shape::RoundedBox;
+    box.color = grey;
+    GameObject& check = GameObject::Create("Check");
+    Place(check, sound, {0.0f, 0.0f}, {40.0f, 40.0f});
+    auto& mark = check.AddComponent<engine::Image>();
+    mark.shape = engine::Image::Shape::RoundedBox;
+    mark.cornerRadius = 8.0f;
+    mark.color = accent;
+    sound.AddComponent<engine::Toggle>().graphic = &mark;
+    Label(panel, "Sound Label", "Sound", {-280.0f, -245.0f}, {160.0f, 50.0f}, 28.0f);
+
+    GameObject& volume = GameObject::Create("Volume");
+    Place(volume, panel, {120.0f, -245.0f}, {420.0f, 44.0f});
+    auto& track = volume.AddComponent<engine::Image>();
+    track.shape = engine::Image::Shape::RoundedBox;
+    track.cornerRadius = 10.0f;
+    track.color = grey;
+    GameObject& fill = GameObject::Create("Fill");
+    engine::RectTransform& fillRect = Place(fill, volume, {0.0f, 0.0f}, {0.0f, 0.0f});
+    fillRect.anchorMin = {0.0f, 0.0f};
+    fillRect.anchorMax = {0.0f, 1.0f};
+    auto& fillImage = fill.AddComponent<engine::Image>();
+    fillImage.shape = engine::Image::Shape::RoundedBox;
+    fillImage.cornerRadius = 10.0f;
+    fillImage.color = accent;
+    GameObject& handle = GameObject::Create("Handle");
+    engine::RectTransform& handleRect = Place(handle, volume, {0.0f, 0.0f}, {60.0f, 16.0f});
+    handleRect.anchorMin = {0.0f, 0.0f};
+    handleRect.anchorMax = {0.0f, 1.0f};
+    handleRect.sizeDelta = {60.0f, 16.0f};  // a round knob standing out of the track
+    auto& knob = handle.AddComponent<engine::Image>();
+    knob.shape = engine::Image::Shape::Circle;
+    auto& slider = volume.AddComponent<engine::Slider>();
+    slider.maxValue = 10.0f;
+    slider.wholeNumbers = true;
+    slider.fillRect = &fillRect;
+    slider.handleRect = &handleRect;
+    slider.SetValue(7.0f, false);
+
+    // A scroll view: a masked viewport over a column of six items sized by a fitter, the third
+    // cut by the viewport's bottom edge.
+    GameObject& list = GameObject::Create("List");
+    Place(list, panel, {380.0f, 170.0f}, {200.0f, 150.0f});
+    auto& viewport = list.AddComponent<engine::Image>();
+    viewport.color = {0.0f, 0.0f, 0.0f, 0.35f};
+    list.AddComponent<engine::RectMask>();
+    GameObject& content = GameObject::Create("Content");
+    engine::RectTransform& contentRect = Place(content, list, {0.0f, 0.0f}, {200.0f, 0.0f});
+    auto& column = content.AddComponent<engine::VerticalLayoutGroup>();
+    column.padding = {10.0f, 10.0f, 6.0f, 6.0f};
+    column.spacing = 8.0f;
+    column.controlChildWidth = true;
+    content.AddComponent<engine::ContentSizeFitter>();
+    for (int i = 0; i < 6; ++i) {
+        engine::Button& item = MakeButton(content, "Item", "Item " + std::to_string(i), {0.0f, 0.0f}, grey);
+        item.gameObject().GetComponent<engine::RectTransform>()->sizeDelta = {180.0f, 50.0f};
+    }
+    auto& scroll = list.AddComponent<engine::ScrollRect>();
+    scroll.horizontal = false;
+    scroll.content = &contentRect;
+    scroll.SetNormalizedPosition({0.0f, 1.0f});
+
+    // A drop-down whose list opens over the buttons below it.
+    GameObject& quality = GameObject::Create("Quality");
+    Place(quality, panel, {-10.0f, 160.0f}, {200.0f, 56.0f});
+    auto& qualityBox = quality.AddComponent<engine::Image>();
+    qualityBox.shape = engine::Image::Shape::RoundedBox;
+    qualityBox.color = grey;
+    auto& dropdown = quality.AddComponent<engine::Dropdown>();
+    dropdown.options = {"Low", "Medium", "High"};
+    dropdown.captionText = &Label(quality, "Caption", "", {0.0f, 0.0f}, {200.0f, 56.0f}, 28.0f);
+    dropdown.SetValue(1, false);
 
     auto& clock = panel.AddComponent<UITestClock>();
     clock.later = engine::Ref<GameObject>(&later.gameObject());

@@ -40,6 +40,7 @@ public:
     void OnPointerDown(int pointerId, const engine::Vector2& position) override;
     void OnPointerDrag(int pointerId, const engine::Vector2& position) override;
     void OnPointerUp(int pointerId, const engine::Vector2& position) override;
+    void OnPointerCancel(int pointerId) override { OnPointerUp(pointerId, lastPosition_); }
 
 private:
     void Press(const PointerEvent& e);

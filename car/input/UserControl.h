@@ -25,4 +25,13 @@ public:
 
     // Hands the car to the automatic driver and stops reading input.
     virtual void OnFinishRace();
+
+    // How fast the arrow keys may turn the steering (share of full lock per second) at a speed:
+    // as fast as the keys' axis up to 90 km/h, ever more gently above it, 1.5 at 180 km/h and on,
+    // so that a tap at speed is not a full-lock swerve. Letting go, and turning the other way,
+    // start at once.
+    static float KeyboardSteerRate(float kmh);
+
+private:
+    float keyboardSteer_ = 0.0f;
 };

@@ -1,6 +1,8 @@
 #include "engine/audio/SdlAudioDevice.h"
 
+#ifndef __EMSCRIPTEN__
 #include <alsa/asoundlib.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -11,13 +13,17 @@ namespace {
 // About a third of a second: room for a long frame without dropping what was mixed.
 constexpr size_t kRingFrames = 16384;
 
+#ifndef __EMSCRIPTEN__
 // ALSA prints every step of a failed device lookup to stderr (a machine without a sound card
 // gives eight lines). SDL hands back the reason the device could not open, which we report.
 void QuietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
+#endif
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(int sampleRate, std::string& error) {
+#ifndef __EMSCRIPTEN__
     snd_lib_error_set_handler(&QuietAlsaErrors);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

@@ -66,6 +66,8 @@ public:
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnDestroy() {}
+    // The application is paused (true) and resumed (false), e.g. by Engine::Suspend.
+    virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnCollisionExit(const Collision&) {}
     virtual void OnTriggerEnter(Collider&) {}

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/RoutineState.h"
+#include "engine/core/WallClock.h"
 
 namespace engine {
 
@@ -494,9 +495,13 @@ void Engine::Step() {
 void Engine::Step(float unscaledDelta) {
     inFrame_ = true;
     ++clock.frameCount;
-    clock.unscaledDeltaTime = unscaledDelta;
+    // Time spent suspended is already on the unscaled and real clocks; this delta carries it.
+    clock.unscaledDeltaTime = unscaledDelta + static_cast<float>(suspendedSeconds_);
+    suspendedSeconds_ = 0.0;
     clock.unscaledTime += unscaledDelta;
     clock.realtime += unscaledDelta;
+    clock.runTime += unscaledDelta;
+    clock.runDeltaTime = unscaledDelta;
     clock.deltaTime = std::min(unscaledDelta, clock.maximumDeltaTime) * clock.timeScale;
     clock.time += clock.deltaTime;
 
@@ -520,7 +525,8 @@ void Engine::Step(float unscaledDelta) {
     for (auto& s : systems_) s->Animate(clock.deltaTime);
     for (auto& s : systems_) s->DrawUI();
     for (auto& s : systems_) s->Render();
-    for (auto& s : systems_) s->MixAudio(clock.unscaledDeltaTime);
+    // The audio device was paused with the game: none of the time away is mixed.
+    for (auto& s : systems_) s->MixAudio(unscaledDelta);
 
     // Delayed destroys whose time has come join this frame's queue.
     for (auto it = pendingDestroys_.begin(); it != pendingDestroys_.end();) {
@@ -547,8 +553,31 @@ void Engine::StepFrames(int frames) {
 }
 
 void Engine::StepSeconds(float seconds) {
-    const double end = clock.unscaledTime + seconds - 1e-6;
-    while (clock.unscaledTime < end && !quitRequested_) Step();
+    const double end = clock.runTime + seconds - 1e-6;
+    while (clock.runTime < end && !quitRequested_) Step();
+}
+
+bool Engine::Suspend(double seconds) {
+    if (!(seconds > 0.0 && seconds <= kMaxSuspendSeconds)) return false;
+    auto notify = [this](bool paused) {
+        // Its own list: a component's Update may suspend while a pass walks pass_.
+        SortComponents();
+        const std::vector<Component*> live(components_.begin(), components_.end());
+        for (Component* c : live)
+            if (!c->dead_ && c->started_ && !c->markedForDestroy_ && c->enabled_ &&
+                c->gameObject_->activeInHierarchy_)
+                c->OnApplicationPause(paused);
+        for (auto& s : systems_) s->ApplicationPause(paused);
+    };
+    notify(true);
+    WallClock::AddSuspended(seconds);
+    clock.unscaledTime += seconds;
+    clock.realtime += seconds;
+    suspendedSeconds_ += seconds;
+    // A window's next frame measures from the resume, not across the time away.
+    lastRealClock_ = -1.0;
+    notify(false);
+    return true;
 }
 
 // ---------------------------------------------------------------- destroy

@@ -48,7 +48,13 @@ public:
     void Step();
     void Step(float unscaledDelta);
     void StepFrames(int frames);
-    void StepSeconds(float gameSeconds);  // frames until that much unscaled time has passed
+    void StepSeconds(float gameSeconds);  // frames until that much run time has passed
+    // The application is paused for `seconds` (0 < seconds <= 1e9) and resumes: components and
+    // systems hear OnApplicationPause(true) then (false); the wall clock, the unscaled and real
+    // clocks move on by the time away, and the next frame's unscaled delta carries it. Scaled time,
+    // fixed steps and run time do not move. False (and nothing happens) for another amount.
+    static constexpr double kMaxSuspendSeconds = 1e9;
+    bool Suspend(double seconds);
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -152,6 +158,10 @@ public:
         float deltaTime = 0.0f, unscaledDeltaTime = 0.0f, fixedDeltaTime = 0.02f,
               maximumDeltaTime = 1.0f / 3.0f;
         double time = 0.0, unscaledTime = 0.0, fixedTime = 0.0, realtime = 0.0;
+        // The frames' own deltas, without time spent suspended: what scripts, --frames and
+        // --seconds count and the wall clock runs on.
+        double runTime = 0.0;
+        float runDeltaTime = 0.0f;  // this frame's part of runTime
         float timeScale = 1.0f;
         std::int64_t frameCount = 0, fixedStepCount = 0;
         bool inFixedStep = false;
@@ -216,6 +226,7 @@ private:
     bool inFrame_ = false;
     bool quitRequested_ = false;
     double lastRealClock_ = -1.0;
+    double suspendedSeconds_ = 0.0;  // time away not yet in a frame's unscaled delta
 };
 
 // The current engine's service for T, or null (no engine, or nothing provided for T).

@@ -26,6 +26,8 @@ public:
     virtual void Render() {}
     virtual void MixAudio(float /*unscaledDeltaTime*/) {}
     virtual void EndFrame() {}
+    // The application is paused (true) and resumed (false); see Engine::Suspend.
+    virtual void ApplicationPause(bool /*paused*/) {}
     // Before a scene's objects are destroyed on unload.
     virtual void SceneUnloading(Scene&) {}
 };

@@ -8,6 +8,9 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/core/Engine.h"
+#include "engine/core/WallClock.h"
+
 namespace engine {
 
 namespace {
@@ -119,6 +122,31 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
                 c.limit = seconds;
                 const std::string_view last = w[w.size() - 2];
                 c.text.assign(w[2].data(), static_cast<size_t>(last.data() + last.size() - w[2].data()));
+            }
+        } else if (cmd == "suspend") {
+            c.kind = InputCommand::Kind::Suspend;
+            if (!args(1) || !Number(w[2], c.amount) || c.amount <= 0.0 ||
+                c.amount > Engine::kMaxSuspendSeconds)
+                return fail("suspend takes seconds, more than 0 and at most 1e9");
+        } else if (cmd == "clock") {
+            // +S and -S move the device's clock, =T sets it; always within what --now accepts.
+            const std::string_view v = args(1) ? w[2] : std::string_view();
+            const char sign = v.empty() ? '\0' : v.front();
+            const std::string_view rest = v.empty() ? v : v.substr(1);
+            if (sign == '=') {
+                c.kind = InputCommand::Kind::ClockSet;
+                const auto at = WallClock::ParseUnixSeconds(rest);
+                if (!at)
+                    return fail("clock =T takes Unix seconds from 0 to " +
+                                std::to_string(WallClock::kLatest));
+                c.amount = static_cast<double>(*at);
+            } else if ((sign == '+' || sign == '-') && !rest.empty() && rest.front() != '+' &&
+                       rest.front() != '-' && Number(rest, c.amount) &&
+                       c.amount <= static_cast<double>(WallClock::kLatest)) {
+                c.kind = InputCommand::Kind::ClockShift;
+                if (sign == '-') c.amount = -c.amount;
+            } else {
+                return fail("clock takes +SECONDS, -SECONDS or =UNIXTIME");
             }
         } else if (cmd == "quit") {
             c.kind = InputCommand::Kind::Quit;

@@ -1,6 +1,6 @@
 #pragma once
-// Recorded input: a text file, one command per line, "TIME COMMAND ARGS" with TIME in game
-// seconds from the start; '#' starts a comment. Commands:
+// Recorded input: a text file, one command per line, "TIME COMMAND ARGS" with TIME in seconds of
+// run time from the start; '#' starts a comment. Commands:
 //   steer V | throttle V | brake 0|1 | handbrake 0|1   driver inputs, held until changed
 //   key NAME (press, release next frame) | hold NAME | release NAME
 //   tap X Y  (a touch at normalised screen coordinates, origin bottom-left) | quit
@@ -9,6 +9,8 @@
 //     the next, through the hit test) | wait PATH [SECONDS] (later lines hold until PATH is
 //     pressable, at most SECONDS, 60 by default; their times then run on from that moment)
 //   screenshot FILE (the frame as PNG) | uitree FILE (the widgets as JSON)
+//   suspend S (the application is paused for S seconds, 0 < S <= 1e9, and resumes)
+//   clock +S | clock -S | clock =T (the device's clock is moved by S seconds or set to Unix time T)
 // PATH and FILE are the rest of the line; a wait's last word is its limit when it is a number.
 // Lines run in time order, but none that follows a wait line in the text runs before it.
 #include <optional>
@@ -35,7 +37,10 @@ struct InputCommand {
         Press,
         Wait,
         Screenshot,
-        UiTree
+        UiTree,
+        Suspend,
+        ClockShift,
+        ClockSet
     };
     static constexpr double kDefaultWaitSeconds = 60.0;
     static constexpr int kFingers = 10;
@@ -44,10 +49,11 @@ struct InputCommand {
     Kind kind = Kind::Quit;
     float x = 0.0f, y = 0.0f;  // value, or tap and touch position
     KeyCode key = KeyCode::None;
-    int finger = 0;      // touch, lift
-    std::string text;    // press and wait: the object path; screenshot and uitree: the file
-    double limit = 0.0;  // wait: seconds
-    int line = 0;        // in the script's text, for messages
+    int finger = 0;       // touch, lift
+    std::string text;     // press and wait: the object path; screenshot and uitree: the file
+    double limit = 0.0;   // wait: seconds
+    double amount = 0.0;  // suspend, clock: seconds or the Unix time
+    int line = 0;         // in the script's text, for messages
 };
 
 class InputScript {

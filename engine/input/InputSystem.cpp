@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -31,10 +32,10 @@ void InputSystem::PollInput() {
     endTouchNextFrame_.clear();
     for (auto& d : devices_) d();
     if (script_) {
-        // Script time is the game's unscaled clock, so a paused game still replays its menu taps.
-        // A wait line holds the rest until its object is pressable; their times then count from
-        // that moment.
-        const double now = Engine::Current().clock.unscaledTime;
+        // Script time is the engine's run time, so a paused game still replays its menu taps and a
+        // suspend moves no later line. A wait line holds the rest until its object is pressable;
+        // their times then count from that moment.
+        const double now = Engine::Current().clock.runTime;
         const auto& cmds = script_->commands();
         while (failure_.empty() && next_ < cmds.size() && cmds[next_].time + offset_ <= now + 1e-9) {
             const InputCommand& c = cmds[next_];
@@ -153,6 +154,15 @@ void InputSystem::Apply(const InputCommand& c) {
                             "': " + why);
             break;
         }
+        case InputCommand::Kind::Suspend:
+            Engine::Current().Suspend(c.amount);
+            break;
+        case InputCommand::Kind::ClockShift:
+            WallClock::Shift(c.amount);
+            break;
+        case InputCommand::Kind::ClockSet:
+            WallClock::SetTo(static_cast<std::int64_t>(c.amount));
+            break;
         case InputCommand::Kind::Quit:
             Engine::Current().RequestQuit();
             break;

@@ -1,8 +1,8 @@
 #include "engine/render/ImGuiLayer.h"
 
 #include <SDL_scancode.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
+#include "engine/render/GlApi.h"
 
 #include <cfloat>
 #include <cstddef>
@@ -20,7 +20,14 @@ namespace engine {
 namespace {
 
 constexpr const char* kDefaultFontDirectory = "/usr/share/fonts/truetype/dejavu";
-constexpr float kFontSizes[] = {16.0f, 32.0f, 64.0f};
+// Baked sizes: text picks the nearest one at or above what it draws, so big numbers stay sharp.
+constexpr float kFontSizes[] = {16.0f, 24.0f, 32.0f, 48.0f, 64.0f, 96.0f};
+// The UI's face, then its fallbacks. Their digits share one advance, so numbers do not jiggle.
+constexpr const char* kFontFiles[] = {"DejaVuSansCondensed-Bold.ttf", "DejaVuSans-Bold.ttf",
+                                      "DejaVuSans.ttf"};
+// The big sizes carry what big text needs (ASCII) to keep the atlas small.
+constexpr ImWchar kAsciiRange[] = {0x0020, 0x007E, 0};
+constexpr float kAsciiOnlyFrom = 64.0f;
 
 constexpr const char* kUiVertex = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUV;
@@ -94,7 +101,10 @@ ImGuiLayer::ImGuiLayer(const std::string& fontDirectory) {
     io.IniFilename = nullptr;  // nothing of ImGui's own state is saved
     io.LogFilename = nullptr;
     io.BackendRendererName = "kestova-gl3";
+#ifndef __EMSCRIPTEN__
+    // WebGL2 has no base-vertex draws; without this flag ImGui keeps every offset at 0.
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+#endif
     // ImGui's key map points into KeysDown, which we index by SDL scancode.
     io.KeyMap[ImGuiKey_Tab] = SDL_SCANCODE_TAB;
     io.KeyMap[ImGuiKey_LeftArrow] = SDL_SCANCODE_LEFT;
@@ -130,22 +140,33 @@ ImGuiLayer::~ImGuiLayer() {
 
 void ImGuiLayer::BuildFonts(const std::string& directory) {
     ImGuiIO& io = ImGui::GetIO();
-    std::filesystem::path path = std::filesystem::path(directory) / "DejaVuSans.ttf";
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) {
-        ImFontConfig config;
-        config.OversampleH = 2;
-        config.OversampleV = 1;
+    for (const char* file : kFontFiles) {
+        const std::filesystem::path path = std::filesystem::path(directory) / file;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) continue;
         for (float size : kFontSizes) {
-            ImFont* font = io.Fonts->AddFontFromFileTTF(path.string().c_str(), size, &config);
+            ImFontConfig config;
+            // Sideways oversampling sharpens small text; the big sizes are sharp without it.
+            config.OversampleH = size < 48.0f ? 2 : 1;
+            config.OversampleV = 1;
+            const ImWchar* ranges = size >= kAsciiOnlyFrom ? kAsciiRange : nullptr;
+            ImFont* font = io.Fonts->AddFontFromFileTTF(path.string().c_str(), size, &config, ranges);
             if (!font) break;
             fonts_.push_back(font);
             fontSizes_.push_back(size);
         }
         dejaVu_ = fonts_.size() == std::size(kFontSizes);
+        if (dejaVu_) {
+            fontFile_ = file;
+            break;
+        }
+        io.Fonts->Clear();
+        fonts_.clear();
+        fontSizes_.clear();
     }
     if (!dejaVu_) {
-        Log::Warning("Font DejaVuSans.ttf not found in " + directory + "; using the built-in font");
+        Log::Warning("No DejaVu font (" + std::string(kFontFiles[0]) + " or its fallbacks) in " + directory +
+                     "; using the built-in font");
         io.Fonts->Clear();
         fonts_.clear();
         fontSizes_.clear();
@@ -285,10 +306,14 @@ void ImGuiLayer::RenderDrawData(ImDrawData* data) {
                       static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
             const auto* texture = static_cast<const Texture2D*>(cmd.GetTexID());
             glBindTexture(GL_TEXTURE_2D, GlResources::Texture(texture ? *texture : *Texture2D::White()));
-            glDrawElementsBaseVertex(
-                GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
-                reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.IdxOffset) * sizeof(ImDrawIdx)),
-                static_cast<GLint>(cmd.VtxOffset));
+            void* firstIndex =
+                reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.IdxOffset) * sizeof(ImDrawIdx));
+#ifdef __EMSCRIPTEN__
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType, firstIndex);
+#else
+            glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType, firstIndex,
+                                     static_cast<GLint>(cmd.VtxOffset));
+#endif
         }
     }
     glBindVertexArray(0);

@@ -23,7 +23,8 @@ class Texture2D;
 
 class ImGuiLayer {
 public:
-    // `fontDirectory` holds DejaVuSans.ttf; empty means the system folder.
+    // `fontDirectory` holds DejaVuSansCondensed-Bold.ttf, or as fallbacks DejaVuSans-Bold.ttf or
+    // DejaVuSans.ttf; empty means the system folder.
     explicit ImGuiLayer(const std::string& fontDirectory = {});
     ~ImGuiLayer();
     ImGuiLayer(const ImGuiLayer&) = delete;
@@ -43,6 +44,8 @@ public:
     Canvas2D& Canvas() { return canvas_; }
 
     bool usingDejaVu() const { return dejaVu_; }
+    // The font file the text is drawn with, empty for the built-in font.
+    const std::string& fontFile() const { return fontFile_; }
     const std::vector<ImFont*>& fonts() const { return fonts_; }
     // Draw commands of the last finished frame (for tests).
     int lastDrawCommandCount() const { return lastCommands_; }
@@ -59,8 +62,8 @@ private:
     std::vector<ImFont*> fonts_;
     std::vector<float> fontSizes_;
     bool dejaVu_ = false;
+    std::string fontFile_;
     bool inFrame_ = false;
-    bool mouseHeld_[5] = {};
     bool ctrl_ = false, shift_ = false, alt_ = false;
     int lastCommands_ = 0;
     int lastVertices_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/QualitySettings.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/core/Engine.h"
 
@@ -63,6 +64,15 @@ void QualitySettings::SetLevels(std::vector<QualityLevel> levels) {
 
 void QualitySettings::Reset() {
     Get() = State();
+}
+
+int QualitySettings::FirstStartLevel(std::string_view glRenderer) {
+    std::string lower(glRenderer);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool software = lower.find("llvmpipe") != std::string::npos ||
+                          lower.find("softpipe") != std::string::npos ||
+                          lower.find("software") != std::string::npos;
+    return software ? std::min(kSoftwareRendererLevel, count() - 1) : count() - 1;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // its data, indexed by the level.
 // The levels and the current one are the current engine's: a new engine starts at the defaults.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/RenderTypes.h"
@@ -31,6 +32,13 @@ public:
     static ShadowQuality shadows() { return current().shadows; }
     static float shadowDistance() { return current().shadowDistance; }
     static int msaaSamples() { return current().msaaSamples; }
+
+    // The level a first start takes on a GL renderer of that name: the highest on graphics
+    // hardware, kSoftwareRendererLevel on a software rasteriser ("llvmpipe", "softpipe", "Software
+    // Rasterizer"), where the multisampled levels cost twice the time of a frame. A stored choice
+    // or a benchmark of the machine overrides it.
+    static constexpr int kSoftwareRendererLevel = 3;
+    static int FirstStartLevel(std::string_view glRenderer);
 
     // For tests and tools: other levels (at least one), current level clamped to them.
     static void SetLevels(std::vector<QualityLevel> levels);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/storage/DataDirectory.h"
+
 namespace engine {
 
 namespace {
@@ -42,6 +44,7 @@ bool AtomicFile::WriteFlushed(const std::filesystem::path& path, std::span<const
         error = Reason("cannot close", path);
         return false;
     }
+    DataDirectory::Persist();  // the browser's storage is only written by a sync
     return true;
 }
 
@@ -59,6 +62,7 @@ bool AtomicFile::Replace(const std::filesystem::path& from, const std::filesyste
         ::fsync(dfd);
         ::close(dfd);
     }
+    DataDirectory::Persist();
     return true;
 }
 

@@ -9,7 +9,12 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "engine/storage/AtomicFile.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace engine {
 
@@ -28,6 +33,9 @@ bool IsHexId(const std::string& s) {
 
 std::filesystem::path DataDirectory::Path() {
     if (!g_path.empty()) return g_path;
+#ifdef __EMSCRIPTEN__
+    return "/data";
+#endif
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
         return std::filesystem::path(xdg) / "kestova";
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
@@ -37,6 +45,33 @@ std::filesystem::path DataDirectory::Path() {
 
 void DataDirectory::SetPath(const std::filesystem::path& path) {
     g_path = path;
+}
+
+void DataDirectory::Persist() {
+#ifdef __EMSCRIPTEN__
+    // The sync starts after this frame's file operations (a temporary file renamed away while the
+    // sync reads it would fail it) and, while one runs, a new request waits for it to end.
+    EM_ASM({
+        var s = Module.kestovaSync || (Module.kestovaSync = {state : 0, again : false, done : 0});
+        if (s.state != 0) {
+            s.again = s.state == 2;
+            return;
+        }
+        var run = function() {
+            s.state = 2;
+            s.again = false;
+            FS.syncfs(
+                false, function(err) {
+                    if (s.again) return setTimeout(run, 0);
+                    if (err) console.error("kestova: saving the data directory failed: " + err);
+                    s.state = 0;
+                    s.done++;
+                });
+        };
+        s.state = 1;
+        setTimeout(run, 0);
+    });
+#endif
 }
 
 bool DataDirectory::IsDeviceIdentifier(const std::string& text) {
@@ -60,10 +95,10 @@ std::string DataDirectory::DeviceUniqueIdentifier(const std::function<std::vecto
             }
         }
         std::filesystem::path aside = file;
-        aside += ".bad-" + std::to_string(std::time(nullptr));
+        aside += ".bad-" + std::to_string(WallClock::Now());
         for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n) {
             aside = file;
-            aside += ".bad-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(n);
+            aside += ".bad-" + std::to_string(WallClock::Now()) + "-" + std::to_string(n);
         }
         std::filesystem::rename(file, aside, ec);
         if (ec) {
@@ -71,6 +106,7 @@ std::string DataDirectory::DeviceUniqueIdentifier(const std::function<std::vecto
             Log::Error("Device identifier " + file.string() + " is damaged (" + (read ? "not an id" : error) +
                        ") and could not be kept aside: " + ec.message() + "; it is left as it is.");
         } else {
+            Persist();
             Log::Error("Device identifier " + file.string() + " is damaged (" + (read ? "not an id" : error) +
                        "); kept as " + aside.string() + ".");
         }

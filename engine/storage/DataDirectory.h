@@ -11,7 +11,8 @@ namespace engine {
 class DataDirectory {
 public:
     // The directory set by the app (--data-dir), else $XDG_DATA_HOME/kestova or
-    // ~/.local/share/kestova. Not created here.
+    // ~/.local/share/kestova; in the browser /data, which the page mounts as IndexedDB storage
+    // and loads before the game starts. Not created here.
     static std::filesystem::path Path();
     static void SetPath(const std::filesystem::path& path);
 
@@ -25,6 +26,12 @@ public:
     // new one being made.
     static std::string DeviceUniqueIdentifier(const std::function<std::vector<std::string>()>& inUse = {});
     static bool IsDeviceIdentifier(const std::string& text);
+
+    // After a change in the data directory: on desktop the file system keeps it (writes are
+    // flushed where they are made); in the browser the directory is an IndexedDB file system
+    // that lives in memory until synced, so this starts a sync to the browser's storage (one at
+    // a time; a request during a sync runs again once it ends, so the last state is what stays).
+    static void Persist();
 };
 
 }  // namespace engine

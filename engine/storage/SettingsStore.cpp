@@ -1,6 +1,5 @@
 #include "engine/storage/SettingsStore.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -9,7 +8,9 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/DataDirectory.h"
 
 namespace engine {
 
@@ -19,12 +20,6 @@ namespace {
 constexpr const char* kInts = "int";
 constexpr const char* kFloats = "float";
 constexpr const char* kStrings = "string";
-
-std::int64_t UnixNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 }  // namespace
 
 SettingsStore::SettingsStore(const std::filesystem::path& directory, std::string fileName) {
@@ -99,7 +94,7 @@ void SettingsStore::Load() {
 // never lost. When the move fails it is tried again before each save, and saving waits for it.
 void SettingsStore::KeepAside(const std::string& why) {
     std::filesystem::path aside = path_;
-    aside += ".bad-" + std::to_string(UnixNow());
+    aside += ".bad-" + std::to_string(WallClock::Now());
     std::error_code ec;
     std::filesystem::rename(path_, aside, ec);
     if (ec) {
@@ -109,6 +104,7 @@ void SettingsStore::KeepAside(const std::string& why) {
         return;
     }
     keepAside_.clear();
+    DataDirectory::Persist();
     Log::Error("Settings store " + path_.string() + " " + why + "; moved to " + aside.string() + ".");
 }
 

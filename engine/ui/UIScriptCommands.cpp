@@ -5,9 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ObjectPath.h"
+#include "engine/ui/PointerTarget.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITree.h"
 
@@ -15,10 +19,27 @@ namespace engine {
 
 namespace {
 
-// The button a press of the object means: its own, else the one its graphic belongs to.
-Button* ButtonFor(GameObject& object) {
-    if (Button* b = object.GetComponent<Button>(); b != nullptr && b->enabled()) return b;
-    return UISystem::ButtonOf(object.GetComponent<Graphic>());
+// What a press of the object means: its own button or pointer target, else the one its graphic
+// belongs to. Exactly one of the two is set, or neither.
+struct Pressed {
+    Button* button = nullptr;
+    PointerTarget* target = nullptr;
+};
+
+Pressed PressedBy(GameObject& object) {
+    if (Button* b = object.GetComponent<Button>(); b != nullptr && b->enabled()) return {b, nullptr};
+    for (PointerTarget* t : object.GetComponents<PointerTarget>())
+        if (t->enabled()) return {nullptr, t};
+    Graphic* graphic = object.GetComponent<Graphic>();
+    if (Button* b = UISystem::ButtonOf(graphic)) return {b, nullptr};
+    return {nullptr, UISystem::TargetOf(graphic)};
+}
+
+bool Interactable(const Pressed& p) {
+    if (p.button != nullptr) return p.button->IsInteractable();
+    if (auto* toggle = dynamic_cast<Toggle*>(p.target)) return toggle->IsInteractable();
+    if (auto* slider = dynamic_cast<Slider*>(p.target)) return slider->IsInteractable();
+    return p.target != nullptr && CanvasGroup::IsInteractable(p.target->gameObject());
 }
 
 }  // namespace
@@ -27,8 +48,8 @@ ScriptHandler::Target UIScriptCommands::Check(GameObject& object) {
     Target t;
     t.status = Target::Status::Refused;
     const RectTransform* rect = object.GetComponent<RectTransform>();
-    Button* button = ButtonFor(object);
-    if (rect == nullptr || button == nullptr || !object.activeInHierarchy() || !button->IsInteractable()) {
+    const Pressed pressed = PressedBy(object);
+    if (rect == nullptr || !object.activeInHierarchy() || !Interactable(pressed)) {
         t.why = "not interactable";
         return t;
     }
@@ -36,7 +57,9 @@ ScriptHandler::Target UIScriptCommands::Check(GameObject& object) {
     for (const Vector2& corner : rect->ScreenCorners()) centre += corner * 0.25f;
     t.at = centre;
     Graphic* hit = UISystem::Raycast(centre);
-    if (hit != nullptr && UISystem::ButtonOf(hit) == button) {
+    const bool reaches = pressed.button != nullptr ? UISystem::ButtonOf(hit) == pressed.button
+                                                   : UISystem::TargetOf(hit) == pressed.target;
+    if (hit != nullptr && reaches) {
         t.status = Target::Status::Pressable;
         return t;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The UI's side of input scripts: a press lands at the centre of the widget an object path names,
 // through the same hit test as a finger, and clicks only when that hit test gives the widget's own
-// button (interactable). Anything else is a refusal saying what took the hit. Screenshots go to the
-// renderer, UI dumps to UITree.
+// button, toggle or other pointer target (interactable). Anything else is a refusal saying what took the hit.
+// Screenshots go to the renderer, UI dumps to UITree.
 #include <string>
 
 #include "engine/input/ScriptHandler.h"

@@ -1,5 +1,9 @@
 #include "engine/ui/UISystem.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -8,9 +12,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/NavigationScope.h"
 #include "engine/ui/PointerTarget.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Toggle.h"
 
 namespace engine {
 
@@ -45,6 +55,7 @@ Graphic* UISystem::Raycast(const Vector2& screenPoint) {
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
             Graphic* graphic = *g;
             if (!graphic->raycastTarget || !CanvasGroup::BlocksRaycasts(graphic->gameObject())) continue;
+            if (!RectMask::Shows(graphic->gameObject(), screenPoint)) continue;
             const RectTransform* rect = graphic->gameObject().GetComponent<RectTransform>();
             if (rect->ContainsScreenPoint(screenPoint)) return graphic;
         }
@@ -65,6 +76,25 @@ PointerTarget* UISystem::TargetOf(Graphic* graphic) {
         for (PointerTarget* target : t->gameObject().GetComponents<PointerTarget>())
             if (target->enabled()) return target;
     return nullptr;
+}
+
+ScrollRect* UISystem::ScrollOf(Graphic* graphic) {
+    if (graphic == nullptr) return nullptr;
+    for (Transform* t = &graphic->transform(); t != nullptr; t = t->parent())
+        if (ScrollRect* s = t->gameObject().GetComponent<ScrollRect>(); s != nullptr && s->enabled())
+            return s;
+    return nullptr;
+}
+
+void UISystem::Cancel(Pointer& p, int id) {
+    if (Button* pressed = p.pressed.get(); pressed != nullptr) {
+        p.pressed = nullptr;
+        pressed->PointerUp(false);
+    }
+    if (PointerTarget* target = p.target.get(); target != nullptr) {
+        p.target = nullptr;
+        target->OnPointerCancel(id);
+    }
 }
 
 bool UISystem::IsPointerOverGameObject(int pointerId) const {
@@ -92,16 +122,95 @@ void UISystem::Move(int id, const Vector2& position, bool down, bool up) {
             p.target = target;
             target->OnPointerDown(id, position);
         }
-    } else if (p.target && !up) {
-        p.target->OnPointerDrag(id, position);
+        ScrollRect* scroll = ScrollOf(over);
+        if (scroll != nullptr && CanvasGroup::IsInteractable(scroll->gameObject())) {
+            p.scroll = scroll;
+            scroll->PointerDown(id, position);
+        }
+    } else {
+        if (p.scroll && p.scroll->PointerDrag(id, position)) Cancel(p, id);
+        if (p.target && !up) p.target->OnPointerDrag(id, position);
     }
     if (up) {
+        if (ScrollRect* scroll = p.scroll.get(); scroll != nullptr) {
+            p.scroll = nullptr;
+            scroll->PointerUp(id);
+        }
         if (p.pressed) p.pressed->PointerUp(p.pressed.get() == button);
         p.pressed = nullptr;
         if (PointerTarget* target = p.target.get(); target != nullptr) {
             p.target = nullptr;
             target->OnPointerUp(id, position);
         }
+    }
+}
+
+namespace {
+
+Vector2 CentreOf(const Component& c) {
+    Vector2 centre(0.0f, 0.0f);
+    if (const RectTransform* rect = c.gameObject().GetComponent<RectTransform>())
+        for (const Vector2& corner : rect->ScreenCorners()) centre += corner * 0.25f;
+    return centre;
+}
+
+}  // namespace
+
+void UISystem::Select(Component* selectable) {
+    if (auto* previous = dynamic_cast<Button*>(selected_.get())) previous->SetSelected(false);
+    selected_ = selectable;
+    if (auto* button = dynamic_cast<Button*>(selectable)) button->SetSelected(true);
+}
+
+void UISystem::Navigate() {
+    const NavigationScope* scope = NavigationScope::Current();
+    if (scope == nullptr) {
+        if (selected_) Select(nullptr);
+        return;
+    }
+    const InputState& in = Input::state();
+    auto down = [&](KeyCode key, PadButton pad) { return in.KeyDown(key) || in.PadButtonDown(pad); };
+    Vector2 direction(0.0f, 0.0f);
+    if (down(KeyCode::UpArrow, PadButton::DpadUp)) direction = {0.0f, 1.0f};
+    if (down(KeyCode::DownArrow, PadButton::DpadDown)) direction = {0.0f, -1.0f};
+    if (down(KeyCode::LeftArrow, PadButton::DpadLeft)) direction = {-1.0f, 0.0f};
+    if (down(KeyCode::RightArrow, PadButton::DpadRight)) direction = {1.0f, 0.0f};
+    const bool press = in.KeyDown(KeyCode::Return) || in.PadButtonDown(PadButton::South);
+    const std::vector<Component*> items = scope->Selectables();
+    Component* current = selected_.get();
+    if (current == nullptr || std::find(items.begin(), items.end(), current) == items.end()) {
+        if (current != nullptr) Select(nullptr);
+        if ((direction.x == 0.0f && direction.y == 0.0f && !press) || items.empty()) return;
+        // The first key only selects.
+        Component* first = scope->firstSelected.get();
+        Select(first != nullptr && std::find(items.begin(), items.end(), first) != items.end()
+                   ? first
+                   : items.front());
+        return;
+    }
+    if (direction.x != 0.0f || direction.y != 0.0f) {
+        // The nearest that way, a sideways offset counting double.
+        const Vector2 from = CentreOf(*current);
+        Component* best = nullptr;
+        float bestScore = 0.0f;
+        for (Component* c : items) {
+            if (c == current) continue;
+            const Vector2 d = CentreOf(*c) - from;
+            const float along = d.x * direction.x + d.y * direction.y;
+            if (along <= 1.0f) continue;
+            const float aside = std::fabs(d.x * direction.y - d.y * direction.x);
+            const float score = along + 2.0f * aside;
+            if (best == nullptr || score < bestScore) {
+                best = c;
+                bestScore = score;
+            }
+        }
+        if (best != nullptr) Select(best);
+    }
+    if (press) {
+        if (auto* button = dynamic_cast<Button*>(selected_.get())) button->Press();
+        if (auto* toggle = dynamic_cast<Toggle*>(selected_.get()); toggle && toggle->IsInteractable())
+            toggle->SetIsOn(!toggle->isOn());
     }
 }
 
@@ -120,9 +229,23 @@ void UISystem::BeforeFixedSteps() {
         if (p.hovered) p.hovered->PointerExit();
         pointers_.erase(id);
     }
+    Navigate();
+}
+
+void UISystem::Layout(GameObject& object) {
+    if (!object.activeInHierarchy()) return;
+    const Transform& t = object.transform();
+    for (int i = 0; i < t.childCount(); ++i) Layout(t.GetChild(i)->gameObject());
+    // The children are sized: fit this object to them, then place them in it.
+    if (const ContentSizeFitter* fitter = object.GetComponent<ContentSizeFitter>();
+        fitter && fitter->enabled())
+        fitter->Fit();
+    if (const LayoutGroup* group = object.GetComponent<LayoutGroup>(); group && group->enabled())
+        group->Layout();
 }
 
 void UISystem::DrawUI() {
+    for (Canvas* c : Canvas::allCanvases()) Layout(c->gameObject());
     RenderSystem* render = RenderSystem::Current();
     if (render == nullptr) return;
     const std::vector<Canvas*> canvases = Canvas::allCanvases();
@@ -132,7 +255,11 @@ void UISystem::DrawUI() {
         for (Graphic* g : DrawOrder(*c)) {
             const float alpha = CanvasGroup::EffectiveAlpha(g->gameObject());
             if (alpha <= 0.0f) continue;
+            const std::optional<Rect> clip = RectMask::ClipOf(g->gameObject());
+            if (clip && (clip->width <= 0.0f || clip->height <= 0.0f)) continue;
+            if (clip) canvas.PushClipRect(*clip);
             g->Draw(canvas, g->gameObject().GetComponent<RectTransform>()->ComputeLayout(), alpha);
+            if (clip) canvas.PopClipRect();
         }
 }
 

@@ -18,10 +18,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ObjectPath.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UIScriptCommands.h"
 
 namespace engine {
@@ -97,6 +101,24 @@ nlohmann::ordered_json Widget(GameObject& o) {
         w["pressable"] = o.activeInHierarchy() &&
                          UIScriptCommands::Check(o).status == ScriptHandler::Target::Status::Pressable;
         w["state"] = StateName(b->state());
+    }
+    if (const Toggle* t = o.GetComponent<Toggle>()) {
+        w["interactable"] = t->IsInteractable();
+        w["pressable"] = o.activeInHierarchy() &&
+                         UIScriptCommands::Check(o).status == ScriptHandler::Target::Status::Pressable;
+        w["isOn"] = t->isOn();
+    }
+    if (const Slider* s = o.GetComponent<Slider>()) {
+        w["interactable"] = s->IsInteractable();
+        w["value"] = Short(s->value());
+    }
+    if (const ScrollRect* s = o.GetComponent<ScrollRect>()) {
+        const Vector2 p = s->normalizedPosition();
+        w["value"] = {Short(p.x), Short(p.y)};
+    }
+    if (const Dropdown* d = o.GetComponent<Dropdown>()) {
+        w["options"] = d->options;
+        w["value"] = d->value();
     }
     if (const Text* t = o.GetComponent<Text>()) w["text"] = t->text;
     if (const Image* i = o.GetComponent<Image>()) w["fill"] = Short(i->fillAmount);

@@ -3,7 +3,9 @@
 //   {"frame", "time" (unscaled seconds of the run), "timeScale", "screen": [w, h], "scale" (pixels
 //    per reference unit of the first canvas), "widgets": [{"path", "active", "rect": [x, y, w, h]
 //    (screen pixels from the bottom-left), "components": [names], then by component
-//    "interactable", "pressable", "state" (buttons), "text" (texts), "fill" (images), "color"
+//    "interactable", "pressable", "state" (buttons), "interactable", "pressable", "isOn"
+//    (toggles), "interactable", "value" (sliders), "value": [x, y] (scroll views' normalised
+//    position), "options", "value" (drop-downs), "text" (texts), "fill" (images), "color"
 //    (graphics), "alpha" (canvas groups)}]}
 // Widgets come in drawing order (canvases in sort order, then the hierarchy), inactive ones too.
 #include <string>

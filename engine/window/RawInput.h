@@ -41,6 +41,11 @@ struct RawInput {
     std::array<bool, 5> mouseReleased{};  // went up at least once since the last poll
     bool mouseInWindow = false;
 
+    // The device's accelerometer in units of gravity (screen axes, flat face up reads
+    // (0, 0, -1)), when it has reported one.
+    bool accelerometer = false;
+    Vector3 acceleration{0.0f, 0.0f, -1.0f};
+
     bool quitRequested = false;
     bool resized = false;
     Vector2Int size{0, 0};  // drawable size in pixels

@@ -1,10 +1,14 @@
 #include "engine/window/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <cstdlib>
 #include <cstring>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/render/GlContext.h"
@@ -86,6 +90,9 @@ int MouseButtonIndex(uint8_t sdlButton) {
 // Without these SDL would probe every back end (and the Wayland one complains on stderr) only to
 // land on its off-screen driver, which we do not count as a display anyway.
 bool DisplayNamed() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
@@ -123,10 +130,17 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         return fail(message);
     }
 
+#ifdef __EMSCRIPTEN__
+    // WebGL2 is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -138,6 +152,10 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas to the browser window; SDL follows it at the pixel ratio.
+    flags |= SDL_WINDOW_RESIZABLE;
+#endif
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
@@ -158,6 +176,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         return fail(message);
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         std::string message = "OpenGL 3.3 is required";
         SDL_GL_DeleteContext(w->context_);
@@ -167,6 +186,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail(message);
     }
+#endif
     GlContext::Created();
     w->fullscreen_ = options.fullscreen;
     w->SetVsync(options.vsync);
@@ -217,6 +237,11 @@ void Window::SetFullscreen(bool fullscreen) {
 }
 
 void Window::SetVsync(bool vsync) {
+#ifdef __EMSCRIPTEN__
+    // The browser paces frames to the display (requestAnimationFrame).
+    vsync_ = vsync;
+    return;
+#endif
     // Adaptive sync first (tears rather than stalls on a late frame), then plain vsync.
     if (vsync) {
         vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
@@ -243,6 +268,21 @@ Vector2 Window::ToScreen(float x, float y) const {
 
 void Window::PollEvents(RawInput& input) {
     input.BeginPoll();
+#ifdef __EMSCRIPTEN__
+    // The page keeps the latest devicemotion reading (absent without a sensor).
+    float motion[3] = {0.0f, 0.0f, -1.0f};
+    input.accelerometer = EM_ASM_INT(
+                              {
+                                  var m = Module.kestovaMotion;
+                                  if (!m) return 0;
+                                  HEAPF32[($0 >> 2) + 0] = m.x;
+                                  HEAPF32[($0 >> 2) + 1] = m.y;
+                                  HEAPF32[($0 >> 2) + 2] = m.z;
+                                  return 1;
+                              },
+                              motion) != 0;
+    input.acceleration = {motion[0], motion[1], motion[2]};
+#endif
     Vector2Int ds = DrawableSize();
     input.size = ds;
     SDL_Event e;

@@ -7,6 +7,7 @@ void ApplyRawInput(const RawInput& raw, InputState& state) {
     for (const RawKeyEvent& k : raw.keys)
         if (!k.repeat && k.key != KeyCode::None) state.SetKey(k.key, k.down);
 
+    if (raw.accelerometer) state.SetAcceleration(raw.acceleration, true);
     state.SetMousePosition(raw.mousePosition);
     const KeyCode buttons[3] = {KeyCode::Mouse0, KeyCode::Mouse1, KeyCode::Mouse2};
     for (int b = 0; b < 3; ++b) {

@@ -1,6 +1,9 @@
 #include "race/telemetry/TelemetryLog.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -11,7 +14,11 @@ constexpr std::size_t kBufferBytes = 1 << 16;
 
 TelemetryLog::TelemetryLog(std::FILE* file, std::string path)
     : file_(file), path_(std::move(path)), buffer_(kBufferBytes) {
-    std::setvbuf(file_, buffer_.data(), _IOFBF, buffer_.size());
+    // A file gets big writes; a stream someone watches (a terminal, a pipe, the browser's
+    // console) gets each row as it is written.
+    struct stat info {};
+    const bool regular = ::fstat(::fileno(file_), &info) == 0 && S_ISREG(info.st_mode);
+    std::setvbuf(file_, buffer_.data(), regular ? _IOFBF : _IOLBF, buffer_.size());
 }
 
 TelemetryLog::~TelemetryLog() {

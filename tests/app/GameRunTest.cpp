@@ -363,3 +363,41 @@ TEST_F(GameRunTest, TheCarOnTheRoadSteersWithTheControlUpgradesOfTheProfile) {
 }
 
 }  // namespace
+
+// --now starts the clock; a day of suspend moves the stamps that follow it and nothing else: the
+// start-up's analytics lines carry the start, the exit save a day and the run's seconds later.
+TEST_F(GameRunTest, TheClockStartsAtNowAndASuspendMovesTheStampsAfterIt) {
+    constexpr std::int64_t kStart = 1'767'225'600;
+    std::ofstream(dir.Path() / "suspend.txt") << "0.5 suspend 86400\n";
+    Result run = Game({"--now", std::to_string(kStart), "--input-script",
+                       (dir.Path() / "suspend.txt").string(), "--seconds", "2"});
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("Ran scene TestScene: 120 frames"), std::string::npos) << run.output;
+    const std::vector<nlohmann::json> lines = AnalyticsLines();
+    ASSERT_FALSE(lines.empty());
+    for (const auto& line : lines) EXPECT_EQ(line["time"], kStart) << line.dump();
+    ASSERT_EQ(DeviceProfiles().size(), 1u);
+    nlohmann::json p = Dump(DeviceProfiles()[0]);
+    EXPECT_EQ(p["Created"], kStart);
+    // Start-up frames, then the scene's two seconds of run time, then the day away.
+    const std::int64_t savedAt = p["SavedAt"].get<std::int64_t>();
+    EXPECT_GE(savedAt, kStart + 86'400 + 2);
+    EXPECT_LE(savedAt, kStart + 86'400 + 3);
+    // A day of suspend is not a day of play.
+    EXPECT_LE(p["TimePlayed"].get<int>(), 3);
+}
+
+TEST_F(GameRunTest, NowTakesWholeUnixSecondsInRange) {
+    for (const char* bad : {"x", "-1", "1.5", "1e9", "253402300800", ""}) {
+        SCOPED_TRACE(bad);
+        Result run = Game({"--now", bad});
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.output, std::string("kestova: --now needs Unix seconds from 0 to 253402300799, not '") +
+                                  bad + "'\n");
+        EXPECT_FALSE(fs::exists(Data()));
+    }
+    // The latest time the clock can show is accepted and stamped.
+    Result run = Game({"--now", "253402300799", "--frames", "1"});
+    ASSERT_EQ(run.code, 0) << run.output;
+    for (const auto& line : AnalyticsLines()) EXPECT_EQ(line["time"], 253402300799) << line.dump();
+}

@@ -72,6 +72,34 @@ TEST_F(UserControlTest, KeyboardDrivesWhenNoSchemeIsInUse) {
     EXPECT_FLOAT_EQ(player.car->CurrentHandbrake, 2000.0f);
 }
 
+// The arrow keys turn the wheel as fast as ever up to 90 km/h and ever more gently above: at speed
+// a tap is no longer a full-lock swerve. Letting go straightens the wheel at once at any speed.
+TEST_F(UserControlTest, KeyboardSteeringGetsGentlerWithSpeed) {
+    struct Case {
+        float kmh;
+        float seconds;  // to 90 % of full lock, holding the key
+    };
+    // The keys' axis alone rises at 4 a second: 0.225 s to 90 %.
+    for (const Case c : {Case{0.0f, 0.225f}, Case{90.0f, 0.225f}, Case{135.0f, 0.33f}, Case{180.0f, 0.6f},
+                         Case{250.0f, 0.6f}}) {
+        SCOPED_TRACE(c.kmh);
+        PlayerCar player;
+        player.car->CurrentSpeed = c.kmh / 3.6f;  // no body: the speed stays as set
+        Report([](engine::InputState& s) { s.SetKey(engine::KeyCode::RightArrow, true); });
+        float reached = -1.0f;
+        for (int frame = 1; frame <= 120 && reached < 0.0f; ++frame) {
+            engine.Step();
+            if (player.car->CurrentSteerAngle >= 0.9f * 30.0f) reached = static_cast<float>(frame) / 60.0f;
+        }
+        EXPECT_NEAR(reached, c.seconds, 0.03f);
+        Report([](engine::InputState& s) { s.SetKey(engine::KeyCode::RightArrow, false); });
+        engine.StepSeconds(0.2f);  // the axis falls back at 8 a second
+        EXPECT_FLOAT_EQ(player.car->CurrentSteerAngle, 0.0f);
+        engine::GameObject::Destroy(player.car->gameObject());
+        engine.Step();
+    }
+}
+
 TEST_F(UserControlTest, AnInputScriptWinsOverTheSchemeAndTheSchemeOverTheKeyboard) {
     PlayerCar player;
     Panels panels;

@@ -83,3 +83,24 @@ TEST(QualityLevels, MultisamplingFromVeryHighUp) {
 
 }  // namespace
 }  // namespace engine
+
+// A first start on a software rasteriser stays below the multisampled levels; graphics hardware
+// starts at the top.
+TEST(QualityFirstStart, ASoftwareRendererStartsBelowTheMultisampledLevels) {
+    engine::Engine engine;
+    const struct {
+        const char* renderer;
+        int level;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", engine::QualitySettings::kSoftwareRendererLevel},
+        {"softpipe", engine::QualitySettings::kSoftwareRendererLevel},
+        {"Software Rasterizer", engine::QualitySettings::kSoftwareRendererLevel},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 5},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", 5},
+        {"", 5},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(engine::QualitySettings::FirstStartLevel(c.renderer), c.level) << c.renderer;
+    EXPECT_EQ(engine::QualitySettings::levels()[engine::QualitySettings::kSoftwareRendererLevel].msaaSamples,
+              0);
+}

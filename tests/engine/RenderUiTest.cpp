@@ -1,9 +1,13 @@
 // The 2D layer drawn through ImGui with the engine's own GL code, in bottom-left screen space.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "RenderTestSupport.h"
 #include "engine/render/ImGuiLayer.h"
 #include "engine/render/Texture2D.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -81,6 +85,37 @@ TEST_F(RenderUi, DrawsOverTheSceneWithoutBreakingTheNextFrame) {
         Color32 corner = img.At(10, 10);
         EXPECT_GT(Brightness(corner), Brightness(img.At(60, 10)));
         EXPECT_LT(Brightness(corner), 3 * 250);
+    }
+}
+
+TEST_F(RenderUi, TextIsCondensedBoldWithDigitsOfOneWidthAndFallsBackWhenTheFaceIsMissing) {
+    ImGuiLayer ui;
+    EXPECT_EQ(ui.fontFile(), "DejaVuSansCondensed-Bold.ttf");
+    ui.BeginFrame(Size(), 1.0f / 60.0f);
+    for (float size : {16.0f, 22.0f, 34.0f, 48.0f, 64.0f, 96.0f}) {
+        const float width = ui.Canvas().MeasureText("0000", size).x;
+        EXPECT_GT(width, size);
+        for (const char* digits : {"1111", "8888", "7171", "4096"})
+            EXPECT_FLOAT_EQ(ui.Canvas().MeasureText(digits, size).x, width) << digits << " at " << size;
+    }
+    ui.EndFrame();
+
+    // Without the condensed face the bold one, without any DejaVu the built-in font.
+    struct Case {
+        std::vector<const char*> files;
+        const char* used;
+    } cases[] = {
+        {{"DejaVuSans-Bold.ttf", "DejaVuSans.ttf"}, "DejaVuSans-Bold.ttf"},
+        {{"DejaVuSans.ttf"}, "DejaVuSans.ttf"},
+        {{}, ""},
+    };
+    const std::filesystem::path system = "/usr/share/fonts/truetype/dejavu";
+    for (const Case& c : cases) {
+        ::testing_support::TempDir dir;
+        for (const char* f : c.files) std::filesystem::copy_file(system / f, dir.Path() / f);
+        ImGuiLayer fallback(dir.Path().string());
+        EXPECT_EQ(fallback.fontFile(), c.used);
+        EXPECT_EQ(fallback.usingDejaVu(), !c.files.empty());
     }
 }
 

@@ -20,7 +20,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ObjectPath.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UIScriptCommands.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITree.h"
@@ -235,6 +237,28 @@ TEST_F(ScriptedUi, FingersGoDownMoveAndLiftAndAButtonReleasesWhereverTheyLift) {
                                                engine::TouchPhase::Ended}));
     // Finger 3 slid off before lifting: no click; finger 0 lifted over the button: one.
     EXPECT_EQ(clicks, std::vector<std::string>{"Canvas/Gas"});
+}
+
+TEST_F(ScriptedUi, APressFlipsAToggleAndTheDumpShowsTogglesAndSliders) {
+    GameObject& sound = Widget("Sound", 300, 300, false);
+    auto& toggle = sound.AddComponent<engine::Toggle>();
+    GameObject& volume = Widget("Volume", 700, 300, false);
+    auto& slider = volume.AddComponent<engine::Slider>();
+    slider.maxValue = 10;
+    slider.SetValue(4);
+    Play("0 press Sound\n0.2 press Volume\n");
+    RunFor(0.3);
+    EXPECT_TRUE(toggle.isOn());
+    EXPECT_FLOAT_EQ(slider.value(), 5.0f);  // a press at the centre sets the middle value
+    const nlohmann::ordered_json tree = engine::UITree::Dump();
+    const auto& widgets = tree["widgets"];
+    ASSERT_EQ(widgets.size(), 3u);
+    EXPECT_EQ(widgets[1]["isOn"], true);
+    EXPECT_EQ(widgets[1]["pressable"], true);
+    EXPECT_EQ(widgets[2]["value"], 5.0);
+    EXPECT_FALSE(widgets[2].contains("isOn"));
+    toggle.interactable = false;
+    EXPECT_EQ(engine::UITree::Dump()["widgets"][1]["pressable"], false);
 }
 
 TEST_F(ScriptedUi, TheDumpListsEveryWidgetInDrawingOrderWithItsState) {

@@ -56,5 +56,28 @@ TEST(WindowInput, EventsOfOnePollBecomeFrameState) {
     EXPECT_EQ(s.touches()[0].position, Vector2(115, 185));
 }
 
+TEST(WindowInput, AnAccelerometerReadingMakesTheSensorAvailableAndNoneLeavesItAsItWas) {
+    InputState s;
+    RawInput raw;
+    s.BeginFrame();
+    ApplyRawInput(raw, s);
+    EXPECT_FALSE(s.accelerometerAvailable()) << "a window without a sensor reports none";
+
+    raw.accelerometer = true;
+    raw.acceleration = {0.5f, -0.2f, -0.84f};
+    s.BeginFrame();
+    ApplyRawInput(raw, s);
+    EXPECT_TRUE(s.accelerometerAvailable());
+    EXPECT_EQ(s.acceleration(), Vector3(0.5f, -0.2f, -0.84f));
+
+    // A poll without a new reading keeps the last one (sensors report slower than frames).
+    raw.BeginPoll();
+    raw.accelerometer = false;
+    s.BeginFrame();
+    ApplyRawInput(raw, s);
+    EXPECT_TRUE(s.accelerometerAvailable());
+    EXPECT_EQ(s.acceleration(), Vector3(0.5f, -0.2f, -0.84f));
+}
+
 }  // namespace
 }  // namespace engine

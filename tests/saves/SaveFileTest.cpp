@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/SettingsStore.h"
@@ -571,3 +572,35 @@ TEST_F(SaveFileTest, StoredLookIdsBecomePartReferencesOnProfileChange) {
 }
 
 }  // namespace
+
+// Unpinned, the stamps come from the engine's running wall clock: a suspend and a change of the
+// device's clock reach the header time and the name a damaged file is kept under.
+TEST_F(SaveFileTest, StampsFollowTheWallClockThroughSuspendsAndClockChanges) {
+    SaveClock::Pin(std::nullopt);
+    engine::WallClock::SetTo(kNow);
+    auto p = Profile::OnlineProfile("p");
+    // The header's time: eight bytes, least significant first, after the magic and version.
+    auto savedAt = [&] {
+        const Bytes bytes = SaveFile::ToBytes(*p);
+        std::uint64_t v = 0;
+        for (int i = 7; i >= 0; --i) v = (v << 8) | bytes.at(8 + static_cast<std::size_t>(i));
+        return static_cast<std::int64_t>(v);
+    };
+    EXPECT_EQ(savedAt(), kNow);
+    engine.StepSeconds(2.0f);
+    EXPECT_EQ(savedAt(), kNow + 2);
+    ASSERT_TRUE(engine.Suspend(86'400.0));
+    EXPECT_EQ(savedAt(), kNow + 2 + 86'400);
+    engine::WallClock::Shift(-7200.0);
+    EXPECT_EQ(savedAt(), kNow + 2 + 86'400 - 7200);
+    engine::WallClock::SetTo(kNow + 5);
+    EXPECT_EQ(savedAt(), kNow + 5);
+
+    ASSERT_TRUE(SaveFile::WriteToDisk(*p));
+    WriteFile(SaveFile::Filepath(*p), Bytes(100, 0x5A));
+    Profile q;
+    q.SetUserId("p");
+    EXPECT_FALSE(SaveFile::ReadFromDisk(q));
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "profiles" / "p" /
+                                        ("profile.ktvr.bad-" + std::to_string(kNow + 5))));
+}
