@@ -22,8 +22,8 @@ constexpr const char* kFloats = "float";
 constexpr const char* kStrings = "string";
 }  // namespace
 
-SettingsStore::SettingsStore(const std::filesystem::path& directory, std::string fileName) {
-    SetDirectory(directory, std::move(fileName));
+SettingsStore::SettingsStore(const std::filesystem::path& directory, const std::string& fileName) {
+    SetDirectory(directory, fileName);
 }
 
 SettingsStore& SettingsStore::Default() {

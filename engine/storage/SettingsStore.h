@@ -23,7 +23,7 @@ public:
     // A store with no directory: values live in memory only and Save() reports false.
     SettingsStore() = default;
     // A store backed by directory/fileName; the file is loaded now if it exists.
-    explicit SettingsStore(const std::filesystem::path& directory, std::string fileName = kFileName);
+    explicit SettingsStore(const std::filesystem::path& directory, const std::string& fileName = kFileName);
 
     // The process-wide store. It starts without a directory; the app points it at its data directory.
     static SettingsStore& Default();
