@@ -136,6 +136,32 @@ std::vector<Polygon> Filled(const Image& image, const Rect& r, std::vector<Polyg
     return out;
 }
 
+// The wedges of a radial fill of one convex piece as one polygon, fanned from the centre: drawn
+// wedge by wedge, their anti-aliased edges would leave faint seams along the rays between them.
+// The centre sees all of it, so the fan from there covers it exactly; it runs counter-clockwise.
+Polygon OneFan(const Image& image, const Rect& r, const std::vector<Polygon>& wedges) {
+    const Vector2 c = r.Center();
+    const float sweep = std::clamp(image.fillAmount, 0.0f, 1.0f) * 2.0f * kPi;
+    // Counter-clockwise from the sweep's first edge in that turning sense.
+    const float start = image.fillFromEnd ? kPi * 0.5f : kPi * 0.5f - sweep;
+    const float near = 1e-4f * (r.width + r.height);
+    std::vector<std::pair<float, Vector2>> points;
+    for (const Polygon& w : wedges)
+        for (const Vector2& p : w) {
+            const Vector2 d = p - c;
+            if (std::fabs(d.x) + std::fabs(d.y) < near) continue;
+            float t = std::fmod(std::atan2(d.y, d.x) - start + 4.0f * kPi, 2.0f * kPi);
+            if (t > sweep + 1e-3f) t -= 2.0f * kPi;  // on the first edge, just short of it
+            points.emplace_back(t, p);
+        }
+    std::stable_sort(points.begin(), points.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    Polygon out{c};
+    for (const auto& [t, p] : points)
+        if (std::fabs(p.x - out.back().x) + std::fabs(p.y - out.back().y) > near) out.push_back(p);
+    return out;
+}
+
 }  // namespace
 
 std::vector<std::vector<Vector2>> Image::FilledShape(const Rect& rect) const {
@@ -147,7 +173,9 @@ void Image::Draw(Canvas2D& canvas, const RectTransform::Layout& layout, float al
     if (fill.a <= 0.0f && (outlineWidth <= 0.0f || outlineColor.a * alpha <= 0.0f)) return;
     const Rect& r = layout.rect;
     const std::vector<Polygon> pieces = Pieces(*this, r);
-    const std::vector<Polygon> filled = Filled(*this, r, pieces);  // FilledShape, pieces kept for the outline
+    std::vector<Polygon> filled = Filled(*this, r, pieces);  // FilledShape, pieces kept for the outline
+    if (fillMethod == FillMethod::Radial && pieces.size() == 1 && filled.size() > 1)
+        filled = {OneFan(*this, r, filled)};
     const bool upright = layout.toScreen.b == 0.0f && layout.toScreen.c == 0.0f;
     if (gradient && upright && shape == Shape::Box && fillAmount >= 1.0f) {
         const Vector2 lo = layout.toScreen.Apply(r.Min()), hi = layout.toScreen.Apply(r.Max());
