@@ -1,5 +1,6 @@
 // libFuzzer target for input scripts. Any text must parse or fail with one line, never crash; a
-// script that parses holds only finite times in order and values in their ranges.
+// script that parses holds only finite times in order (between wait lines) and values in their
+// ranges.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -17,9 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     double last = 0.0;
     for (const engine::InputCommand& c : script->commands()) {
-        // Times rise, except that a wait line starts over: what follows it runs after it.
-        if (!std::isfinite(c.time) || c.time < last) std::abort();
-        last = c.kind == engine::InputCommand::Kind::Wait ? 0.0 : c.time;
+        // Times rise between wait lines; a wait comes after every line before it in the text, whatever
+        // its time, and what follows it starts over.
+        const bool wait = c.kind == engine::InputCommand::Kind::Wait;
+        if (!std::isfinite(c.time) || (!wait && c.time < last)) std::abort();
+        last = wait ? 0.0 : c.time;
         if (!std::isfinite(c.x) || !std::isfinite(c.y)) std::abort();
         const bool unit = c.x >= -1.0f && c.x <= 1.0f;
         switch (c.kind) {
