@@ -7,6 +7,7 @@
 #   KESTOVA_QUICK=1 ./test.sh             the formatting and the test suite only
 #   KESTOVA_TIDY=all ./test.sh            clang-tidy on every source instead of the changed ones
 #   KESTOVA_FUZZ_SECONDS=N ./test.sh      seconds per fuzz target (default 20)
+#   KESTOVA_FUZZ_SEED=N ./test.sh         the fuzzers' random seed (default 1, so a run repeats)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="$here/build-tests"
@@ -34,4 +35,5 @@ sanitize="$here/build-sanitize"
 "$here/scripts/sanitizers/run-suite.sh" "$sanitize" "$@"
 
 echo "== fuzz targets"
-"$here/scripts/run-fuzz.sh" "$sanitize" "${KESTOVA_FUZZ_SECONDS:-20}"
+# A fixed seed: every run walks the same inputs, so a failure here is the change's, and repeatable.
+"$here/scripts/run-fuzz.sh" "$sanitize" "${KESTOVA_FUZZ_SECONDS:-20}" -seed="${KESTOVA_FUZZ_SEED:-1}"
