@@ -66,7 +66,7 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
 // ---- the stock side ----
 
 // A car as both sides build it, in its object's frame.
-struct CarSpec {
+struct CarShape {
     float mass = 1200.0f;
     Vector3 centerOfMass{0.0f};
     Vector3 inertia{1.0f};
@@ -75,30 +75,31 @@ struct CarSpec {
         Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
     std::vector<Box> boxes;
-    struct WheelSpec {
+    struct WheelShape {
         Vector3 top{0.0f};  // the top of the suspension travel
         float radius = 0.34f, travel = 0.2f, spring = 35000.0f, damper = 4500.0f, target = 0.5f;
         float grip = 1.0f;
         bool front = false, driven = false;
     };
-    std::vector<WheelSpec> wheels;
+    std::vector<WheelShape> wheels;
 };
 
-CarSpec SpecOf(engine::PhysicsWorld& world, engine::BodyId body, const std::vector<engine::ColliderId>& boxes,
-               const std::vector<const engine::WheelCollider*>& wheels, const std::vector<Vector3>& tops,
-               const std::vector<bool>& driven) {
-    CarSpec spec;
-    spec.mass = world.GetMass(body);
-    spec.centerOfMass = world.GetCenterOfMass(body);
-    spec.inertia = world.GetInertiaTensor(body);
+CarShape ShapeOf(engine::PhysicsWorld& world, engine::BodyId body,
+                 const std::vector<engine::ColliderId>& boxes,
+                 const std::vector<const engine::WheelCollider*>& wheels, const std::vector<Vector3>& tops,
+                 const std::vector<bool>& driven) {
+    CarShape shape;
+    shape.mass = world.GetMass(body);
+    shape.centerOfMass = world.GetCenterOfMass(body);
+    shape.inertia = world.GetInertiaTensor(body);
     for (engine::ColliderId id : boxes) {
         const engine::ColliderShape& s = world.GetColliderShape(id);
         if (s.type != engine::ShapeType::Box) continue;
-        spec.boxes.push_back({s.size, s.center, s.rotation});
+        shape.boxes.push_back({s.size, s.center, s.rotation});
     }
     for (std::size_t i = 0; i < wheels.size(); ++i) {
         const engine::WheelCollider& w = *wheels[i];
-        CarSpec::WheelSpec ws;
+        CarShape::WheelShape ws;
         ws.top = tops[i];
         ws.radius = w.radius;
         ws.travel = w.suspensionDistance;
@@ -106,11 +107,11 @@ CarSpec SpecOf(engine::PhysicsWorld& world, engine::BodyId body, const std::vect
         ws.damper = w.suspensionSpring.damper;
         ws.target = w.suspensionSpring.targetPosition;
         ws.grip = std::max(w.sidewaysFriction.MaxValue(), 0.5f);
-        ws.front = tops[i].z > spec.centerOfMass.z;
+        ws.front = tops[i].z > shape.centerOfMass.z;
         ws.driven = driven[i];
-        spec.wheels.push_back(ws);
+        shape.wheels.push_back(ws);
     }
-    return spec;
+    return shape;
 }
 
 // Wheel rays that never hit their own chassis.
@@ -145,21 +146,21 @@ private:
 
 class StockCar {
 public:
-    StockCar(btDiscreteDynamicsWorld& world, const CarSpec& spec, const Vector3& position,
+    StockCar(btDiscreteDynamicsWorld& world, const CarShape& shape, const Vector3& position,
              const Quaternion& rotation)
-        : world_(world), com_(spec.centerOfMass), mass_(spec.mass) {
+        : world_(world), com_(shape.centerOfMass), mass_(shape.mass) {
         shape_ = std::make_unique<btCompoundShape>();
-        for (const CarSpec::Box& b : spec.boxes) {
+        for (const CarShape::Box& b : shape.boxes) {
             auto box = std::make_unique<btBoxShape>(Bt(glm::abs(b.size) * 0.5f));
             shape_->addChildShape(btTransform(Bt(b.rotation), Bt(b.center - com_)), box.get());
             boxes_.push_back(std::move(box));
         }
-        btRigidBody::btRigidBodyConstructionInfo info(spec.mass, nullptr, shape_.get(), Bt(spec.inertia));
+        btRigidBody::btRigidBodyConstructionInfo info(shape.mass, nullptr, shape_.get(), Bt(shape.inertia));
         body_ = std::make_unique<btRigidBody>(info);
         body_->setActivationState(DISABLE_DEACTIVATION);
         // Bullet's own continuous collision: one swept sphere inside the body.
         float thinnest = 1e9f;
-        for (const CarSpec::Box& b : spec.boxes)
+        for (const CarShape::Box& b : shape.boxes)
             thinnest = std::min({thinnest, b.size.x, b.size.y, b.size.z});
         body_->setCcdMotionThreshold(0.5f * thinnest);
         body_->setCcdSweptSphereRadius(0.4f * thinnest);
@@ -170,17 +171,17 @@ public:
         vehicle_ = std::make_unique<btRaycastVehicle>(tuning_, body_.get(), raycaster_.get());
         vehicle_->setCoordinateSystem(0, 1, 2);
         const float g = 9.81f;
-        for (const CarSpec::WheelSpec& w : spec.wheels) {
+        for (const CarShape::WheelShape& w : shape.wheels) {
             // Bullet's spring works per kilogram of the whole car, from a rest length; ours carries
             // the wheel's share of the weight with a preload and rests at the target position.
-            const float share = spec.mass / static_cast<float>(spec.wheels.size());
-            const float stiffness = w.spring / spec.mass;
+            const float share = shape.mass / static_cast<float>(shape.wheels.size());
+            const float stiffness = w.spring / shape.mass;
             const float sag = share * g / w.spring;
             const float rest = w.travel * (1.0f - w.target) + sag;
             btRaycastVehicle::btVehicleTuning tuning;
             tuning.m_suspensionStiffness = stiffness;
-            tuning.m_suspensionCompression = w.damper / spec.mass;
-            tuning.m_suspensionDamping = w.damper / spec.mass;
+            tuning.m_suspensionCompression = w.damper / shape.mass;
+            tuning.m_suspensionDamping = w.damper / shape.mass;
             tuning.m_maxSuspensionTravelCm = 100.0f * w.travel;
             tuning.m_frictionSlip = w.grip;
             tuning.m_maxSuspensionForce = 20.0f * share * g;
@@ -409,10 +410,10 @@ struct BareSides {
                 wheels.push_back(w.get());
                 tops.push_back(w->center);
             }
-            const CarSpec spec =
-                SpecOf(ours, car.body, {car.collider}, wheels, tops, {false, false, true, true});
+            const CarShape shape =
+                ShapeOf(ours, car.body, {car.collider}, wheels, tops, {false, false, true, true});
             theirs.cars.push_back(
-                std::make_unique<StockCar>(theirs.world, spec, start, Quaternion(1, 0, 0, 0)));
+                std::make_unique<StockCar>(theirs.world, shape, start, Quaternion(1, 0, 0, 0)));
             theirs.cars.back()->Launch(20.0f + static_cast<float>(i % 5));
         }
         for (int i = 0; i < 100; ++i) {
@@ -512,14 +513,14 @@ struct GameSides {
                                (wc.transform().TransformPoint(wc.center) - rb->position()));
                 driven.push_back(true);
             }
-            const CarSpec spec = SpecOf(world, rb->bodyId(), boxes, wheels, tops, driven);
+            const CarShape shape = ShapeOf(world, rb->bodyId(), boxes, wheels, tops, driven);
             Driver d;
             d.laneOffset = entry.laneOffset;
             d.cruiseKmh = entry.cruiseKmh;
             d.distance = d.startDistance = DistanceOf(entry.startPosition, 0.0f, race.route->Length);
             d.start = entry.startPosition;
             d.startRotation = entry.startRotation;
-            theirs.cars.push_back(std::make_unique<StockCar>(theirs.world, spec, d.start, d.startRotation));
+            theirs.cars.push_back(std::make_unique<StockCar>(theirs.world, shape, d.start, d.startRotation));
             drivers.push_back(d);
         }
         // Off the line and up to speed, as ours did.
