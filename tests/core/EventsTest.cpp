@@ -223,7 +223,7 @@ TEST_F(EventsTest, CarChannelsCarryTheCarByPointer) {
     std::shared_ptr<AsyncOperation> op;
     day.AddListener("d", [&](std::uint8_t v) { d = v; });
     progress.AddListener("f", [&](float v) { f = v; });
-    ready.AddListener("op", [&](std::shared_ptr<AsyncOperation> v) { op = v; });
+    ready.AddListener("op", [&](const std::shared_ptr<AsyncOperation>& v) { op = v; });
     day.Dispatch(6);
     progress.Dispatch(0.5f);
     auto loading = std::make_shared<AsyncOperation>();

@@ -65,7 +65,7 @@ int g_assets = 0;
 // Registers a clip or controller under a fresh path and returns that path.
 template <class T>
 std::string Asset(const json& doc) {
-    const std::string path = "tests/anim/" + std::to_string(++g_assets);
+    std::string path = "tests/anim/" + std::to_string(++g_assets);
     auto asset = std::make_unique<T>();
     asset->FromJson(doc);
     engine::Resources::Add<T>(path, std::move(asset));

@@ -114,6 +114,7 @@ TEST(AudioClipTest, WavRoundTripKeepsRateChannelsAndSamples) {
         for (int rate : {22050, 48000}) {
             for (WavFormat format : {WavFormat::Pcm16, WavFormat::Float32}) {
                 std::vector<float> samples;
+                samples.reserve(static_cast<std::size_t>(1000 * channels) + 4);
                 for (int i = 0; i < 1000 * channels; ++i) samples.push_back(std::sin(0.01f * i) * 0.9f);
                 samples.insert(samples.end(), {1.0f, -1.0f});
                 if (channels == 1) samples.insert(samples.end(), {0.0f, 0.25f});

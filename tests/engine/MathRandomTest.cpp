@@ -21,6 +21,7 @@ namespace {
 
 std::vector<float> Draw(RandomStream& stream, int count) {
     std::vector<float> values;
+    values.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) values.push_back(stream.Value());
     return values;
 }

@@ -100,7 +100,8 @@ TEST_F(RenderDialect, EveryProgramBuildsInTheBrowserDialectAndDrawsTheSamePictur
     ASSERT_FALSE(desktop.IsUniform());
 
     // A new context, so that every program is compiled again, now in the ES dialect.
-    RenderTest::TearDown();
+    // The base's teardown only: this fixture's own would put the desktop dialect back.
+    RenderTest::TearDown();  // NOLINT(bugprone-parent-virtual-call)
     ShaderDialect::Override(GlslDialect::Es300);
     SetUp();
     if (IsSkipped() || HasFatalFailure()) return;

@@ -243,6 +243,7 @@ TEST_F(ResourcesTest, LoadAllTakesTheClassAndItsDerivedOnesInPathOrder) {
     ASSERT_NE(added, nullptr);
     std::vector<Thing*> all = Resources::LoadAll<Thing>("things");
     std::vector<std::string> paths;
+    paths.reserve(all.size());
     for (Thing* t : all) paths.push_back(t->assetPath());
     EXPECT_EQ(paths,
               (std::vector<std::string>{"things/Added", "things/Alpha", "things/Beta", "things/beta/Gamma"}));

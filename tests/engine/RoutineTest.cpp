@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 
 #include <string>
@@ -21,11 +23,11 @@ public:
     Routine Scaled() {
         log.push_back("scaled.begin");
         co_await WaitForSeconds(1.0f);
-        log.push_back("scaled.end@" + std::to_string(static_cast<int>(Time::unscaledTime() * 10 + 0.5f)));
+        log.push_back("scaled.end@" + std::to_string(std::lround(Time::unscaledTime() * 10)));
     }
     Routine Real() {
         co_await WaitForSecondsRealtime(1.0f);
-        log.push_back("real.end@" + std::to_string(static_cast<int>(Time::unscaledTime() * 10 + 0.5f)));
+        log.push_back("real.end@" + std::to_string(std::lround(Time::unscaledTime() * 10)));
     }
     Routine Child() {
         log.push_back("child.begin");

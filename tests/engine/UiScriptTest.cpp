@@ -40,6 +40,7 @@ GameObject& Child(GameObject& parent, const char* name) {
 
 std::vector<std::string> Paths(const std::vector<GameObject*>& objects) {
     std::vector<std::string> out;
+    out.reserve(objects.size());
     for (const GameObject* o : objects) out.push_back(ObjectPath::Of(*o));
     return out;
 }

@@ -24,6 +24,7 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance 
 
 std::vector<int> Chunk(const ChunkedDistance& table, int index) {
     std::vector<int> items;
+    items.reserve(static_cast<std::size_t>(table.GetCount(index) > 0 ? table.GetCount(index) : 0));
     for (int i = 0; i < table.GetCount(index); ++i) items.push_back(table.GetBlock(index, i));
     return items;
 }

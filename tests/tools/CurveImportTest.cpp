@@ -23,7 +23,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::filesystem::path Write(const char* name, std::string_view text) {
-        const std::filesystem::path path = dir_ / name;
+        std::filesystem::path path = dir_ / name;
         EXPECT_TRUE(CurveImport::WriteTextFile(path, text));
         return path;
     }

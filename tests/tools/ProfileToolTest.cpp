@@ -22,7 +22,7 @@ struct Result {
     std::string out, err;
 };
 
-Result Tool(std::vector<std::string> args) {
+Result Tool(const std::vector<std::string>& args) {
     std::ostringstream out, err;
     int code = kestova_profile::Run(args, out, err);
     return {code, out.str(), err.str()};

@@ -59,7 +59,7 @@ bool Boolean(const nlohmann::json& value, std::string_view what) {
 
 std::string Name(const nlohmann::json& value, std::string_view what) {
     if (!value.is_string()) throw DescriptionError(fmt::format("{} is not a string", what));
-    const std::string name = value.get<std::string>();
+    std::string name = value.get<std::string>();
     // Names become file names of exports and assets.
     bool ok = !name.empty();
     for (char c : name) ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-');

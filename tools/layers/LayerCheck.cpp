@@ -97,7 +97,7 @@ std::string Resolve(const fs::path& root, const fs::path& includer, const std::s
     for (const fs::path& candidate : candidates) {
         if (!fs::is_regular_file(candidate, ec)) continue;
         const fs::path relative = candidate.lexically_normal().lexically_relative(root);
-        const std::string text = relative.generic_string();
+        std::string text = relative.generic_string();
         if (text.empty() || text.rfind("..", 0) == 0) return {};
         return text;
     }

@@ -612,6 +612,7 @@ TEST_F(PhysicsWorldTest, KinematicBodyMovesOnRequestAndPushesDynamicOnes) {
 TEST_F(PhysicsWorldTest, AStackOfBoxesStandsStill) {
     StaticBox(Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
     std::vector<BodyId> boxes;
+    boxes.reserve(6);
     for (int i = 0; i < 6; ++i)
         boxes.push_back(DynamicBox(Vector3(0, 0.5f + i * 1.0f, 0), Vector3(1), 10.0f));
     RunFor(world, 10.0f);
