@@ -52,6 +52,16 @@ void PhysicsWorld::Impl::FillHit(RaycastHit& hit, const btCollisionObject* o, in
 }
 
 struct PhysicsWorld::Impl::RayCallback : public btCollisionWorld::RayResultCallback {
+    // From `origin` along `direction` for `maxDistance` (capped at kMaxQueryDistance); false when
+    // that makes no ray (no direction, no distance).
+    bool Aim(const Vector3& origin, const Vector3& direction, float maxDistance) {
+        const float len = glm::length(direction);
+        if (len < 1e-9f || !(maxDistance > 0.0f)) return false;
+        length = std::min(maxDistance, kMaxQueryDistance);
+        from = ToBt(origin);
+        to = ToBt(origin + direction / len * length);
+        return true;
+    }
     QueryFilter filter;
     btVector3 from, to;
     bool all = false;
@@ -238,14 +248,9 @@ std::vector<RaycastHit> PhysicsWorld::Impl::NearestPerCollider(std::vector<Rayca
 bool PhysicsWorld::Impl::Ray(const Vector3& origin, const Vector3& direction, float maxDistance,
                              const QueryFilter& filter, bool all, RaycastHit* closest,
                              std::vector<RaycastHit>* hits) const {
-    const float len = glm::length(direction);
-    if (len < 1e-9f || !(maxDistance > 0.0f)) return false;
-    const float dist = std::min(maxDistance, kMaxQueryDistance);
     RayCallback cb;
     cb.filter = filter;
-    cb.from = ToBt(origin);
-    cb.to = ToBt(origin + direction / len * dist);
-    cb.length = dist;
+    if (!cb.Aim(origin, direction, maxDistance)) return false;
     cb.all = all;
     world.rayTest(cb.from, cb.to, cb);
     if (all) {
@@ -356,14 +361,9 @@ void PhysicsWorld::Impl::GatherWheelCandidates(BodyRec& b, const Vector3& positi
 bool PhysicsWorld::Impl::WheelRay(const BodyRec& b, WheelCollider& wheel, const Vector3& origin,
                                   const Vector3& direction, float maxDistance, const QueryFilter& filter,
                                   RaycastHit* closest) {
-    const float len = glm::length(direction);
-    if (len < 1e-9f || !(maxDistance > 0.0f)) return false;
-    const float dist = std::min(maxDistance, kMaxQueryDistance);
     RayCallback cb;
     cb.filter = filter;
-    cb.from = ToBt(origin);
-    cb.to = ToBt(origin + direction / len * dist);
-    cb.length = dist;
+    if (!cb.Aim(origin, direction, maxDistance)) return false;
     // What the world's ray test does with each object its ray crosses, over the objects near all
     // the wheels' rays: a superset of those, so the same closest hit.
     const btTransform from(btQuaternion::getIdentity(), cb.from), to(btQuaternion::getIdentity(), cb.to);
