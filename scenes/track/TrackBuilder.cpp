@@ -28,6 +28,7 @@
 #include "scenes/track/Scenery.h"
 #include "scenes/track/Terrain.h"
 #include "scenes/track/ThemeStyle.h"
+#include "scenes/track/TrafficBuilder.h"
 
 namespace kestova::scenes {
 
@@ -431,6 +432,7 @@ K::Track* TrackBuilder::Build(const TrackDefinition& definition, const std::file
     }
     if (options.visuals) BuildVisuals(definition, *track);
     const engine::GameObject* car = options.race ? BuildRace(*track) : nullptr;
+    if (options.race) TrafficBuilder::Build(definition, *track);
     // A car of the spawner's brings its own camera; the placeholder needs one behind the start.
     if (options.visuals && car == nullptr) RoadCamera(*track, kStartDistance, 7.0f, 0.0f);
     if (options.cameraAt) RoadCamera(*track, *options.cameraAt, 0.0f, 100.0f);
