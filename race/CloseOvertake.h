@@ -14,7 +14,7 @@
 #include "engine/core/Ref.h"
 
 class CarController;
-class CarCollision;
+struct CarCollision;
 class CarStatisticsDriftRegime;
 namespace engine {
 class Collider;
