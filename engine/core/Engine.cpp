@@ -515,6 +515,14 @@ void Engine::Step() {
 }
 
 void Engine::Step(float unscaledDelta) {
+    if (overlay_ != nullptr) {
+        SuspendedFrame(unscaledDelta);
+        return;
+    }
+    if (resumeAfterOverlay_) {
+        resumeAfterOverlay_ = false;
+        NotifyApplicationPause(false);
+    }
     inFrame_ = true;
     ++clock.frameCount;
     // Time spent suspended is already on the unscaled and real clocks; this delta carries it.
@@ -579,27 +587,65 @@ void Engine::StepSeconds(float seconds) {
     while (clock.runTime < end && !quitRequested_) Step();
 }
 
+void Engine::NotifyApplicationPause(bool paused) {
+    // Its own list: a component's Update may pause while a pass walks pass_.
+    SortComponents();
+    const std::vector<Component*> live(components_.begin(), components_.end());
+    for (Component* c : live)
+        if (!c->dead_ && c->started_ && !c->markedForDestroy_ && c->enabled_ &&
+            c->gameObject_->activeInHierarchy_)
+            c->OnApplicationPause(paused);
+    for (auto& s : systems_) s->ApplicationPause(paused);
+}
+
 bool Engine::Suspend(double seconds) {
     if (!(seconds > 0.0 && seconds <= kMaxSuspendSeconds)) return false;
-    auto notify = [this](bool paused) {
-        // Its own list: a component's Update may suspend while a pass walks pass_.
-        SortComponents();
-        const std::vector<Component*> live(components_.begin(), components_.end());
-        for (Component* c : live)
-            if (!c->dead_ && c->started_ && !c->markedForDestroy_ && c->enabled_ &&
-                c->gameObject_->activeInHierarchy_)
-                c->OnApplicationPause(paused);
-        for (auto& s : systems_) s->ApplicationPause(paused);
-    };
-    notify(true);
+    NotifyApplicationPause(true);
     WallClock::AddSuspended(seconds);
     clock.unscaledTime += seconds;
     clock.realtime += seconds;
     suspendedSeconds_ += seconds;
     // A window's next frame measures from the resume, not across the time away.
     lastRealClock_ = -1.0;
-    notify(false);
+    NotifyApplicationPause(false);
     return true;
+}
+
+bool Engine::ShowOverlay(ScreenOverlay& overlay) {
+    if (overlay_ != nullptr) return false;
+    overlay_ = &overlay;
+    // Shown again before the resume of the last one: the application never came back.
+    if (resumeAfterOverlay_)
+        resumeAfterOverlay_ = false;
+    else
+        NotifyApplicationPause(true);
+    return true;
+}
+
+void Engine::HideOverlay(const ScreenOverlay& overlay) {
+    if (overlay_ != &overlay) return;
+    overlay_ = nullptr;
+    resumeAfterOverlay_ = true;
+}
+
+void Engine::SuspendedFrame(float runDelta) {
+    inFrame_ = true;
+    ++clock.frameCount;
+    clock.runTime += runDelta;
+    clock.runDeltaTime = runDelta;
+    clock.deltaTime = 0.0f;
+    clock.unscaledDeltaTime = 0.0f;
+    for (auto& s : systems_) s->PollInput();
+    for (auto& s : systems_) s->BeforeFixedSteps();
+    if (overlay_ != nullptr) overlay_->OverlayFrame(runDelta);
+    // The same pose as the last frame's: the time since the last step has not moved.
+    const float sinceStep =
+        clock.fixedDeltaTime > 0.0f ? (clock.time - clock.fixedTime) / clock.fixedDeltaTime : 1.0f;
+    for (auto& s : systems_) s->AfterFixedSteps(std::clamp(sinceStep, 0.0f, 1.0f));
+    for (auto& s : systems_) s->DrawUI();
+    for (auto& s : systems_) s->Render();
+    for (auto& s : systems_) s->EndFrame();
+    inFrame_ = false;
 }
 
 // ---------------------------------------------------------------- destroy
