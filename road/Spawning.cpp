@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "car/WorldLoading.h"
 #include "car/handling/CarController.h"
 #include "car/handling/RouteProgress.h"
 #include "car/input/UserControl.h"
@@ -26,6 +27,7 @@ void Spawning::CheckDependencies() {
 
 void Spawning::Awake() {
     BaseBehaviour::Awake();
+    maxTrafficCars = WorldLoading::Current().MaxTrafficCars;
     SetExecutionOrder(kExecutionOrder);
     Slots();
 }

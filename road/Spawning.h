@@ -51,7 +51,7 @@ public:
     float despawnDistanceBehind = 120.0f;
     engine::Ref<TrafficRandomizer> randomizer;
     float despawnTimeout = 5.0f;
-    int maxTrafficCars = 10;
+    int maxTrafficCars = 10;  // replaced by the race's WorldLoading.MaxTrafficCars when it wakes
 
     // Scratch of the spawn under way.
     float distance = 0.0f;

@@ -4,6 +4,7 @@
 #include "car/visual/CarBodyMeshBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/ColorUtil.h"
+#include "engine/math/Random.h"
 #include "engine/render/Renderer.h"
 #include "road/HandbrakeDriver.h"
 #include "road/TrackTraffic.h"
@@ -18,6 +19,12 @@ void TrafficRandomizer::CheckDependencies() {
     IsAssigned(traffic, "traffic");
     IsAssigned(density, "density");
     IsAssigned(pool, "pool");
+}
+
+void TrafficRandomizer::Awake() {
+    BaseBehaviour::Awake();
+    engine::RandomStream shared = engine::Random::Stream();
+    Seed(shared.NextUInt());
 }
 
 void TrafficRandomizer::Start() {

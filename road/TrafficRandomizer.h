@@ -33,8 +33,10 @@ public:
     std::string primaryColorId = kPrimaryColor;
     engine::RandomStream random;
 
-    // Restarts the stream (the race controller calls it with the race's seed).
+    // Restarts the stream. When the randomizer wakes it is seeded from the game's shared stream
+    // as it stands then (itself seeded from the run's seed), without drawing from it.
     void Seed(std::uint32_t seed) { random = engine::RandomStream(seed); }
+    void Awake() override;
     // Fills the pool once: a group per definition, cars by the definitions' shares.
     void FillPool();
     bool PoolFilled() const { return filled_; }

@@ -18,10 +18,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "race/BonusCoins.h"
+#include "race/CarStatistics.h"
 #include "race/EngineSmokes.h"
 #include "race/IDailyTasks.h"
 #include "race/IRaceVisuals.h"
 #include "race/RaceAnalytics.h"
+#include "road/Spawning.h"
 #include "saves/PlayerProfile.h"
 
 namespace Orrindale::Kestova::Controller {
@@ -71,6 +74,7 @@ void GameController::Awake() {
     if (!OnRaceStart) OnRaceStart = std::make_shared<Events::VoidGameEvent>();
     if (!OnRevive) OnRevive = std::make_shared<Events::VoidGameEvent>();
     if (!reviveConfig) reviveConfig.Load(::Revive::kAssetPath);
+    if (!bonusConfig) bonusConfig.Load(::BonusCoins::kAssetPath);
     // A scene opened directly keeps the car its stand-in race placed, and that car's upgrades.
     if (const RaceLink* before = RaceLink::Current()) directCarId_ = before->RaceCarId();
     mode = WorldLoading::Current().TrackMode;
@@ -150,12 +154,18 @@ void GameController::Start() {
         visuals->InstallPending(*preset);
         visuals->Apply(*preset, car->gameObject());
     }
+    if (!spawner) spawner = engine::FindService<Spawning>();
+    if (spawner) spawner->Init(*car);
     if (auto* smokes = car->gameObject().GetComponentInChildren<EngineSmokes>(true)) {
         smokes->Link(OnHealthChange);
         smokes->gameObject().SetActive(true);
         smokes->SetEnabled(true);
     }
     return car;
+}
+
+std::unique_ptr<CarStatisticsDriftRegime> GameController::CreateStatistics(::CarController& car) {
+    return std::make_unique<AI::CarStatistics>(car, Race(), bonusConfig.get());
 }
 
 void GameController::RaceStarted() {
@@ -252,6 +262,7 @@ void GameController::StopCar(::CarController& car) {
 }
 
 void GameController::StopAllCars() {
+    if (spawner) spawner->StopTraffic();
     if (m_PlayerCar) StopCar(*m_PlayerCar);
 }
 
@@ -290,6 +301,7 @@ void GameController::RevivePlayer() {
         m_PlayerCar->ResetPosition();
         m_PlayerCar->ResetDurability();
     }
+    if (spawner) spawner->ResetTraffic();
     if (healthbar) healthbar->SetHealth(1.0f);
     OnHealthChange->Invoke(1.0f);
     if (auto* camera = ::CameraController::Instance()) camera->ResetPosition();
@@ -305,6 +317,7 @@ void GameController::ResumeRace() {
     engine::AudioListener::SetPause(false);
     Revive.IsPending = false;
     if (m_PlayerCar) m_PlayerCar->EnableUserControls();
+    if (spawner) spawner->StartTraffic();
 }
 
 std::optional<CarMotion> GameController::Link::PlayerCarMotion() const {

@@ -25,12 +25,20 @@
 #include "race/hud/HealthBar.h"
 
 class IDailyTasks;
+class BonusCoins;
+namespace Orrindale::Kestova {
+class Spawning;
+}
 
 namespace Orrindale::Kestova::Controller {
 
 class GameController : public ::DriftController {
 public:
+    // The scene's traffic (the track builder provides it); the race hands it the player's car,
+    // stops it at the end and at a revive offer, clears it on a revive and restarts it after.
+    engine::Ref<::Orrindale::Kestova::Spawning> spawner;
     engine::AssetReference<::Revive> reviveConfig;
+    engine::AssetReference<::BonusCoins> bonusConfig;
     engine::Ref<DamageSystem> damage;
     engine::Ref<HealthBar> healthbar;
     std::shared_ptr<Events::VoidGameEvent> OnRaceStart;
@@ -85,6 +93,7 @@ protected:
     void Update() override;
     void OnDestroy() override;
     ::CarController* InitPlayerCar(engine::GameObject& origin) override;
+    std::unique_ptr<CarStatisticsDriftRegime> CreateStatistics(::CarController& car) override;
     void RaceStarted() override;
 
 private:

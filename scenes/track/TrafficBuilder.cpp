@@ -17,6 +17,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "race/CloseOvertake.h"
 #include "race/CloseOvertakes.h"
+#include "race/DriftController.h"
 #include "road/OutOfBounds.h"
 #include "road/Spawning.h"
 #include "road/Track.h"
@@ -136,6 +137,9 @@ K::Spawning* TrafficBuilder::Build(const TrackDefinition& definition, K::Track& 
     spawner.despawnTimeout = setup.despawnTimeout;
     for (K::OutOfBounds* volume : engine::Engine::Current().FindObjectsOfType<K::OutOfBounds>())
         spawner.bounds.emplace_back(volume);
+    // The race finds its traffic here; the close zones find the player's statistics in the race.
+    engine::Engine::Current().Services().Provide<K::Spawning>(spawner, &spawner);
+    K::CloseOvertake::SetStatisticsSource([] { return DriftController::PlayerStatistics(); });
     return &spawner;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "RoadFixture.h"
+#include "car/WorldLoading.h"
 #include "car/builder/CarBuilder.h"
 #include "car/builder/PlainCarLook.h"
 #include "car/definition/CarPreset.h"
@@ -193,7 +194,7 @@ protected:
     }
 
     void StartRace(int maxCars) {
-        spawner->maxTrafficCars = maxCars;
+        WorldLoading::Current().MaxTrafficCars = maxCars;
         randomizer->FillPool();
         spawner->Init(*playerCar);
     }

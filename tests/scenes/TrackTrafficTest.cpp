@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 
+#include "car/WorldLoading.h"
 #include "car/builder/CarBuilder.h"
 #include "car/builder/PlainCarLook.h"
 #include "car/handling/CarController.h"
@@ -130,7 +131,7 @@ TEST_P(TrackTraffic, TrafficSpawnsAheadAndDrivesItsLanesOnItsWheels) {
     ASSERT_NE(player, nullptr);
     auto& stand = player->AddComponent<::CarController>();
     stand.SetEnabled(false);  // a player that stands at the start
-    spawner->maxTrafficCars = 5;
+    WorldLoading::Current().MaxTrafficCars = static_cast<int>(MaxTrafficCars::High);
     randomizer->Seed(3);
     spawner->Init(stand);
     engine->StepSeconds(4.0f);
