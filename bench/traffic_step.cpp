@@ -34,6 +34,8 @@ namespace {
 
 namespace K = Orrindale::Kestova;
 
+constexpr int kRook = 5;  // the heavy rear-driven car of the acceptance race
+
 std::string Track() {
     const char* named = std::getenv("KESTOVA_BENCH_TRACK");
     return named != nullptr && *named != '\0' ? named : "crag_pass";
@@ -45,9 +47,11 @@ struct TrafficRace {
     K::Spawning* spawner = nullptr;
 
     explicit TrafficRace(bool traffic) {
+        engine::Resources::SetRoot(KESTOVA_BENCH_ASSETS_DIR);
         e = std::make_unique<engine::Engine>(engine::EngineConfig{.headless = true});
         kestova::scenes::DirectStart::Current() = kestova::scenes::DirectStart{};
         kestova::scenes::DirectStart::Current().autopilot = true;
+        kestova::scenes::DirectStart::Current().carId = kRook;
         e->AddSystem<engine::InputSystem>();
         e->AddSystem<engine::RenderSystem>();
         e->AddSystem<engine::AudioSystem>(false);

@@ -116,14 +116,18 @@ void Spawning::ComputeBorders(float progress) {
     BorderAt(progress - despawnDistanceBehind, despawnBehind);
 }
 
-bool Spawning::InBounds(const engine::Vector3& world) const {
-    for (const auto& volume : bounds)
-        if (volume && volume->Contains(world)) return true;
+bool Spawning::InBounds(const engine::Vector3& world) {
+    if (boundsBoxes_.size() != bounds.size()) {
+        boundsBoxes_.clear();
+        for (const auto& volume : bounds)
+            boundsBoxes_.push_back(volume && volume->trigger ? volume->trigger->bounds() : engine::Bounds());
+    }
+    for (std::size_t i = 0; i < bounds.size(); ++i)
+        if (boundsBoxes_[i].Contains(world) && bounds[i] && bounds[i]->Contains(world)) return true;
     return false;
 }
 
-TrafficDistance Spawning::GetPlayerDistance(const TrackPosition& position,
-                                            const engine::Vector3& world) const {
+TrafficDistance Spawning::GetPlayerDistance(const TrackPosition& position, const engine::Vector3& world) {
     const int b = position.block;
     const int DB = despawnBehind.block, VB = inViewBehind.block, VA = inViewAhead.block,
               DA = despawnAhead.block;

@@ -13,6 +13,7 @@
 
 #include "core/BaseBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Types.h"
 #include "road/TrackPosition.h"
 #include "road/TrafficDistance.h"
@@ -87,7 +88,7 @@ public:
     int Alive() const;
     // The class of a car at track position `position`, world point `world`, against the borders
     // last computed.
-    TrafficDistance GetPlayerDistance(const TrackPosition& position, const engine::Vector3& world) const;
+    TrafficDistance GetPlayerDistance(const TrackPosition& position, const engine::Vector3& world);
     // Moves the four borders to the player's progress distance `progress`.
     void ComputeBorders(float progress);
     float PlayerProgress() const;
@@ -108,9 +109,12 @@ public:
 private:
     void Slots();
     void BorderAt(float d, TrackPosition& border);
-    bool InBounds(const engine::Vector3& world) const;
+    bool InBounds(const engine::Vector3& world);
     void DestroySlot(std::size_t slot);
     void ReturnCar(engine::GameObject& car);
+    // The volumes' world boxes, taken once: a track has many fall zones and none of them moves,
+    // so a car is tested against a volume only when it lies inside that volume's box.
+    std::vector<engine::Bounds> boundsBoxes_;
 };
 
 }  // namespace Orrindale::Kestova
