@@ -263,7 +263,8 @@ int main(int argc, char** argv) {
         const double cpuSeconds = engine::FrameTimeLog::ProcessCpuSeconds() - cpuAtStart;
         // A script line that ended the run (a press with no single object, a wait that ran out, a
         // failed write) makes it a failure once the run has closed as a quit would.
-        int exitCode = 0;
+        // A quit asked for by the game (a start-up error) carries its own code.
+        int exitCode = engine.exitCode();
         std::string scriptFailure = input.scriptFailure();
         if (!options->uiTree.empty() && !engine::UITree::Write(options->uiTree, error)) {
             std::fprintf(stderr, "kestova: cannot write UI tree '%s': %s\n", options->uiTree.c_str(),
