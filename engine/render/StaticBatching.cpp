@@ -118,7 +118,8 @@ void StaticBatching::Combine() {
         Piece piece{r, r->renderMesh(), toBatch * r->transform().localToWorldMatrix()};
         auto look = std::find_if(looks.begin(), looks.end(), [r](const Look& l) { return l.Matches(*r); });
         if (look == looks.end()) {
-            looks.push_back({r->sharedMaterials(), r->castShadows, r->receiveShadows, r->gameObject().layer(), {}});
+            looks.push_back(
+                {r->sharedMaterials(), r->castShadows, r->receiveShadows, r->gameObject().layer(), {}});
             look = looks.end() - 1;
         }
         look->pieces.push_back(piece);

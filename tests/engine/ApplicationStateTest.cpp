@@ -75,11 +75,9 @@ TEST(ApplicationStateTest, AQuitKeepsTheFirstErrorCode) {
         int exitCode;
     };
     const std::vector<Case> cases = {
-        {{}, 0},
-        {{0}, 0},
-        {{1}, 1},
-        {{0, 1}, 1},   // a normal quit turned into an error quit by what follows in the frame
-        {{1, 0}, 1},   // a closed window after a start-up error stays an error
+        {{}, 0},     {{0}, 0},
+        {{1}, 1},    {{0, 1}, 1},  // a normal quit turned into an error quit by what follows in the frame
+        {{1, 0}, 1},               // a closed window after a start-up error stays an error
         {{1, 3}, 1},
     };
     for (const Case& c : cases) {

@@ -36,7 +36,8 @@ protected:
     BenchmarkTest() : store(dir.Path()) {
         engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
         GameOptions::SetStore(&store);
-        GameOptions::OnQualityChanged().AddListener("tried", [this] { tried.push_back(GameOptions::CurrentQuality()); });
+        GameOptions::OnQualityChanged().AddListener(
+            "tried", [this] { tried.push_back(GameOptions::CurrentQuality()); });
         engine::QualitySettings::SetQualityLevel(3);
         engine.RegisterScene("Bench", [this](engine::Scene&) { ++benchSceneBuilds; });
     }
@@ -79,7 +80,10 @@ TEST_F(BenchmarkTest, MeasuresFromTheTopDownAndKeepsTheFirstLevelFastEnough) {
     };
     const std::vector<Case> cases = {
         {"the top level is fast enough", [](int) { return 0.010f; }, {5}, 5},
-        {"level 3 is the first to reach the target", [](int l) { return l > 3 ? 0.030f : 0.015f; }, {5, 4, 3}, 3},
+        {"level 3 is the first to reach the target",
+         [](int l) { return l > 3 ? 0.030f : 0.015f; },
+         {5, 4, 3},
+         3},
         {"just at the target passes", [](int l) { return l > 1 ? 0.021f : 0.020f; }, {5, 4, 3, 2, 1}, 1},
         {"too slow everywhere ends at 0", [](int) { return 0.050f; }, {5, 4, 3, 2, 1, 0}, 0},
     };
@@ -96,7 +100,8 @@ TEST_F(BenchmarkTest, MeasuresFromTheTopDownAndKeepsTheFirstLevelFastEnough) {
         EXPECT_EQ(tried, c.tried);
         EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), c.quality);
         EXPECT_EQ(store.GetInt("Quality", -1), c.quality);
-        EXPECT_EQ(analytics.events, (std::vector<std::string>{"Benchmark Quality=" + std::to_string(c.quality)}));
+        EXPECT_EQ(analytics.events,
+                  (std::vector<std::string>{"Benchmark Quality=" + std::to_string(c.quality)}));
         EXPECT_FLOAT_EQ(b.Progress, 1.0f);
         engine::GameObject::Destroy(b.gameObject());
         engine.Step(0.01f);

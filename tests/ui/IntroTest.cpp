@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "car/input/GameOptions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "car/input/GameOptions.h"
 #include "engine/storage/SettingsStore.h"
 #include "saves/LoadProfilePart.h"
 #include "saves/PlayerProfile.h"
@@ -102,9 +102,9 @@ protected:
 
     engine::LogCapture capture;
     testing_support::TempDir dir;
+    Events events;  // assets: they outlive the scene's objects
     engine::Engine engine;
     engine::SettingsStore store;
-    Events events;
     std::vector<std::string> log;
     int menuBuilds = 0;
 };
@@ -117,11 +117,13 @@ TEST_F(IntroTest, StepsRunOneAfterAnotherInListOrderAndAbsentOnesAreSkipped) {
     FramesPart& gone = Part("gone", 1);
     FramesPart& b = Part("b", 0);
     FramesPart& c = Part("c", 2);
-    Intro& intro = MakeIntro({engine::Ref<IntroPart>(&a), engine::Ref<IntroPart>(), engine::Ref<IntroPart>(&gone),
-                              engine::Ref<IntroPart>(&b), engine::Ref<IntroPart>(&c)});
+    Intro& intro =
+        MakeIntro({engine::Ref<IntroPart>(&a), engine::Ref<IntroPart>(), engine::Ref<IntroPart>(&gone),
+                   engine::Ref<IntroPart>(&b), engine::Ref<IntroPart>(&c)});
     engine::GameObject::Destroy(gone.gameObject());  // a step the scene lost before it started
     engine.StepFrames(10);
-    EXPECT_EQ(log, (std::vector<std::string>{"a begins", "a ends", "b begins", "b ends", "c begins", "c ends"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a begins", "a ends", "b begins", "b ends", "c begins", "c ends"}));
     EXPECT_TRUE(intro.StepsDone());
     ASSERT_EQ(intro.Steps().size(), 3u);
     EXPECT_EQ(intro.Steps()[0].step, "FramesPart");
@@ -147,21 +149,22 @@ TEST_F(IntroTest, TheBarFillsNoFasterThanOneUnitASecondThenTheMenuActivates) {
     Intro& intro = MakeIntro({engine::Ref<IntroPart>(&benchmarkPart), engine::Ref<IntroPart>(&ScenePart())});
 
     // With every step done within a few frames, the bar's own pace decides: a second of frames.
-    double seconds = 0.0;
+    // The frame that fills it lets the menu activate, and the start-up scene goes with it.
+    const engine::Ref<Intro> alive(&intro);
     int frames = 0;
     float last = 0.0f;
-    while (!intro.IsSwitchingScenes && frames < 1000) {
+    while (alive && frames < 1000) {
+        EXPECT_EQ(menuBuilds, 0) << "activated before the bar was full, frame " << frames;
         engine.Step(0.1f);
-        seconds += 0.1;
         ++frames;
-        EXPECT_LE(intro.Bar() - last, 0.1f + 1e-5f);
-        last = intro.Bar();
+        if (!alive) break;  // the frame the bar filled switched scenes
+        EXPECT_LE(alive->Bar() - last, 0.1f + 1e-5f);
+        EXPECT_LT(alive->Bar(), 1.0f);
+        last = alive->Bar();
     }
-    EXPECT_TRUE(intro.StepsDone());
-    EXPECT_EQ(frames, 10);
-    EXPECT_EQ(menuBuilds, 0);  // activation was held back until now
-    engine.Step(0.1f);
-    engine.Step(0.1f);
+    // Ten frames of 0.1 s at the least, plus the two the steps took to report.
+    EXPECT_GE(frames, 10);
+    EXPECT_LE(frames, 13);
     EXPECT_EQ(menuBuilds, 1);
     EXPECT_EQ(engine.activeScene()->name(), "MainMenu");
     EXPECT_FALSE(engine.quitRequested());
@@ -199,7 +202,8 @@ TEST_F(IntroTest, BothQuitPathsLogTheirErrorAndExitWithOne) {
 
 TEST_F(IntroTest, TheOrderCheckWantsTheRemoteConfigurationBeforeTheProfile) {
     auto& remote = engine::GameObject::Create("Remote").AddComponent<RemoteConfigPart>();
-    auto& profile = engine::GameObject::Create("Profile").AddComponent<Orrindale::Kestova::Saves::LoadProfilePart>();
+    auto& profile =
+        engine::GameObject::Create("Profile").AddComponent<Orrindale::Kestova::Saves::LoadProfilePart>();
     auto& other = Part("other", 0);
     const engine::Ref<IntroPart> r(&remote), p(&profile), o(&other), none;
     struct Case {

@@ -17,7 +17,8 @@ void StoreFlag(const char* key) {
     engine::SettingsStore& store = GameOptions::Store();
     store.SetInt(key, 1);
     // On the disk before anything is measured: a crash from here on must be seen at the next start.
-    if (!store.Save()) engine::Log::Warning(std::string("The benchmark flag ") + key + " could not be saved.");
+    if (!store.Save())
+        engine::Log::Warning(std::string("The benchmark flag ") + key + " could not be saved.");
 }
 
 }  // namespace
@@ -59,7 +60,9 @@ void Benchmark::Start() {
     TargetMs = TargetFPS > 0.0f ? 1.0f / TargetFPS : 0.0f;
     engine::Engine& engine = engine::Engine::Current();
     if (Scene.empty() || !engine.HasScene(Scene)) {
-        if (!Scene.empty()) engine::Log::Warning("The benchmark scene " + Scene + " is not in the build; measuring without it.");
+        if (!Scene.empty())
+            engine::Log::Warning("The benchmark scene " + Scene +
+                                 " is not in the build; measuring without it.");
         StartBenchmarkDelay();
         return;
     }

@@ -36,7 +36,7 @@ public:
     static bool AlreadyDone();
 
     platform::IAnalytics* Analytics = nullptr;  // the process's analytics when not set
-    std::string Scene;                         // the benchmark scene; none measures what is shown
+    std::string Scene;                          // the benchmark scene; none measures what is shown
     float DelayBeforeBenchmark = 0.5f;
     float DelayBeforePreset = 0.25f;
     float SecondsPerPreset = 1.0f;

@@ -51,6 +51,7 @@ void Intro::OnDisable() {
 
 void Intro::Start() {
     // The oldest installs kept their profile in the settings store: converted once, first of all.
+    firstStart_ = SavesLayer::LegacyProfileMigration::NeverRan(SavesLayer::PlayerProfile::Settings());
     SavesLayer::LegacyProfileMigration::Run(SavesLayer::PlayerProfile::Settings(), Tires);
     if (ResetDailyGoalTargets) ResetDailyGoalTargets();
     StartRoutine(RunParts());
@@ -75,7 +76,8 @@ void Intro::BeginStep(const IntroPart& part) {
 
 void Intro::EndStep() {
     StepRecord& record = steps_.back();
-    record.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart_).count();
+    record.ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart_).count();
     record.frames = engine::Time::frameCount() - stepStartFrame_;
 }
 

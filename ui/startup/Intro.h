@@ -65,6 +65,8 @@ public:
     std::function<void()> ResetDailyGoalTargets;
 
     float Bar() const { return bar_; }
+    // The game had never run on this device before this start.
+    bool FirstStart() const { return firstStart_; }
     // Every step has finished.
     bool StepsDone() const { return stepsDone_; }
     const std::vector<StepRecord>& Steps() const { return steps_; }
@@ -79,6 +81,7 @@ private:
 
     float bar_ = 0.0f;
     bool stepsDone_ = false;
+    bool firstStart_ = false;
     std::vector<StepRecord> steps_;
     std::chrono::steady_clock::time_point stepStart_;
     std::int64_t stepStartFrame_ = 0;
