@@ -33,6 +33,8 @@ public:
     static constexpr std::uint8_t kTireCapacity = 5;
     // The run's log in the data directory (the previous run's is kept beside it with ".1").
     static constexpr const char* kLogFile = "kestova.log";
+    // The demo's seed unless --seed says otherwise, so the demo plays the same every time.
+    static constexpr unsigned kDemoSeed = 1;
     // Frames the exit waits for the cloud to answer the last save.
     static constexpr int kShutdownFrames = 600;
 
@@ -48,8 +50,9 @@ public:
     bool Configure(const Options& options, std::string& error);
 
     // Creates the data directory and plugs everything in, then runs the profile-loading step in the
-    // start-up scene until a profile is current (or the window is closed). From its return on,
-    // play time counts. False with `error` when the data directory cannot be used.
+    // start-up scene until a profile is current (or the window is closed). A race without
+    // --with-profile makes a fresh profile current in memory instead, which is never saved. From its return
+    // on, play time counts. False with `error` when the data directory cannot be used.
     bool StartUp(engine::Engine& engine, std::string& error);
 
     // Saves the current profile and waits (a bounded number of frames of the service queue) until
@@ -64,6 +67,7 @@ private:
     std::filesystem::path dataDirectory_;
     platform::PlayServicesSettings playServicesSettings_;
     unsigned seed_ = 0;
+    bool profileInMemory_ = false;  // a race without --with-profile
     std::unique_ptr<platform::JsonLinesCrashReporter> crashReporter_;
     std::unique_ptr<platform::RecordingAnalytics> analytics_;
     std::unique_ptr<platform::LocalPlayServices> playServices_;

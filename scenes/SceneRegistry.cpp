@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "race/PlayerCarMaker.h"
 #include "road/Track.h"
 #include "scenes/PlayerCar.h"
 #include "scenes/ProvingGround.h"
@@ -27,6 +28,13 @@ void RegisterAll(engine::Engine& engine) {
         }
     };
     engine.Services().Provide<PlayerCarSpawner>(std::make_shared<ChosenCar>());
+    // The race controller's car: the one the menus chose, dressed as a played car.
+    struct RaceCar : PlayerCarMaker {
+        engine::GameObject* Make(const ::CarPreset& preset, const CarPose& pose) override {
+            return PlayerCar::MakeRaceCar(preset, pose.position, pose.rotation);
+        }
+    };
+    engine.Services().Provide<PlayerCarMaker>(std::make_shared<RaceCar>());
     RegisterShowroomScenes(engine);
     engine.RegisterScene(UITestScene::kSceneName, UITestScene::Build);
 }
