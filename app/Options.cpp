@@ -90,7 +90,9 @@ const char* Options::Usage() {
            "  --ui-tree FILE       write every widget as JSON at exit (paths, rectangles, states)\n"
            "  --window WxH         the window's size, and headless the screen laid out for (1280x720)\n"
            "  --data-dir DIR       where the profile, settings and service files live\n"
-           "  --verbose            the whole log on the console (always in kestova.log of the data dir)\n";
+           "  --verbose            the whole log on the console (always in kestova.log of the data dir)\n"
+           "  --startup-report     run the start-up to the main menu's first frame, print it as one JSON "
+           "line and exit\n";
 }
 
 std::optional<Options> Options::Parse(int argc, const char* const* argv, std::string& error) {
@@ -119,6 +121,8 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
             o.touch = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--startup-report") {
+            o.startupReport = true;
         } else if (a == "--frame-stats") {
             o.frameStats = true;
         } else if (a == "--quality") {
@@ -216,6 +220,14 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
             error = "unknown option '" + std::string(a) + "' (see --help)";
             return std::nullopt;
         }
+    }
+    if (o.startupReport && (!o.scene.empty() || !o.race.empty() || o.demo)) {
+        error =
+            std::string("--startup-report reports a plain start to the main menu and cannot be used with ") +
+            (o.demo            ? "--demo"
+             : !o.race.empty() ? "--race"
+                               : "--scene");
+        return std::nullopt;
     }
     if (!o.race.empty() && !o.scene.empty()) {
         error = "--race and --scene exclude each other";

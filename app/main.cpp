@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "app/Options.h"
 #include "app/QuitSignal.h"
 #include "app/Services.h"
+#include "app/StartUpReport.h"
 #include "car/WorldLoading.h"
 #include "car/definition/DataCarPreset.h"
 #include "car/input/GameOptions.h"
@@ -49,6 +51,7 @@
 #include "scenes/DirectStart.h"
 #include "scenes/RaceReport.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/StartUpScene.h"
 #include "scenes/track/TrackDefinition.h"
 #include "scenes/track/TrackScenes.h"
 
@@ -138,6 +141,8 @@ std::vector<std::string> DemoLines(const kestova::scenes::DemoRaceReport& demo, 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // What the start-up report counts from.
+    const auto processStart = std::chrono::steady_clock::now();
     std::string error;
     auto options = kestova::Options::Parse(argc, argv, error);
     if (!options) return Fail(error);
@@ -175,6 +180,12 @@ int main(int argc, char** argv) {
         if (raceTrack == nullptr) return Fail("unknown track '" + options->race + "' (see --list)");
         options->scene = raceTrack->Scene;
     }
+    // A plain start runs the whole start-up to the main menu; a scene opened directly skips the
+    // benchmark and the menus.
+    const bool fullStart = options->scene.empty() && !options->demo;
+    if (fullStart && (options->autopilot || !options->telemetry.empty()))
+        return Fail(std::string(options->autopilot ? "--autopilot" : "--telemetry") +
+                    " needs --scene or --demo: it drives the car of a scene opened directly");
     // What the menus would have chosen, for a scene opened directly; handed to the engine below.
     kestova::scenes::DirectStart direct;
     if (!options->car.empty()) {
@@ -220,9 +231,19 @@ int main(int argc, char** argv) {
         return true;
     };
     if (headless && scriptScreenshotHeadless()) return 2;
-    const std::string scene = options->scene.empty() ? "TestScene" : options->scene;
+    const std::string scene = fullStart ? kestova::scenes::StartUpScene::kSceneName : options->scene;
     const std::vector<std::string> tracks = kestova::scenes::TrackIds(kestova::scenes::AssetsRoot());
     const bool trackScene = std::find(tracks.begin(), tracks.end(), scene) != tracks.end();
+    if (!fullStart) {
+        // Checked before a window or the audio device opens.
+        engine::Engine lister(engine::EngineConfig{.headless = true});
+        kestova::scenes::RegisterAll(lister);
+        if (!lister.HasScene(scene)) return Fail("unknown scene '" + scene + "' (see --list)");
+    }
+    // A track that cannot make a road is refused before the services start; its one error line
+    // (naming the file and the field) has been logged.
+    if (!fullStart && trackScene && !kestova::scenes::LoadTrack(kestova::scenes::AssetsRoot(), scene))
+        return 2;
     // The results file is made at start too, so that a bad path stops the run before it begins.
     std::FILE* json = nullptr;
     if (!options->json.empty()) {
@@ -239,15 +260,6 @@ int main(int argc, char** argv) {
     }
     // With the results on stdout, it carries nothing else.
     const bool quietStdout = json == stdout;
-    {
-        // Checked before a window or the audio device opens.
-        engine::Engine lister(engine::EngineConfig{.headless = true});
-        kestova::scenes::RegisterAll(lister);
-        if (!lister.HasScene(scene)) return Fail("unknown scene '" + scene + "' (see --list)");
-    }
-    // A track that cannot make a road is refused before the services start; its one error line
-    // (naming the file and the field) has been logged.
-    if (trackScene && !kestova::scenes::LoadTrack(kestova::scenes::AssetsRoot(), scene)) return 2;
     if (options->quality && *options->quality >= engine::QualitySettings::count())
         return Fail("--quality " + std::to_string(*options->quality) + " is not a level (0 to " +
                     std::to_string(engine::QualitySettings::count() - 1) + ")");
@@ -301,9 +313,9 @@ int main(int argc, char** argv) {
 
     // The start-up frames are drawn at the level asked for too, then the choice is stored.
     if (options->quality) engine::QualitySettings::SetQualityLevel(*options->quality);
-    if (!services.StartUp(engine, error)) return Fail(error);
+    if (!services.StartUp(engine, fullStart, error)) return Fail(error);
     if (options->quality) GameOptions::SetCurrentQuality(*options->quality);
-    engine.LoadScene(scene);
+    if (!fullStart && !engine.quitRequested()) engine.LoadScene(scene);
     if (options->autopilot || telemetry) {
         UserControl* player = engine.FindObjectOfType<UserControl>();
         if (player == nullptr)
@@ -318,11 +330,11 @@ int main(int argc, char** argv) {
         }
     }
     // A race's results: the reporter joins the race now; the lines go to --json.
-    kestova::scenes::RaceReport report;
-    report.Seed = services.Seed();
+    kestova::scenes::RaceReport raceReport;
+    raceReport.Seed = services.Seed();
     if (json != nullptr)
-        report.Write = [json](const std::string& line) { std::fprintf(json, "%s\n", line.c_str()); };
-    const bool raceRun = (racing || json != nullptr) && report.Attach(engine);
+        raceReport.Write = [json](const std::string& line) { std::fprintf(json, "%s\n", line.c_str()); };
+    const bool raceRun = (racing || json != nullptr) && raceReport.Attach(engine);
     // --revive: the choice is pressed as soon as an offer's countdown starts, if it can be.
     if (RaceController* race = RaceController::Current(); race != nullptr && !options->revive.empty())
         if (auto* popup = race->gameObject().GetComponentInChildren<RevivePopup>(true))
@@ -345,7 +357,11 @@ int main(int argc, char** argv) {
     // ends.
     const bool untilResults = raceRun && limitSeconds == 0.0 && limitFrames == 0;
     if (untilResults) limitSeconds = kRaceCapSeconds;
-    if (headless && limitSeconds == 0.0 && limitFrames == 0) limitSeconds = 5.0;
+    // The report waits for the main menu however long the start-up takes.
+    if (headless && limitSeconds == 0.0 && limitFrames == 0 && !options->startupReport) limitSeconds = 5.0;
+    std::optional<kestova::StartUpReport> report;
+    if (options->startupReport) report.emplace(processStart);
+    bool reportReady = false;
     // The limits count from the scene's first frame; the start-up frames come before it.
     const auto startFrame = engine.clock.frameCount;
     const double startTime = engine.clock.runTime;
@@ -362,11 +378,15 @@ int main(int argc, char** argv) {
     };
     auto frame = [&]() {
         if (engine.quitRequested() || kestova::app::QuitSignalled()) return false;
-        if (untilResults && report.ResultsOut()) return false;
+        if (untilResults && raceReport.ResultsOut()) return false;
         if (limitFrames > 0 && engine.clock.frameCount - startFrame >= limitFrames) return atLimit();
         if (limitSeconds > 0.0 && engine.clock.runTime - startTime >= limitSeconds - 1e-9) return atLimit();
         const auto frameStart = std::chrono::steady_clock::now();
         engine.Step();
+        if (report && report->AfterFrame(engine)) {
+            reportReady = true;
+            return false;
+        }
         if (options->frameStats) {
             frameTimes.Add(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
@@ -377,12 +397,13 @@ int main(int argc, char** argv) {
     auto finish = [&]() {
         const double cpuSeconds = engine::FrameTimeLog::ProcessCpuSeconds() - cpuAtStart;
         // Stopped before the race's end: the race as it stood.
-        if (raceRun) report.WriteQuit();
+        if (raceRun) raceReport.WriteQuit();
         if (json != nullptr && json != stdout && std::fclose(json) != 0)
             return Fail("cannot write results '" + options->json + "'");
         // A script line that ended the run (a press with no single object, a wait that ran out, a
         // failed write) makes it a failure once the run has closed as a quit would.
-        int exitCode = 0;
+        // A quit asked for by the game (a start-up error) carries its own code.
+        int exitCode = engine.exitCode();
         std::string scriptFailure = input.scriptFailure();
         if (!options->uiTree.empty() && !engine::UITree::Write(options->uiTree, error)) {
             std::fprintf(stderr, "kestova: cannot write UI tree '%s': %s\n", options->uiTree.c_str(),
@@ -410,9 +431,21 @@ int main(int argc, char** argv) {
                 cpuSeconds * 1000.0 / frames, static_cast<double>(drawCalls) / frames,
                 static_cast<double>(engine::FrameTimeLog::PeakResidentKiB()) / 1024.0);
         }
+        if (report) {
+            // One line on stdout, whatever else happened: the start-up's own error quits with 1.
+            const bool failed = !reportReady && engine.exitCode() != 0;
+            std::printf("%s\n", report->Json(failed ? report->LastError() : std::string()).c_str());
+            if (failed) return engine.exitCode();
+            if (!reportReady && exitCode == 0) {
+                std::fprintf(stderr, "kestova: the start-up did not reach the main menu\n");
+                exitCode = 1;
+            }
+            return exitCode;
+        }
         // The scene's own frames: the start-up frames before it are not what --frames asked for.
+        const std::string ran = engine.activeScene() ? engine.activeScene()->name() : scene;
         if (!quietStdout)
-            std::printf("Ran scene %s: %lld frames, %.2f s of game time, %zu objects.\n", scene.c_str(),
+            std::printf("Ran scene %s: %lld frames, %.2f s of game time, %zu objects.\n", ran.c_str(),
                         static_cast<long long>(engine.clock.frameCount - startFrame),
                         engine.clock.time - startGameTime, engine.activeScene()->rootObjects().size());
         if (!scriptFailure.empty()) {
