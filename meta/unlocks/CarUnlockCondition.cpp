@@ -8,23 +8,13 @@
 #include "meta/unlocks/UnlockButton.h"
 #include "meta/unlocks/UnlockSystem.h"
 #include "saves/PlayerProfile.h"
+#include "ui/base/StringFormat.h"
 
 namespace Orrindale::Kestova {
 
 namespace {
 
 using Saves::PlayerProfile;
-
-// The button's label: a whole number with its thousands grouped ("12 000").
-std::string CountLabel(std::uint64_t value) {
-    const std::string digits = std::to_string(value);
-    std::string grouped;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ' ';
-        grouped += digits[i];
-    }
-    return grouped;
-}
 
 const TrackCategory* FindCategory(const std::string& name) {
     for (const TrackCategory* category : TrackCategories::All())
@@ -36,7 +26,7 @@ void FillButton(UnlockButton& button, const std::string& icon, const std::string
                 bool interactable) {
     button.SetIcon(icon);
     button.SetPrefix(prefix);
-    button.SetLabel(CountLabel(count));
+    button.SetLabel(StringFormat::Pattern(count, "#,0"));
     button.SetInteractable(interactable);
 }
 
