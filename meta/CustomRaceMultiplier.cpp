@@ -35,7 +35,8 @@ int CustomRaceMultiplier::Clamp(int index) const {
 
 float CustomRaceMultiplier::MultiplierByIndex(int index) const {
     if (Multipliers.empty()) return 1.0f;
-    return Multipliers[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(Multipliers.size()) - 1))];
+    return Multipliers[static_cast<std::size_t>(
+        std::clamp(index, 0, static_cast<int>(Multipliers.size()) - 1))];
 }
 
 void CustomRaceMultiplier::FromJson(const nlohmann::json& json) {
@@ -52,12 +53,15 @@ void CustomRaceMultiplier::FromJson(const nlohmann::json& json) {
             traffic.push_back(*level);
         }
     std::vector<float> multipliers;
-    if (ok) ok = json.contains("Multipliers") && engine::ReadNumbers(json, "Multipliers", multipliers, 0.0f, kMaxMultiplier);
+    if (ok)
+        ok = json.contains("Multipliers") &&
+             engine::ReadNumbers(json, "Multipliers", multipliers, 0.0f, kMaxMultiplier);
     if (ok && multipliers.size() != traffic.size()) ok = false;
     if (!ok) {
         engine::Log::Error(fmt::format(
             "{}: Traffic and Multipliers must be lists of the same length, at least one, of traffic levels "
-            "(None, Low, Medium, High) and numbers from 0 to {}; keeping one difficulty of Medium traffic at 1",
+            "(None, Low, Medium, High) and numbers from 0 to {}; keeping one difficulty of Medium traffic at "
+            "1",
             assetPath(), kMaxMultiplier));
         return;
     }

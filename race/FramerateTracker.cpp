@@ -19,7 +19,8 @@ int FramerateTracker::RoundedRate(float seconds) {
     // Nearest multiple of 5, halves to the even multiple (the default rounding mode).
     const double fives = std::nearbyint(rate / 5.0);
     const double rounded = fives * 5.0;
-    if (rounded >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (rounded >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
     return static_cast<int>(rounded);
 }
 

@@ -25,8 +25,8 @@ public:
     // for a duration that is not a positive number.
     static int RoundedRate(float seconds);
 
-    engine::Ref<::GameController> Controller;  // the race's when not set
-    engine::Ref<Framerate> Fps;                                              // the game's when not set
+    engine::Ref<::GameController> Controller;   // the race's when not set
+    engine::Ref<Framerate> Fps;                 // the game's when not set
     platform::IAnalytics* Analytics = nullptr;  // the process's when not set
 
 private:

@@ -33,13 +33,14 @@ TEST(FramerateTrackerTest, RatesGoToTheNearestFiveWithHalvesToEven) {
         int rounded;
     };
     const std::vector<Case> cases = {
-        {60.0f, 60}, {58.0f, 60}, {57.4f, 55}, {62.5f, 60},  // 12.5 fives: to the even 12
-        {67.5f, 70},                                          // 13.5 fives: to the even 14
+        {60.0f, 60}, {58.0f, 60}, {57.4f, 55},   {62.5f, 60},  // 12.5 fives: to the even 12
+        {67.5f, 70},                                           // 13.5 fives: to the even 14
         {2.4f, 0},   {2.6f, 5},   {144.0f, 145},
     };
     for (const Case& c : cases) EXPECT_EQ(FramerateTracker::RoundedRate(1.0f / c.fps), c.rounded) << c.fps;
     // A duration that is no duration reads 0, not a division by zero.
-    for (float bad : {0.0f, -0.01f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    for (float bad :
+         {0.0f, -0.01f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
         EXPECT_EQ(FramerateTracker::RoundedRate(bad), 0) << bad;
 }
 
@@ -60,12 +61,13 @@ TEST(FramerateTrackerTest, TheRaceStartsTheStatisticsAfreshAndItsEndSendsTheEven
     object.SetActive(true);
     engine.Step(1.0f / 60.0f);
     EXPECT_LE(fps.SampleCount, 1);  // the race's own first frame at most
-    fps.Reset();  // the frames the test decides: 90 at 60 fps, 10 at 25 fps
+    fps.Reset();                    // the frames the test decides: 90 at 60 fps, 10 at 25 fps
     for (int i = 0; i < 90; ++i) fps.Sample(1.0f / 60.0f);
     for (int i = 0; i < 10; ++i) fps.Sample(1.0f / 25.0f);
     EXPECT_TRUE(analytics.events.empty());
 
     controller.m_OnEndRaceAction.Invoke();
     // Mean frame 0.019 s: 52.6 fps, to 55; the slowest ten and the slowest one at 25.
-    EXPECT_EQ(analytics.events, (std::vector<std::string>{"Framerate Name=crag_pass Total=55 Low1P=25 Low01P=25"}));
+    EXPECT_EQ(analytics.events,
+              (std::vector<std::string>{"Framerate Name=crag_pass Total=55 Low1P=25 Low01P=25"}));
 }

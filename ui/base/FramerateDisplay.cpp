@@ -38,7 +38,8 @@ void FramerateDisplay::Refresh() {
         Display->text = StringFormat::Composite(
             StringFormat::FRAMERATE, {static_cast<double>(Fps->Current) * 1000.0, Rate(Fps->Current)});
     if (Average) Average->text = StringFormat::Composite(StringFormat::FPS, {Rate(Fps->Average)});
-    if (LowOnePercent) LowOnePercent->text = StringFormat::Composite(StringFormat::FPS, {Rate(Fps->LowOnePercent)});
+    if (LowOnePercent)
+        LowOnePercent->text = StringFormat::Composite(StringFormat::FPS, {Rate(Fps->LowOnePercent)});
     if (LowZeroOnePercent)
         LowZeroOnePercent->text = StringFormat::Composite(StringFormat::FPS, {Rate(Fps->LowZeroOnePercent)});
 }
