@@ -161,7 +161,8 @@ void BenchmarkScene::Build(engine::Scene&) {
     for (const auto* preset : CarCatalog::All()) {
         GameObject& car = GameObject::Create("Car " + CarCatalog::FileName(*preset));
         const float lane = (i % 2 == 0 ? -0.5f : 0.5f) * kLaneWidth;
-        car.transform().SetPosition({lane, 0.0f, 10.0f * static_cast<float>(i / 2)});
+        const int row = i / 2;  // two abreast
+        car.transform().SetPosition({lane, 0.0f, 10.0f * static_cast<float>(row)});
         CarVisual::Build(car, *preset);
         Smoke(car);
         auto& cruise = car.AddComponent<BenchmarkCruise>();
