@@ -21,6 +21,7 @@ struct Options {
     std::optional<std::int64_t> now;  // the clock's start, Unix seconds
     std::optional<int> quality;  // the graphics quality level for this run, as the settings screen sets it
     bool frameStats = false;     // print the frame times and the peak resident memory at exit
+    bool startupReport = false;  // print how the start-up went (JSON) after the main menu's first frame
     std::string screenshot;
     std::string inputScript;
     ServiceOptions services;  // sign-in, play services, seed
@@ -32,6 +33,13 @@ struct Options {
     int windowWidth = 1280;  // the window, and headless the screen laid out for
     int windowHeight = 720;
     std::optional<float> cameraAt;  // track scenes: a look at the road this far along it (metres)
+    // A race as the menus would start it: the track (a scene name or a track's id) and its options.
+    std::string race;
+    std::optional<int> traffic;    // --traffic: a MaxTrafficCars value
+    std::optional<int> trackMode;  // --mode: a TrackMode value
+    std::string revive;            // --revive: expire (the default), decline, gold or advert
+    bool withProfile = false;      // the race uses and saves the data directory's profile
+    std::string json;              // the race results as JSON lines; "-" for stdout
 
     // Parses argv; on a bad argument returns nothing and sets `error` to one line. Checks what can
     // be checked without the game's data (that a scene or car exists is the caller's to check).

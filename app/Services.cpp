@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "car/definition/CarUpgradeLevels.h"
-#include "car/input/GameOptions.h"
 #include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -24,10 +23,14 @@
 #include "platform/RecordingAnalytics.h"
 #include "saves/LoadProfilePart.h"
 #include "saves/PlayerProfile.h"
+#include "saves/Profile.h"
 #include "saves/SaveSystem.h"
+#include "scenes/StartUpScene.h"
+#include "ui/startup/Intro.h"
 
 namespace kestova {
 
+using Orrindale::Kestova::Intro;
 using Orrindale::Kestova::Saves::LoadProfilePart;
 using Orrindale::Kestova::Saves::PlayerProfile;
 using Orrindale::Kestova::Saves::SaveSystem;
@@ -75,12 +78,13 @@ bool Services::Configure(const Options& options, std::string& error) {
     }
     engine::Resources::SetRoot(assets);
 
-    seed_ = s.seed ? *s.seed : SeedFromClock();
+    profileInMemory_ = !options.race.empty() && !options.withProfile;
+    seed_ = s.seed ? *s.seed : options.demo ? kDemoSeed : SeedFromClock();
     engine::Random::InitState(static_cast<int>(seed_));
     return true;
 }
 
-bool Services::StartUp(engine::Engine& engine, std::string& error) {
+bool Services::StartUp(engine::Engine& engine, bool fullStart, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(dataDirectory_, ec);
     if (ec || !std::filesystem::is_directory(dataDirectory_, ec)) {
@@ -120,33 +124,44 @@ bool Services::StartUp(engine::Engine& engine, std::string& error) {
     };
     engine.Services().Provide<CarUpgradeLevels::Source>(std::make_shared<ProfileUpgrades>());
 
-    if (!engine.HasScene(kStartUpScene)) {
-        platform::IAnalytics* analytics = analytics_.get();
-        engine.RegisterScene(kStartUpScene, [analytics](engine::Scene&) {
-            auto& part = engine::GameObject::Create("LoadProfile").AddComponent<LoadProfilePart>();
-            part.Analytics = analytics;
-            part.Tires = kTireCapacity;
-            // The analytics property tells the level the game really runs at: the stored choice,
-            // else the engine's own level.
-            part.QualityLevel = [] { return GameOptions::CurrentQuality(); };
-        });
+    if (profileInMemory_) {
+        // A headless race on a fresh profile: no sign-in, nothing read, nothing written.
+        auto profile = std::make_shared<Orrindale::Kestova::Saves::Profile>();
+        profile->Tires = kTireCapacity;
+        PlayerProfile::SetCurrentProfile(std::move(profile));
+        SaveSystem* saves = SaveSystem::GetInstance();
+        saves->KeepInMemory = true;
+        saves->GameStarted = true;
+        return true;
     }
-    engine.LoadScene(kStartUpScene);
-    engine::Ref<LoadProfilePart> part(engine.FindObjectOfType<LoadProfilePart>());
-    if (!part) {
-        error = std::string("the scene ") + kStartUpScene + " has no profile-loading step";
+    scenes::StartUpSettings& startUp = engine.Services().Get<scenes::StartUpSettings>();
+    startUp.fullStart = fullStart;
+    startUp.tires = kTireCapacity;
+    startUp.analytics = analytics_.get();
+    if (!engine.HasScene(scenes::StartUpScene::kSceneName)) {
+        error = std::string("the scene ") + scenes::StartUpScene::kSceneName + " is not in the build";
         return false;
     }
-    part->Saves = SaveSystem::GetInstance();
-    part->StartRoutine(part->Execute());
-    // No time limit, as on the device: the stand-in always answers; a closed window ends the wait.
-    while (part && !part->ProfileLoaded && !engine.quitRequested()) engine.Step();
+    engine.LoadScene(scenes::StartUpScene::kSceneName);
+    engine::Ref<Intro> intro(engine.FindObjectOfType<Intro>());
+    if (!intro) {
+        error = std::string("the scene ") + scenes::StartUpScene::kSceneName + " has no start-up steps";
+        return false;
+    }
+    // The one-per-game save system outlives the scene: made now, not while the scene was built.
+    SaveSystem* saves = SaveSystem::GetInstance();
+    intro->Saves = saves;
+    for (auto* part : engine.FindObjectsOfType<LoadProfilePart>()) part->Saves = saves;
+    if (fullStart) return true;
+    // No time limit, as on the device: the stand-ins always answer; a closed window ends the wait.
+    while (intro && !intro->StepsDone() && !engine.quitRequested()) engine.Step();
     SaveSystem::GetInstance()->GameStarted = true;
     return true;
 }
 
 void Services::Shutdown() {
-    if (engine::Engine::TryCurrent() == nullptr || !PlayerProfile::CurrentProfile()) return;
+    if (engine::Engine::TryCurrent() == nullptr || !PlayerProfile::CurrentProfile() || profileInMemory_)
+        return;
     SaveSystem::Save();
     SaveSystem* saves = SaveSystem::GetInstance();
     platform::MainThreadQueue& queue = platform::MainThreadQueue::Main();

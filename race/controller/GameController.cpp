@@ -154,7 +154,9 @@ void GameController::Start() {
         visuals->InstallPending(*preset);
         visuals->Apply(*preset, car->gameObject());
     }
-    if (!spawner) spawner = engine::FindService<Spawning>();
+    // A scene opened directly keeps its road to itself: traffic comes with a race from the menus
+    // (or the command line's --race).
+    if (!spawner && WorldLoading::Current().HasLoadingParams()) spawner = engine::FindService<Spawning>();
     if (spawner) spawner->Init(*car);
     if (auto* smokes = car->gameObject().GetComponentInChildren<EngineSmokes>(true)) {
         smokes->Link(OnHealthChange);

@@ -188,7 +188,7 @@ TrackDefinition::Traffic ReadTraffic(const Json& json) {
 
 std::optional<TrackDefinition> TrackDefinition::FromJson(const Json& json, std::string_view source) {
     try {
-        OnlyKeys(json, {"id", "name", "theme", "distanceChunk", "bounds", "scenery", "blocks", "traffic"},
+        OnlyKeys(json, {"id", "name", "theme", "weather", "distanceChunk", "bounds", "scenery", "blocks", "traffic"},
                  "the track");
         TrackDefinition track;
         track.source = std::string(source);
@@ -201,6 +201,10 @@ std::optional<TrackDefinition> TrackDefinition::FromJson(const Json& json, std::
                                          {"city", Theme::City},
                                          {"mountain", Theme::Mountain},
                                          {"desert", Theme::Desert}});
+        if (auto it = json.find("weather"); it != json.end())
+            track.weather = Choice<Weather>(
+                *it, "weather",
+                {{"clear", Weather::Clear}, {"sandstorm", Weather::Sandstorm}, {"rain", Weather::Rain}});
         if (auto it = json.find("distanceChunk"); it != json.end())
             track.distanceChunk = InRange(*it, "distanceChunk", kMinDistanceChunk, kMaxDistanceChunk);
         if (auto it = json.find("bounds"); it != json.end()) {
