@@ -21,16 +21,26 @@
 #include "platform/LocalPlayServices.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/MainThreadQueueSystem.h"
-#include "platform/RecordingAnalytics.h"
+// Its asset type registers where the header is seen; the remote-configuration list names it before
+// any race does.
+#include "platform/LocalAnalytics.h"
+#include "platform/LocalRemoteConfig.h"
+#include "race/DriftConfig.h"
 #include "saves/LoadProfilePart.h"
 #include "saves/PlayerProfile.h"
 #include "saves/SaveSystem.h"
+#include "services/Analytics.h"
+#include "services/LoadRemoteConfig.h"
+#include "services/RemoteConfigList.h"
 
 namespace kestova {
 
 using Orrindale::Kestova::Saves::LoadProfilePart;
 using Orrindale::Kestova::Saves::PlayerProfile;
 using Orrindale::Kestova::Saves::SaveSystem;
+using Orrindale::Kestova::Services::Analytics;
+using Orrindale::Kestova::Services::LoadRemoteConfig;
+using Orrindale::Kestova::Services::RemoteConfigList;
 
 namespace {
 
@@ -46,7 +56,10 @@ Services::Services() = default;
 Services::~Services() {
     if (platform::IPlayServices::Current() == playServices_.get())
         platform::IPlayServices::SetCurrent(nullptr);
-    if (platform::IAnalytics::Current() == analytics_.get()) platform::IAnalytics::SetCurrent(nullptr);
+    if (platform::IAnalyticsService::Current() == analytics_.get())
+        platform::IAnalyticsService::SetCurrent(nullptr);
+    if (platform::IRemoteConfig::Current() == remoteConfig_.get())
+        platform::IRemoteConfig::SetCurrent(nullptr);
     if (platform::ICrashReporter::Current() == crashReporter_.get())
         platform::ICrashReporter::SetCurrent(nullptr);
 }
@@ -57,6 +70,16 @@ bool Services::Configure(const Options& options, std::string& error) {
     if (!s.playServicesFile.empty() &&
         !platform::PlayServicesSettings::FromJsonFile(s.playServicesFile, playServicesSettings_, error)) {
         error = "--play-services: " + error;
+        return false;
+    }
+    if (!s.remoteConfigFile.empty() &&
+        !platform::RemoteConfigSettings::FromJsonFile(s.remoteConfigFile, remoteConfigSettings_, error)) {
+        error = "--remote-config: " + error;
+        return false;
+    }
+    if (!s.analyticsFile.empty() &&
+        !platform::AnalyticsSettings::FromJsonFile(s.analyticsFile, analyticsSettings_, error)) {
+        error = "--analytics: " + error;
         return false;
     }
     if (s.signedIn) playServicesSettings_.PlayerId = *s.signedIn;
@@ -98,16 +121,21 @@ bool Services::StartUp(engine::Engine& engine, std::string& error) {
 
     crashReporter_ = std::make_unique<platform::JsonLinesCrashReporter>(dataDirectory_);
     platform::ICrashReporter::SetCurrent(crashReporter_.get());
-    analytics_ = std::make_unique<platform::RecordingAnalytics>(dataDirectory_);
-    platform::IAnalytics::SetCurrent(analytics_.get());
+    platform::MainThreadQueue& queue = platform::MainThreadQueue::Main();
+    engine.AddSystem<platform::MainThreadQueueSystem>(queue);
+    analytics_ = std::make_unique<platform::LocalAnalytics>(dataDirectory_, queue, analyticsSettings_);
+    platform::IAnalyticsService::SetCurrent(analytics_.get());
     // The engine's own events (a level completed) are recorded beside the game's.
     engine::Analytics::SetReceiver(
         [analytics = analytics_.get()](std::string_view name,
                                        const engine::Analytics::Parameters& parameters) {
-            analytics->LogEvent(name, parameters);
+            analytics->LogEngineEvent(name, parameters);
         });
-    platform::MainThreadQueue& queue = platform::MainThreadQueue::Main();
-    engine.AddSystem<platform::MainThreadQueueSystem>(queue);
+    // The game's analytics layer, for the whole run; it is also what the save system sends through.
+    Analytics::GetInstance();
+    remoteConfig_ =
+        std::make_unique<platform::LocalRemoteConfig>(dataDirectory_, queue, remoteConfigSettings_);
+    platform::IRemoteConfig::SetCurrent(remoteConfig_.get());
     playServices_ =
         std::make_unique<platform::LocalPlayServices>(dataDirectory_, queue, playServicesSettings_);
     platform::IPlayServices::SetCurrent(playServices_.get());
@@ -121,10 +149,11 @@ bool Services::StartUp(engine::Engine& engine, std::string& error) {
     engine.Services().Provide<CarUpgradeLevels::Source>(std::make_shared<ProfileUpgrades>());
 
     if (!engine.HasScene(kStartUpScene)) {
-        platform::IAnalytics* analytics = analytics_.get();
-        engine.RegisterScene(kStartUpScene, [analytics](engine::Scene&) {
+        engine.RegisterScene(kStartUpScene, [](engine::Scene&) {
+            auto& remote = engine::GameObject::Create("RemoteConfig").AddComponent<LoadRemoteConfig>();
+            if (auto* list = engine::Resources::Load<RemoteConfigList>(RemoteConfigList::kAssetPath))
+                remote.Configs = list->Configs;
             auto& part = engine::GameObject::Create("LoadProfile").AddComponent<LoadProfilePart>();
-            part.Analytics = analytics;
             part.Tires = kTireCapacity;
             // The analytics property tells the level the game really runs at: the stored choice,
             // else the engine's own level.
@@ -136,6 +165,12 @@ bool Services::StartUp(engine::Engine& engine, std::string& error) {
     if (!part) {
         error = std::string("the scene ") + kStartUpScene + " has no profile-loading step";
         return false;
+    }
+    // Remote values first: they are applied once, before the profile is loaded.
+    engine::Ref<LoadRemoteConfig> remote(engine.FindObjectOfType<LoadRemoteConfig>());
+    if (remote) {
+        remote->Init();
+        while (remote && !remote->IsReady() && !engine.quitRequested()) engine.Step();
     }
     part->Saves = SaveSystem::GetInstance();
     part->StartRoutine(part->Execute());
