@@ -28,7 +28,7 @@ nlohmann::ordered_json Stamp() {
 
 }  // namespace
 
-LocalAnalytics::LocalAnalytics(std::filesystem::path dataDirectory, MainThreadQueue& queue,
+LocalAnalytics::LocalAnalytics(const std::filesystem::path& dataDirectory, MainThreadQueue& queue,
                                AnalyticsSettings settings)
     : path_(dataDirectory.empty() ? std::filesystem::path() : dataDirectory / kFileName),
       queue_(queue),
