@@ -39,7 +39,7 @@ public:
     };
 
     // An empty data directory writes no file.
-    LocalAnalytics(std::filesystem::path dataDirectory, MainThreadQueue& queue,
+    LocalAnalytics(const std::filesystem::path& dataDirectory, MainThreadQueue& queue,
                    AnalyticsSettings settings = {});
 
     void CheckAndFixDependencies(StatusCallback callback) override;
