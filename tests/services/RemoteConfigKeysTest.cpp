@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "race/DriftConfig.h"
+#include "race/Revive.h"
 #include "services/RemoteConfigList.h"
 
 using Orrindale::Kestova::Services::RemoteConfigList;
