@@ -170,7 +170,10 @@ bool Services::StartUp(engine::Engine& engine, bool fullStart, std::string& erro
         error = std::string("the scene ") + scenes::StartUpScene::kSceneName + " is not in the build";
         return false;
     }
-    // Remote values first: they are applied once, before the profile is loaded.
+    // Remote values first: they are applied once, before the profile is loaded. Until the start-up
+    // scene has a step for it, the service's queue is drained here frame by frame of its own (at
+    // 60 a second, so a hanging fetch still meets its time-out) and the game's frames, which
+    // scripts and --frames count, do not move.
     {
         engine::GameObject& object = engine::GameObject::Create("RemoteConfig");
         auto& load = object.AddComponent<LoadRemoteConfig>();
@@ -178,7 +181,13 @@ bool Services::StartUp(engine::Engine& engine, bool fullStart, std::string& erro
             load.Configs = list->Configs;
         engine::Ref<LoadRemoteConfig> remote(load);
         remote->Init();
-        while (remote && !remote->IsReady() && !engine.quitRequested()) engine.Step();
+        double time = engine.clock.runTime;
+        for (int frame = 0; remote && !remote->IsReady() && frame < kRemoteConfigFrames; ++frame) {
+            time += 1.0 / 60.0;
+            queue.DrainAt(time);
+        }
+        if (remote && !remote->IsReady())
+            engine::Log::Warning("Remote configuration did not finish; the authored values stay.");
         engine::GameObject::Destroy(object);
     }
     engine.LoadScene(scenes::StartUpScene::kSceneName);
