@@ -106,6 +106,7 @@ GameObject& Engine::CreateTemplate(const std::string& name) {
 void Engine::Register(Component& c) {
     c.sequence_ = nextSequence_++;
     components_.push_back(&c);
+    hookListsDirty_ = true;
     if (c.executionOrder_ != 0) orderDirty_ = true;
 }
 
@@ -438,15 +439,36 @@ void Engine::SortComponents() {
         return a->sequence_ < b->sequence_;
     });
     orderDirty_ = false;
+    hookListsDirty_ = true;
+}
+
+std::vector<Component*>& Engine::HookList(std::uint8_t hookBit) {
+    if (hookListsDirty_) {
+        hookListsDirty_ = false;
+        const auto keep = [this](std::vector<Component*>& list, std::uint8_t bit) {
+            list.clear();
+            for (Component* c : components_)
+                if (!(c->unusedHooks_ & bit)) list.push_back(c);
+        };
+        keep(fixedUpdaters_, Component::kFixedUpdateHook);
+        keep(updaters_, Component::kUpdateHook);
+        keep(lateUpdaters_, Component::kLateUpdateHook);
+    }
+    if (hookBit == Component::kFixedUpdateHook) return fixedUpdaters_;
+    if (hookBit == Component::kUpdateHook) return updaters_;
+    return lateUpdaters_;
 }
 
 template <class Hook>
-void Engine::RunPass(Hook hook) {
+void Engine::RunPass(std::uint8_t hookBit, Hook hook) {
     SortComponents();
-    pass_.assign(components_.begin(), components_.end());
+    const std::vector<Component*>& list = HookList(hookBit);
+    pass_.assign(list.begin(), list.end());
     for (Component* c : pass_)
-        if (c->started_ && !c->markedForDestroy_ && c->enabled_ && c->gameObject_->activeInHierarchy_)
+        if (c->started_ && !c->markedForDestroy_ && c->enabled_ && c->gameObject_->activeInHierarchy_) {
             hook(*c);
+            if (c->unusedHooks_ & hookBit) hookListsDirty_ = true;
+        }
 }
 
 void Engine::RunStarts() {
@@ -474,7 +496,7 @@ void Engine::RunFixedStep() {
     clock.inFixedStep = true;
     const float frameDelta = clock.deltaTime;
     clock.deltaTime = clock.fixedDeltaTime;
-    RunPass([](Component& c) { c.FixedUpdate(); });
+    RunPass(Component::kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
     for (auto& s : systems_) s->FixedSimulate(clock.fixedDeltaTime);
     for (auto& s : systems_) s->FixedDeliver();
     ResumeRoutines(true);
@@ -493,6 +515,14 @@ void Engine::Step() {
 }
 
 void Engine::Step(float unscaledDelta) {
+    if (overlay_ != nullptr) {
+        SuspendedFrame(unscaledDelta);
+        return;
+    }
+    if (resumeAfterOverlay_) {
+        resumeAfterOverlay_ = false;
+        NotifyApplicationPause(false);
+    }
     inFrame_ = true;
     ++clock.frameCount;
     // Time spent suspended is already on the unscaled and real clocks; this delta carries it.
@@ -519,9 +549,9 @@ void Engine::Step(float unscaledDelta) {
     const float sinceStep =
         clock.fixedDeltaTime > 0.0f ? (clock.time - clock.fixedTime) / clock.fixedDeltaTime : 1.0f;
     for (auto& s : systems_) s->AfterFixedSteps(std::clamp(sinceStep, 0.0f, 1.0f));
-    RunPass([](Component& c) { c.Update(); });
+    RunPass(Component::kUpdateHook, [](Component& c) { c.Update(); });
     ResumeRoutines(false);
-    RunPass([](Component& c) { c.LateUpdate(); });
+    RunPass(Component::kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
     for (auto& s : systems_) s->Animate(clock.deltaTime);
     for (auto& s : systems_) s->DrawUI();
     for (auto& s : systems_) s->Render();
@@ -557,27 +587,65 @@ void Engine::StepSeconds(float seconds) {
     while (clock.runTime < end && !quitRequested_) Step();
 }
 
+void Engine::NotifyApplicationPause(bool paused) {
+    // Its own list: a component's Update may pause while a pass walks pass_.
+    SortComponents();
+    const std::vector<Component*> live(components_.begin(), components_.end());
+    for (Component* c : live)
+        if (!c->dead_ && c->started_ && !c->markedForDestroy_ && c->enabled_ &&
+            c->gameObject_->activeInHierarchy_)
+            c->OnApplicationPause(paused);
+    for (auto& s : systems_) s->ApplicationPause(paused);
+}
+
 bool Engine::Suspend(double seconds) {
     if (!(seconds > 0.0 && seconds <= kMaxSuspendSeconds)) return false;
-    auto notify = [this](bool paused) {
-        // Its own list: a component's Update may suspend while a pass walks pass_.
-        SortComponents();
-        const std::vector<Component*> live(components_.begin(), components_.end());
-        for (Component* c : live)
-            if (!c->dead_ && c->started_ && !c->markedForDestroy_ && c->enabled_ &&
-                c->gameObject_->activeInHierarchy_)
-                c->OnApplicationPause(paused);
-        for (auto& s : systems_) s->ApplicationPause(paused);
-    };
-    notify(true);
+    NotifyApplicationPause(true);
     WallClock::AddSuspended(seconds);
     clock.unscaledTime += seconds;
     clock.realtime += seconds;
     suspendedSeconds_ += seconds;
     // A window's next frame measures from the resume, not across the time away.
     lastRealClock_ = -1.0;
-    notify(false);
+    NotifyApplicationPause(false);
     return true;
+}
+
+bool Engine::ShowOverlay(ScreenOverlay& overlay) {
+    if (overlay_ != nullptr) return false;
+    overlay_ = &overlay;
+    // Shown again before the resume of the last one: the application never came back.
+    if (resumeAfterOverlay_)
+        resumeAfterOverlay_ = false;
+    else
+        NotifyApplicationPause(true);
+    return true;
+}
+
+void Engine::HideOverlay(const ScreenOverlay& overlay) {
+    if (overlay_ != &overlay) return;
+    overlay_ = nullptr;
+    resumeAfterOverlay_ = true;
+}
+
+void Engine::SuspendedFrame(float runDelta) {
+    inFrame_ = true;
+    ++clock.frameCount;
+    clock.runTime += runDelta;
+    clock.runDeltaTime = runDelta;
+    clock.deltaTime = 0.0f;
+    clock.unscaledDeltaTime = 0.0f;
+    for (auto& s : systems_) s->PollInput();
+    for (auto& s : systems_) s->BeforeFixedSteps();
+    if (overlay_ != nullptr) overlay_->OverlayFrame(runDelta);
+    // The same pose as the last frame's: the time since the last step has not moved.
+    const float sinceStep =
+        clock.fixedDeltaTime > 0.0f ? (clock.time - clock.fixedTime) / clock.fixedDeltaTime : 1.0f;
+    for (auto& s : systems_) s->AfterFixedSteps(std::clamp(sinceStep, 0.0f, 1.0f));
+    for (auto& s : systems_) s->DrawUI();
+    for (auto& s : systems_) s->Render();
+    for (auto& s : systems_) s->EndFrame();
+    inFrame_ = false;
 }
 
 // ---------------------------------------------------------------- destroy
@@ -609,6 +677,7 @@ void Engine::DestroyNow(Component& c) {
     if (c.awoken_ && !c.dead_) c.OnDestroy();
     c.dead_ = true;
     std::erase(components_, &c);
+    hookListsDirty_ = true;
     std::erase(pendingStart_, &c);
     auto& list = c.gameObject_->components_;
     std::erase_if(list, [&c](const auto& p) { return p.get() == &c; });
@@ -636,6 +705,7 @@ void Engine::DestroyNow(GameObject& object) {
         c->dead_ = true;
     }
     std::erase_if(components_, [](const Component* c) { return c->dead_; });
+    hookListsDirty_ = true;
     std::erase_if(pendingStart_, [](const Component* c) { return c->dead_; });
     std::erase_if(destroyQueueComponents_, [](const Component* c) { return c->dead_; });
     std::unique_ptr<GameObject> owned = object.DetachFromOwner();

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ScreenOverlay.h"
 #include "engine/core/Services.h"
 #include "engine/core/System.h"
 
@@ -56,6 +57,21 @@ public:
     static constexpr double kMaxSuspendSeconds = 1e9;
     bool Suspend(double seconds);
     void RequestQuit() { quitRequested_ = true; }
+
+    // ---- Overlays ----
+    // A platform overlay takes the screen: the application pauses at once (components hear
+    // OnApplicationPause(true), systems ApplicationPause(true)) and the frames that follow are
+    // suspended: input is read, the UI hit-tested and drawn and the scene rendered, and the overlay
+    // hears OverlayFrame, but there are no fixed steps, updates, routines, animators, audio mixing,
+    // destroys or scene loads. Scaled, unscaled, fixed and real time stand still; run time and the
+    // frame count go on (scripts, --frames and --seconds count the process's frames). The first
+    // frame after HideOverlay resumes the application (OnApplicationPause(false)) before its input
+    // and runs as usual. False (and nothing happens) while another overlay is shown.
+    bool ShowOverlay(ScreenOverlay& overlay);
+    // Does nothing unless `overlay` is the one shown.
+    void HideOverlay(const ScreenOverlay& overlay);
+    ScreenOverlay* overlay() const { return overlay_; }
+    bool framesSuspended() const { return overlay_ != nullptr; }
     bool quitRequested() const { return quitRequested_; }
 
     // ---- Systems ----
@@ -189,8 +205,11 @@ private:
     void DoLoadScene(const std::string& name, LoadSceneMode mode);
     void RunStarts();
     void RunFixedStep();
+    void SuspendedFrame(float runDelta);
+    void NotifyApplicationPause(bool paused);
     template <class Hook>
-    void RunPass(Hook hook);
+    void RunPass(std::uint8_t hookBit, Hook hook);
+    std::vector<Component*>& HookList(std::uint8_t hookBit);
     void ResumeRoutines(bool fixedStepPass);
     void Resume(RoutineState& state);
     void FlushDestroys();
@@ -211,7 +230,11 @@ private:
     std::vector<PendingLoad> pendingLoads_;
 
     std::vector<Component*> components_;  // every registered component, run order
-    std::vector<Component*> pass_;        // snapshot reused by each pass
+    // Per hook, the components of components_ (same order) whose class may override it; rebuilt
+    // when components come or go, the order changes, or a pass learns that a class does not.
+    std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
+    bool hookListsDirty_ = true;
+    std::vector<Component*> pass_;  // snapshot reused by each pass
     std::vector<Component*> pendingStart_;
     std::uint64_t nextSequence_ = 1;
     bool orderDirty_ = false;
@@ -227,6 +250,8 @@ private:
     bool quitRequested_ = false;
     double lastRealClock_ = -1.0;
     double suspendedSeconds_ = 0.0;  // time away not yet in a frame's unscaled delta
+    ScreenOverlay* overlay_ = nullptr;
+    bool resumeAfterOverlay_ = false;  // the overlay went: the next frame resumes the application
 };
 
 // The current engine's service for T, or null (no engine, or nothing provided for T).

@@ -10,6 +10,7 @@
 #include "platform/JsonLinesCrashReporter.h"
 #include "platform/LocalPlayServices.h"
 #include "platform/MainThreadQueue.h"
+#include "platform/MainThreadQueueSystem.h"
 #include "platform/RecordingAnalytics.h"
 #include "tests/support/TempDir.h"
 
@@ -37,6 +38,24 @@ TEST(MainThreadQueueTest, CallbacksRunOnTheFrameTheyAreDueInPostingOrder) {
     q.Drain();
     EXPECT_EQ(ran.back(), "nested");
     EXPECT_EQ(q.Pending(), 0u);
+}
+
+// A paused application hears nothing: answers due under an overlay arrive in the frames after it.
+TEST(MainThreadQueueTest, AnswersWaitWhileAnOverlaySuspendsTheFrames) {
+    struct Overlay : engine::ScreenOverlay {
+        void OverlayFrame(float) override {}
+    } overlay;
+    engine::Engine engine;
+    MainThreadQueue q;
+    engine.AddSystem<MainThreadQueueSystem>(q);
+    int ran = 0;
+    q.Post([&] { ++ran; }, 1);
+    engine.ShowOverlay(overlay);
+    engine.StepFrames(5);
+    EXPECT_EQ(ran, 0);
+    engine.HideOverlay(overlay);
+    engine.StepFrames(2);
+    EXPECT_EQ(ran, 1);
 }
 
 class PlayServicesTest : public ::testing::Test {

@@ -5,13 +5,17 @@
 
 #include <fstream>
 #include <memory>
+#include <set>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "road/Block.h"
 #include "road/Track.h"
+#include "road/TrackData.h"
 #include "scenes/track/TrackBuilder.h"
 #include "scenes/track/TrackDefinition.h"
 #include "scenes/track/TrackScenes.h"
@@ -53,6 +57,32 @@ TEST(TrackContentSet, HasTheTestTrackAndThreeFullTracks) {
     const std::vector<std::string> ids = TrackIds(kAssets);
     for (const char* id : {"test_track", "harbour_avenue", "crag_pass", "dune_highway"})
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+}
+
+// Every track scene has exactly one track asset naming it, with an id of its own, and every track
+// asset names a track scene; the career's chain of previous tracks ends at a free track.
+TEST(TrackContentSet, EveryTrackHasOneTrackAssetWithItsOwnId) {
+    engine::Engine engine;
+    engine::Resources::SetRoot(kAssets);
+    engine::LogCapture log;
+    const std::vector<K::TrackData*> tracks = K::TrackData::LoadAll();
+    EXPECT_TRUE(log.Messages(engine::LogType::Error).empty());
+    const std::vector<std::string> ids = TrackIds(kAssets);
+    EXPECT_EQ(tracks.size(), ids.size());
+    std::set<int> seen;
+    for (const K::TrackData* track : tracks) {
+        EXPECT_TRUE(seen.insert(track->Id).second) << "two tracks have Id " << track->Id;
+        EXPECT_NE(std::find(ids.begin(), ids.end(), track->Scene), ids.end()) << track->Scene;
+        EXPECT_FALSE(track->Name.empty()) << track->Scene;
+        EXPECT_GT(track->Multiplier, 0.0f) << track->Scene;
+        EXPECT_LT(track->BronzeTrophyScore, track->SilverTrophyScore) << track->Scene;
+        EXPECT_LT(track->SilverTrophyScore, track->GoldTrophyScore) << track->Scene;
+        const K::TrackData* first = track;
+        for (int hops = 0; first->PreviousTrack && hops < 100; ++hops) first = first->PreviousTrack.get();
+        EXPECT_TRUE(first->IsFree) << track->Scene << "'s chain starts at " << first->Scene;
+    }
+    for (const std::string& id : ids) EXPECT_NE(K::TrackData::FindByScene(id), nullptr) << id;
+    engine::Resources::UnloadAll();
 }
 
 TEST_P(TrackContent, IdAndLengthSuitTheTrack) {
