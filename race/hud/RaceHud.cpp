@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "race/controller/GameController.h"
 #include "race/hud/CarStateUI.h"
 #include "race/hud/CloseOvertakes.h"
 #include "race/hud/CountdownUI.h"
@@ -187,6 +188,15 @@ RaceHud::Parts RaceHud::Build() {
     DriftCentre(inRace, parts);
     Dial(inRace, parts);
     Warnings(root, parts);
+    // The race shows the countdown and charges the health bar.
+    if (auto* race =
+            engine::Engine::Current().FindObjectOfType<Orrindale::Kestova::Controller::GameController>()) {
+        if (!race->CountdownObject) race->CountdownObject = parts.CountdownObject;
+        if (!race->healthbar) race->healthbar = parts.HealthBar;
+        if (parts.CountdownObject)
+            if (auto* countdown = parts.CountdownObject->GetComponent<CountdownUI>())
+                countdown->CountdownTime = race->CountdownTime;
+    }
     // The player's car brings the on-screen controls; a scene without one gets them here.
     MobileControls* controls = engine::Engine::Current().FindObjectOfType<MobileControls>();
     parts.MobileControls = controls ? controls : &MobileControls::Build();
