@@ -1,6 +1,6 @@
 #include "race/BonusCoins.h"
 
-#include "car/definition/RemoteConfigRegistry.h"
+#include "core/RemoteConfigRegistry.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/Ref.h"
 #include "race/CarStatisticsDriftRegime.h"

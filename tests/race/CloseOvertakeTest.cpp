@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "car/RaceLink.h"
-#include "car/definition/RemoteConfigRegistry.h"
 #include "car/handling/CarController.h"
+#include "core/RemoteConfigRegistry.h"
 #include "core/balance/DriftDifficultySettings.h"
 #include "core/balance/DriftRegimeSettings.h"
 #include "core/balance/MultiplierSettings.h"
