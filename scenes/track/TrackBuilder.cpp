@@ -35,8 +35,8 @@
 #include "scenes/track/Scenery.h"
 #include "scenes/track/Terrain.h"
 #include "scenes/track/ThemeStyle.h"
-#include "scenes/track/WeatherBuilder.h"
 #include "scenes/track/TrafficBuilder.h"
+#include "scenes/track/WeatherBuilder.h"
 
 namespace kestova::scenes {
 
