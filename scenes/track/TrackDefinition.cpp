@@ -188,8 +188,10 @@ TrackDefinition::Traffic ReadTraffic(const Json& json) {
 
 std::optional<TrackDefinition> TrackDefinition::FromJson(const Json& json, std::string_view source) {
     try {
-        OnlyKeys(json, {"id", "name", "theme", "weather", "distanceChunk", "bounds", "scenery", "blocks", "traffic"},
-                 "the track");
+        OnlyKeys(
+            json,
+            {"id", "name", "theme", "weather", "distanceChunk", "bounds", "scenery", "blocks", "traffic"},
+            "the track");
         TrackDefinition track;
         track.source = std::string(source);
         if (!json.contains("id")) throw DefinitionError("the track has no \"id\"");
