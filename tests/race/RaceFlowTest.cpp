@@ -23,6 +23,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
+#include "race/BonusCoins.h"
 #include "race/CarDamage.h"
 #include "race/DamageSystem.h"
 #include "race/EngineSmokes.h"
@@ -144,6 +145,7 @@ protected:
             controller->CarPositions = {&start};
             controller->damage = &damage;
             controller->reviveConfig.Set(&revive);
+            controller->bonusConfig.Set(&bonus);
             engine::GameObject& offer = engine::GameObject::Create("Revive Popup", &object.transform());
             popup = &offer.AddComponent<RevivePopup>();
             popup->controller = controller;
@@ -190,6 +192,7 @@ protected:
     ::CarPreset preset;
     CarDamage table;
     ::Revive revive;
+    ::BonusCoins bonus;
     ScriptedMaker maker;
     ScriptedAdverts adverts;
     RevivePopup* popup = nullptr;
@@ -398,6 +401,20 @@ TEST_F(RaceFlow, ASceneOpenedDirectlyKeepsItsCarWithoutARevive) {
     EXPECT_EQ(maker.made, 0);
     EXPECT_FALSE(controller->Revive.IsAvailable);
     EXPECT_NE(controller->PlayerCarStatistics, nullptr);
+}
+
+TEST_F(RaceFlow, ThePlayersAdvertBonusFollowsTheBonusConfiguration) {
+    bonus.ScoreMultiplier = 1.5f;
+    Load();
+    CarStatisticsDriftRegime& stats = *controller->PlayerCarStatistics;
+    stats.CloseOvertakes = 3;
+    SetProgress(40.0f);  // 40 % of the 100 m route
+    const float coefficients[] = {0.0f, 0.0f, 0.0f, 2.0f};
+    stats.MaxMultiplier = 3;
+    stats.ComputeEarnedCoins(0.5f, 0.25f, 10.0f, 1.0f, coefficients);
+    // 30 overtakes + 40 distance + 6 multiplier = 76; the car and track multiply by 1.
+    EXPECT_EQ(stats.TotalCoins, 76);
+    EXPECT_EQ(stats.BonusCoins, 114);
 }
 
 TEST_F(RaceFlow, NoDurabilityReadsTheCarDefault) {
