@@ -143,14 +143,16 @@ void StartUpScene::Build(engine::Scene&) {
     // The game's analytics is one per game: the executable hands it over once the scene is built.
     parts.emplace_back(
         &GameObject::Create("AnalyticsPart", &steps.transform()).AddComponent<AnalyticsPart>());
-    GameObject& profileObject = GameObject::Create("LoadProfile", &steps.transform());
-    auto& profile = profileObject.AddComponent<LoadProfilePart>();
-    profile.Analytics = settings.analytics;
-    profile.Tires = settings.tires;
-    // The analytics property tells the level the game really runs at: the stored choice, else the
-    // engine's own level.
-    profile.QualityLevel = [] { return GameOptions::CurrentQuality(); };
-    parts.emplace_back(&profile);
+    if (settings.loadProfile) {
+        GameObject& profileObject = GameObject::Create("LoadProfile", &steps.transform());
+        auto& profile = profileObject.AddComponent<LoadProfilePart>();
+        profile.Analytics = settings.analytics;
+        profile.Tires = settings.tires;
+        // The analytics property tells the level the game really runs at: the stored choice, else
+        // the engine's own level.
+        profile.QualityLevel = [] { return GameOptions::CurrentQuality(); };
+        parts.emplace_back(&profile);
+    }
 
     if (settings.fullStart) {
         GameObject& benchmarkObject = GameObject::Create("Benchmark", &steps.transform());
@@ -174,6 +176,7 @@ void StartUpScene::Build(engine::Scene&) {
     auto& intro = GameObject::Create("Intro").AddComponent<Intro>();
     intro.indicator = &bar;
     intro.Tires = settings.tires;
+    intro.ConvertLegacyProfile = settings.loadProfile;
     intro.Parts = std::move(parts);
     intro.OnBenchmarkProgress = &BenchmarkProgress();
     intro.OnSceneProgress = &SceneProgress();
