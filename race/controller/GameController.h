@@ -14,6 +14,7 @@
 #include "core/events/VoidGameEvent.h"
 #include "engine/core/AssetReference.h"
 #include "engine/core/Ref.h"
+#include "race/BonusCoins.h"
 #include "race/CarCollision.h"
 #include "race/CollisionSource.h"
 #include "race/DamageSystem.h"
@@ -38,7 +39,7 @@ public:
     // stops it at the end and at a revive offer, clears it on a revive and restarts it after.
     engine::Ref<::Orrindale::Kestova::Spawning> spawner;
     engine::AssetReference<::Revive> reviveConfig;
-    engine::AssetReference<::BonusCoins> bonusConfig;
+    engine::AssetReference<::BonusCoins> bonusConfig;  // the player's advert bonus
     engine::Ref<DamageSystem> damage;
     engine::Ref<HealthBar> healthbar;
     std::shared_ptr<Events::VoidGameEvent> OnRaceStart;
@@ -96,8 +97,9 @@ protected:
     void Update() override;
     void OnDestroy() override;
     ::CarController* InitPlayerCar(engine::GameObject& origin) override;
-    std::unique_ptr<CarStatisticsDriftRegime> CreateStatistics(::CarController& car) override;
     void RaceStarted() override;
+    // Every car's statistics are the race's (AI::CarStatistics): the advert bonus by bonusConfig.
+    std::unique_ptr<CarStatisticsDriftRegime> CreateStatistics(::CarController& car) override;
 
 private:
     class Link final : public RaceLink {

@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "platform/LocalAnalytics.h"
 #include "platform/MainThreadQueueSystem.h"
+#include "race/RaceAnalytics.h"
 #include "saves/PlayerProfile.h"
 #include "saves/Profile.h"
 #include "saves/SaveSystem.h"
@@ -285,6 +286,40 @@ TEST_F(AnalyticsTest, TheLayerForwardsToItsProviderAndServesTheLayersBelow) {
     engine::GameObject::Destroy(analytics.gameObject());
     Frames(1);
     EXPECT_EQ(platform::IAnalytics::Current(), nullptr);
+}
+
+TEST_F(AnalyticsTest, TheRaceReportsThroughTheGamesLayer) {
+    engine::Analytics::SetReceiver([this](std::string_view name, const engine::Analytics::Parameters& p) {
+        service->LogEngineEvent(name, p);
+    });
+    // No layer yet: events fall back to the platform seam, which nobody serves here.
+    RaceAnalytics::Event("LevelStart", {{"Id", "1"}});
+    EXPECT_TRUE(service->Entries().empty());
+
+    engine::GameObject::Create("Analytics").AddComponent<Analytics>();
+    Frames(5);
+    RaceAnalytics::Both("LevelQuit", {{"Name", "Dune Highway"}, {"Type", "Pause"}});
+    RaceAnalytics::Screen("Revive");
+    RaceAnalytics::Event("LevelRevive", {{"Name", "Dune Highway"},
+                                         {"BestScore", "10"},
+                                         {"TotalScore", "20"},
+                                         {"RaceProgressPercents", "50"},
+                                         {"Difficulty", "Easy"},
+                                         {"Mode", "Carrer"}});
+    RaceAnalytics::EngineEvent("LevelRevive", {{"Name", "Dune Highway"},
+                                               {"BestScore", "10"},
+                                               {"TotalScore", "20"},
+                                               {"RaceProgressPercents", "50"},
+                                               {"Difficulty", "Easy"},
+                                               {"Mode", "Carrer"}});
+    RaceAnalytics::RewardedVideo("LevelRevive");
+    EXPECT_TRUE(testing_support::MatchesEventTable(*service, "LevelQuit"));
+    EXPECT_TRUE(testing_support::MatchesEventTable(*service, "LevelRevive"));
+    const auto screen = std::find_if(service->Entries().begin(), service->Entries().end(),
+                                     [](const Entry& e) { return e.kind == Entry::Kind::Screen; });
+    ASSERT_NE(screen, service->Entries().end());
+    EXPECT_EQ(screen->name, "Revive");
+    EXPECT_EQ(service->Count("Screen"), 0) << "a screen view, not an event named Screen";
 }
 
 TEST_F(AnalyticsTest, TheEventTableCheckCatchesEveryKindOfMistake) {
