@@ -25,6 +25,7 @@
 #include "platform/LocalAnalytics.h"
 #include "platform/LocalRemoteConfig.h"
 #include "race/DriftConfig.h"
+#include "race/EarnedCoinsCoeficients.h"
 #include "race/Revive.h"
 #include "saves/LoadProfilePart.h"
 #include "saves/PlayerProfile.h"
