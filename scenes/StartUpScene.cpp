@@ -95,7 +95,7 @@ engine::Slider& BuildScreen() {
     auto& back = bar.AddComponent<engine::Image>();
     back.shape = engine::Image::Shape::RoundedBox;
     back.cornerRadius = 11.0f;
-    back.color = {0.10f, 0.11f, 0.14f, 0.85f};
+    back.color = {0.17f, 0.18f, 0.22f, 1.0f};
     back.raycastTarget = false;
     GameObject& fill = GameObject::Create("Fill");
     engine::RectTransform& fillRect = Place(fill, bar, {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -125,6 +125,7 @@ void StartUpScene::Build(engine::Scene&) {
     GameObject& cameraObject = GameObject::Create("Camera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.depth = -100.0f;
+    camera.clearFlags = engine::CameraClearFlags::SolidColor;
     camera.backgroundColor = {0.03f, 0.035f, 0.05f, 1.0f};
 
     engine::Slider& bar = BuildScreen();
