@@ -47,7 +47,8 @@ void InGameMenu::ShowPanels(bool paused) {
 void InGameMenu::Start() {
     ShowPanels(false);
     engine::Ref<InGameMenu> self(this);
-    auto bind = [&](const engine::Ref<engine::Button>& button, const char* op, std::function<void()> fn) {
+    auto bind = [&](const engine::Ref<engine::Button>& button, const char* op,
+                    const std::function<void()>& fn) {
         if (button)
             button->onClick.AddListener(this, op, [self, fn] {
                 if (self) fn();
