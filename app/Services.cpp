@@ -20,12 +20,21 @@
 #include "platform/LocalPlayServices.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/MainThreadQueueSystem.h"
-#include "platform/RecordingAnalytics.h"
+// Their asset types register where the headers are seen; the remote-configuration list names them
+// before any race does.
+#include "platform/LocalAnalytics.h"
+#include "platform/LocalRemoteConfig.h"
+#include "race/DriftConfig.h"
+#include "race/Revive.h"
 #include "saves/LoadProfilePart.h"
 #include "saves/PlayerProfile.h"
 #include "saves/Profile.h"
 #include "saves/SaveSystem.h"
 #include "scenes/StartUpScene.h"
+#include "services/Analytics.h"
+#include "services/LoadRemoteConfig.h"
+#include "services/RemoteConfigList.h"
+#include "ui/startup/AnalyticsPart.h"
 #include "ui/startup/Intro.h"
 
 namespace kestova {
@@ -34,6 +43,9 @@ using Orrindale::Kestova::Intro;
 using Orrindale::Kestova::Saves::LoadProfilePart;
 using Orrindale::Kestova::Saves::PlayerProfile;
 using Orrindale::Kestova::Saves::SaveSystem;
+using Orrindale::Kestova::Services::Analytics;
+using Orrindale::Kestova::Services::LoadRemoteConfig;
+using Orrindale::Kestova::Services::RemoteConfigList;
 
 namespace {
 
@@ -49,7 +61,10 @@ Services::Services() = default;
 Services::~Services() {
     if (platform::IPlayServices::Current() == playServices_.get())
         platform::IPlayServices::SetCurrent(nullptr);
-    if (platform::IAnalytics::Current() == analytics_.get()) platform::IAnalytics::SetCurrent(nullptr);
+    if (platform::IAnalyticsService::Current() == analytics_.get())
+        platform::IAnalyticsService::SetCurrent(nullptr);
+    if (platform::IRemoteConfig::Current() == remoteConfig_.get())
+        platform::IRemoteConfig::SetCurrent(nullptr);
     if (platform::ICrashReporter::Current() == crashReporter_.get())
         platform::ICrashReporter::SetCurrent(nullptr);
 }
@@ -60,6 +75,16 @@ bool Services::Configure(const Options& options, std::string& error) {
     if (!s.playServicesFile.empty() &&
         !platform::PlayServicesSettings::FromJsonFile(s.playServicesFile, playServicesSettings_, error)) {
         error = "--play-services: " + error;
+        return false;
+    }
+    if (!s.remoteConfigFile.empty() &&
+        !platform::RemoteConfigSettings::FromJsonFile(s.remoteConfigFile, remoteConfigSettings_, error)) {
+        error = "--remote-config: " + error;
+        return false;
+    }
+    if (!s.analyticsFile.empty() &&
+        !platform::AnalyticsSettings::FromJsonFile(s.analyticsFile, analyticsSettings_, error)) {
+        error = "--analytics: " + error;
         return false;
     }
     if (s.signedIn) playServicesSettings_.PlayerId = *s.signedIn;
@@ -102,16 +127,21 @@ bool Services::StartUp(engine::Engine& engine, bool fullStart, std::string& erro
 
     crashReporter_ = std::make_unique<platform::JsonLinesCrashReporter>(dataDirectory_);
     platform::ICrashReporter::SetCurrent(crashReporter_.get());
-    analytics_ = std::make_unique<platform::RecordingAnalytics>(dataDirectory_);
-    platform::IAnalytics::SetCurrent(analytics_.get());
+    platform::MainThreadQueue& queue = platform::MainThreadQueue::Main();
+    engine.AddSystem<platform::MainThreadQueueSystem>(queue);
+    analytics_ = std::make_unique<platform::LocalAnalytics>(dataDirectory_, queue, analyticsSettings_);
+    platform::IAnalyticsService::SetCurrent(analytics_.get());
     // The engine's own events (a level completed) are recorded beside the game's.
     engine::Analytics::SetReceiver(
         [analytics = analytics_.get()](std::string_view name,
                                        const engine::Analytics::Parameters& parameters) {
-            analytics->LogEvent(name, parameters);
+            analytics->LogEngineEvent(name, parameters);
         });
-    platform::MainThreadQueue& queue = platform::MainThreadQueue::Main();
-    engine.AddSystem<platform::MainThreadQueueSystem>(queue);
+    // The game's analytics layer, for the whole run; it is also what the save system sends through.
+    Analytics::GetInstance();
+    remoteConfig_ =
+        std::make_unique<platform::LocalRemoteConfig>(dataDirectory_, queue, remoteConfigSettings_);
+    platform::IRemoteConfig::SetCurrent(remoteConfig_.get());
     playServices_ =
         std::make_unique<platform::LocalPlayServices>(dataDirectory_, queue, playServicesSettings_);
     platform::IPlayServices::SetCurrent(playServices_.get());
@@ -137,7 +167,6 @@ bool Services::StartUp(engine::Engine& engine, bool fullStart, std::string& erro
     scenes::StartUpSettings& startUp = engine.Services().Get<scenes::StartUpSettings>();
     startUp.fullStart = fullStart;
     startUp.tires = kTireCapacity;
-    startUp.analytics = analytics_.get();
     if (!engine.HasScene(scenes::StartUpScene::kSceneName)) {
         error = std::string("the scene ") + scenes::StartUpScene::kSceneName + " is not in the build";
         return false;
@@ -152,6 +181,8 @@ bool Services::StartUp(engine::Engine& engine, bool fullStart, std::string& erro
     SaveSystem* saves = SaveSystem::GetInstance();
     intro->Saves = saves;
     for (auto* part : engine.FindObjectsOfType<LoadProfilePart>()) part->Saves = saves;
+    for (auto* part : engine.FindObjectsOfType<Orrindale::Kestova::AnalyticsPart>())
+        part->Analytics = Analytics::GetInstance();
     if (fullStart) return true;
     // No time limit, as on the device: the stand-ins always answer; a closed window ends the wait.
     while (intro && !intro->StepsDone() && !engine.quitRequested()) engine.Step();

@@ -5,6 +5,7 @@
 #include "core/events/SceneOperationEvent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -14,10 +15,14 @@
 #include "engine/ui/Text.h"
 #include "saves/LoadProfilePart.h"
 #include "scenes/BenchmarkScene.h"
+#include "services/LoadRemoteConfig.h"
+#include "services/RemoteConfigList.h"
+#include "ui/startup/AnalyticsPart.h"
 #include "ui/startup/Benchmark.h"
 #include "ui/startup/BenchmarkPart.h"
 #include "ui/startup/Intro.h"
 #include "ui/startup/LoadScenePart.h"
+#include "ui/startup/RemoteConfigPart.h"
 
 namespace kestova::scenes {
 
@@ -26,14 +31,18 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
+using Orrindale::Kestova::AnalyticsPart;
 using Orrindale::Kestova::Benchmark;
 using Orrindale::Kestova::BenchmarkPart;
 using Orrindale::Kestova::Intro;
 using Orrindale::Kestova::IntroPart;
 using Orrindale::Kestova::LoadScenePart;
+using Orrindale::Kestova::RemoteConfigPart;
 using Orrindale::Kestova::Events::FloatGameEvent;
 using Orrindale::Kestova::Events::SceneOperationEvent;
 using Orrindale::Kestova::Saves::LoadProfilePart;
+using Orrindale::Kestova::Services::LoadRemoteConfig;
+using Orrindale::Kestova::Services::RemoteConfigList;
 
 // The start-up's channels are assets: they outlive the scene's objects, which unsubscribe as
 // they go.
@@ -122,6 +131,18 @@ void StartUpScene::Build(engine::Scene&) {
 
     std::vector<engine::Ref<IntroPart>> parts;
     GameObject& steps = GameObject::Create("Steps");
+    // Remote values first: a new profile's tires and the goals' targets come from them.
+    GameObject& remoteObject = GameObject::Create("RemoteConfig", &steps.transform());
+    auto& remote = remoteObject.AddComponent<LoadRemoteConfig>();
+    if (const auto* list = engine::Resources::Load<RemoteConfigList>(RemoteConfigList::kAssetPath))
+        remote.Configs = list->Configs;
+    auto& remotePart =
+        GameObject::Create("RemoteConfigPart", &steps.transform()).AddComponent<RemoteConfigPart>();
+    remotePart.Config = &remote;
+    parts.emplace_back(&remotePart);
+    // The game's analytics is one per game: the executable hands it over once the scene is built.
+    parts.emplace_back(
+        &GameObject::Create("AnalyticsPart", &steps.transform()).AddComponent<AnalyticsPart>());
     GameObject& profileObject = GameObject::Create("LoadProfile", &steps.transform());
     auto& profile = profileObject.AddComponent<LoadProfilePart>();
     profile.Analytics = settings.analytics;

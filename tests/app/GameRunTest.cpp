@@ -318,7 +318,21 @@ TEST_F(GameRunTest, BadServiceOptionsStopBeforeAnythingIsWritten) {
         {{"--play-services", (dir.Path() / "missing.json").string()}, "--play-services: "},
         {{"--signed-in", "g042", "--signed-out"}, "--signed-in and --signed-out cannot be used together"},
         {{"--seed", "-1"}, "--seed needs a whole number"},
+        {{"--remote-config", (dir.Path() / "rc-unknown.json").string()},
+         "kestova: --remote-config: " + (dir.Path() / "rc-unknown.json").string() +
+             ": unknown remote-config setting \"valuse\""},
+        {{"--remote-config", (dir.Path() / "rc-fetch.json").string()},
+         "\"fetch\" must be \"ok\", \"cancel\", \"fault\" or \"hang\", not \"later\""},
+        {{"--remote-config", (dir.Path() / "missing.json").string()}, "kestova: --remote-config: "},
+        {{"--analytics", (dir.Path() / "an-latency.json").string()},
+         "kestova: --analytics: " + (dir.Path() / "an-latency.json").string() +
+             ": \"latencyFrames\" must be a whole number from 0 to 600"},
+        {{"--analytics", (dir.Path() / "an-answer.json").string()}, "\"noAnswer\" must be true or false"},
     };
+    std::ofstream(dir.Path() / "rc-unknown.json") << R"({"valuse": {}})";
+    std::ofstream(dir.Path() / "rc-fetch.json") << R"({"fetch": "later"})";
+    std::ofstream(dir.Path() / "an-latency.json") << R"({"latencyFrames": 1000})";
+    std::ofstream(dir.Path() / "an-answer.json") << R"({"noAnswer": "yes"})";
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(message);
         Result run = Game(args);
@@ -327,6 +341,41 @@ TEST_F(GameRunTest, BadServiceOptionsStopBeforeAnythingIsWritten) {
         EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(Data()));
     }
+}
+
+// The remote-configuration stand-in from its file: two good values and a bad one are applied before
+// the profile loads, the bad one logged with its type; a failing fetch applies nothing and says why
+// in one line; the activated values are cached with their fetch time.
+TEST_F(GameRunTest, RemoteValuesComeFromTheServerFileBeforeTheProfile) {
+    std::ofstream(dir.Path() / "rc.json") << R"({"values": {"camera_allow_change": "False",
+        "car_2_max_durability": 9.5, "car_3_score_multiplier": "abc", "car_4_max_durability": -1}})";
+    Result run = Game(
+        {"--remote-config", (dir.Path() / "rc.json").string(), "--now", "1767225600", "--seconds", "0.5"});
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(
+        run.output.find("Failed to parse remote config value \"abc\" for key \"car_3_score_multiplier\" to "
+                        "type \"float\""),
+        std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Remote config value \"-1\" for key \"car_4_max_durability\" breaks its rule "
+                              "(above 0); keeping "),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("RemoteConfig Failed"), std::string::npos) << run.output;
+    const nlohmann::json cache = nlohmann::json::parse(ReadText(Data() / "remote-config-cache.json"));
+    EXPECT_GE(cache["fetchTime"].get<std::int64_t>(), 1767225600);
+    EXPECT_LT(cache["fetchTime"].get<std::int64_t>(), 1767225600 + 5);
+    EXPECT_EQ(cache["values"]["car_2_max_durability"], "9.5");
+
+    fs::remove_all(Data());
+    std::ofstream(dir.Path() / "rc.json")
+        << R"({"values": {"camera_allow_change": "False"}, "fetch": "fault"})";
+    run = Game({"--remote-config", (dir.Path() / "rc.json").string(), "--seconds", "0.5"});
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("[error] RemoteConfig Failed at state LoadValues, because request failed\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(fs::exists(Data() / "remote-config-cache.json"));
 }
 
 // The upgrades the profile holds reach the car on the road: a Vireo (id 2, lock 32 degrees, control
@@ -433,10 +482,14 @@ TEST_F(GameRunTest, TheFirstStartRunsTheBenchmarkOnceAndTheReportSaysSo) {
     EXPECT_EQ(first["profile"], "new");
     std::vector<std::string> steps;
     for (const auto& s : first["steps"]) steps.push_back(s["step"]);
-    EXPECT_EQ(steps, (std::vector<std::string>{"LoadProfilePart", "BenchmarkPart", "LoadScenePart"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"RemoteConfigPart", "AnalyticsPart", "LoadProfilePart",
+                                               "BenchmarkPart", "LoadScenePart"}));
+    EXPECT_EQ(first["remoteConfig"]["state"], "Done");
+    EXPECT_EQ(first["remoteConfig"]["parseErrors"], 0);
+    EXPECT_EQ(first["analyticsReady"], true);
     // Headless frames are a steady 60 a second: the top level passes.
     EXPECT_EQ(first["quality"], 5);
-    EXPECT_GT(first["framesToMainMenu"].get<int>(), first["steps"][1]["frames"].get<int>());
+    EXPECT_GT(first["framesToMainMenu"].get<int>(), first["steps"][3]["frames"].get<int>());
     for (const char* key : {"msToFirstFrame", "msToStepsDone", "msToMainMenu"})
         EXPECT_TRUE(first[key].is_number()) << key;
     EXPECT_LE(first["msToStepsDone"].get<double>(), first["msToMainMenu"].get<double>());
@@ -447,6 +500,26 @@ TEST_F(GameRunTest, TheFirstStartRunsTheBenchmarkOnceAndTheReportSaysSo) {
     EXPECT_EQ(second["benchmark"], "done");
     EXPECT_EQ(second["profile"], "device");
     EXPECT_EQ(second["quality"], 5);
-    EXPECT_LE(second["steps"][1]["frames"].get<int>(), 1);
+    EXPECT_LE(second["steps"][3]["frames"].get<int>(), 1);
     EXPECT_EQ(benchmarkEvents(), 1);
+}
+
+// An analytics service that never answers holds the start-up for three seconds of run time, no
+// longer: the steps go on with analytics not ready, and its events are still sent.
+TEST_F(GameRunTest, AnAnalyticsServiceThatNeverAnswersHoldsTheStartUpThreeSecondsAtMost) {
+    std::ofstream(dir.Path() / "analytics.json") << R"({"dependencies": "Available", "noAnswer": true})";
+    Result run = Game({"--startup-report", "--analytics", (dir.Path() / "analytics.json").string()});
+    ASSERT_EQ(run.code, 0) << run.output;
+    nlohmann::json report;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line.front() == '{') report = nlohmann::json::parse(line);
+    ASSERT_TRUE(report.is_object()) << run.output;
+    EXPECT_EQ(report["analyticsReady"], false);
+    ASSERT_EQ(report["steps"][1]["step"], "AnalyticsPart");
+    // Headless frames are 1/60 s: three seconds are 180 frames.
+    EXPECT_NEAR(report["steps"][1]["frames"].get<int>(), 180, 1);
+    EXPECT_NE(run.output.find("Analytics did not report ready within 3 s"), std::string::npos) << run.output;
+    EXPECT_EQ(report["benchmark"], "ran");
+    EXPECT_EQ(EventCount("Benchmark"), 1);
 }

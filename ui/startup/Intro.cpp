@@ -91,6 +91,7 @@ void Intro::Update() {
         NextScene->SetAllowSceneActivation(true);
         return;
     }
+    QuitError = kNoSceneReadyError;
     engine::Log::Error(kNoSceneReadyError);
     engine::Engine::Current().RequestQuit(kQuitExitCode);
 }

@@ -60,6 +60,7 @@ public:
     float SceneLoad = 0.0f;
     bool IsSwitchingScenes = false;
     std::shared_ptr<engine::AsyncOperation> NextScene;
+    std::string QuitError;  // the error the start-up quit the game with, if it did
     // Sets every daily goal's default and remote target to its authored one; none until the daily
     // goals exist.
     std::function<void()> ResetDailyGoalTargets;
