@@ -25,6 +25,7 @@
 #include "platform/LocalAnalytics.h"
 #include "platform/LocalRemoteConfig.h"
 #include "race/DriftConfig.h"
+#include "race/EarnedCoinsCoeficients.h"
 #include "race/Revive.h"
 #include "saves/LoadProfilePart.h"
 #include "saves/PlayerProfile.h"
@@ -161,11 +162,11 @@ bool Services::StartUp(engine::Engine& engine, bool fullStart, std::string& erro
         PlayerProfile::SetCurrentProfile(std::move(profile));
         SaveSystem* saves = SaveSystem::GetInstance();
         saves->KeepInMemory = true;
-        saves->GameStarted = true;
-        return true;
     }
     scenes::StartUpSettings& startUp = engine.Services().Get<scenes::StartUpSettings>();
-    startUp.fullStart = fullStart;
+    startUp.fullStart = fullStart && !profileInMemory_;
+    // The race's fresh profile is already current: the start-up neither converts nor loads one.
+    startUp.loadProfile = !profileInMemory_;
     startUp.tires = kTireCapacity;
     if (!engine.HasScene(scenes::StartUpScene::kSceneName)) {
         error = std::string("the scene ") + scenes::StartUpScene::kSceneName + " is not in the build";
@@ -183,7 +184,7 @@ bool Services::StartUp(engine::Engine& engine, bool fullStart, std::string& erro
     for (auto* part : engine.FindObjectsOfType<LoadProfilePart>()) part->Saves = saves;
     for (auto* part : engine.FindObjectsOfType<Orrindale::Kestova::AnalyticsPart>())
         part->Analytics = Analytics::GetInstance();
-    if (fullStart) return true;
+    if (startUp.fullStart) return true;
     // No time limit, as on the device: the stand-ins always answer; a closed window ends the wait.
     while (intro && !intro->StepsDone() && !engine.quitRequested()) engine.Step();
     SaveSystem::GetInstance()->GameStarted = true;

@@ -95,7 +95,7 @@ engine::Slider& BuildScreen() {
     auto& back = bar.AddComponent<engine::Image>();
     back.shape = engine::Image::Shape::RoundedBox;
     back.cornerRadius = 11.0f;
-    back.color = {0.10f, 0.11f, 0.14f, 0.85f};
+    back.color = {0.17f, 0.18f, 0.22f, 1.0f};
     back.raycastTarget = false;
     GameObject& fill = GameObject::Create("Fill");
     engine::RectTransform& fillRect = Place(fill, bar, {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -125,6 +125,7 @@ void StartUpScene::Build(engine::Scene&) {
     GameObject& cameraObject = GameObject::Create("Camera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.depth = -100.0f;
+    camera.clearFlags = engine::CameraClearFlags::SolidColor;
     camera.backgroundColor = {0.03f, 0.035f, 0.05f, 1.0f};
 
     engine::Slider& bar = BuildScreen();
@@ -143,14 +144,16 @@ void StartUpScene::Build(engine::Scene&) {
     // The game's analytics is one per game: the executable hands it over once the scene is built.
     parts.emplace_back(
         &GameObject::Create("AnalyticsPart", &steps.transform()).AddComponent<AnalyticsPart>());
-    GameObject& profileObject = GameObject::Create("LoadProfile", &steps.transform());
-    auto& profile = profileObject.AddComponent<LoadProfilePart>();
-    profile.Analytics = settings.analytics;
-    profile.Tires = settings.tires;
-    // The analytics property tells the level the game really runs at: the stored choice, else the
-    // engine's own level.
-    profile.QualityLevel = [] { return GameOptions::CurrentQuality(); };
-    parts.emplace_back(&profile);
+    if (settings.loadProfile) {
+        GameObject& profileObject = GameObject::Create("LoadProfile", &steps.transform());
+        auto& profile = profileObject.AddComponent<LoadProfilePart>();
+        profile.Analytics = settings.analytics;
+        profile.Tires = settings.tires;
+        // The analytics property tells the level the game really runs at: the stored choice, else
+        // the engine's own level.
+        profile.QualityLevel = [] { return GameOptions::CurrentQuality(); };
+        parts.emplace_back(&profile);
+    }
 
     if (settings.fullStart) {
         GameObject& benchmarkObject = GameObject::Create("Benchmark", &steps.transform());
@@ -174,6 +177,7 @@ void StartUpScene::Build(engine::Scene&) {
     auto& intro = GameObject::Create("Intro").AddComponent<Intro>();
     intro.indicator = &bar;
     intro.Tires = settings.tires;
+    intro.ConvertLegacyProfile = settings.loadProfile;
     intro.Parts = std::move(parts);
     intro.OnBenchmarkProgress = &BenchmarkProgress();
     intro.OnSceneProgress = &SceneProgress();
