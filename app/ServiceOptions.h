@@ -12,6 +12,7 @@ struct ServiceOptions {
     bool signedOut = false;               // --signed-out: no account on the device
     std::string playServicesFile;         // --play-services FILE: a JSON of PlayServicesSettings
     std::optional<unsigned> seed;         // --seed N: the engine's random stream, else the clock
+    std::string advertsFile;              // --adverts FILE: a JSON of AdvertsSettings
 
     // Reads argv[i] (and its value). 1: taken, `i` moved past the value; 0: not one of these;
     // -1: a bad value, `error` holds one line.

@@ -15,9 +15,11 @@
 #include "engine/math/Random.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/SettingsStore.h"
+#include "platform/IAdvertising.h"
 #include "platform/IAnalytics.h"
 #include "platform/ICrashReporter.h"
 #include "platform/JsonLinesCrashReporter.h"
+#include "platform/LocalAdvertising.h"
 #include "platform/LocalPlayServices.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/MainThreadQueueSystem.h"
@@ -47,6 +49,7 @@ Services::~Services() {
     if (platform::IPlayServices::Current() == playServices_.get())
         platform::IPlayServices::SetCurrent(nullptr);
     if (platform::IAnalytics::Current() == analytics_.get()) platform::IAnalytics::SetCurrent(nullptr);
+    if (platform::IAdvertising::Current() == advertising_.get()) platform::IAdvertising::SetCurrent(nullptr);
     if (platform::ICrashReporter::Current() == crashReporter_.get())
         platform::ICrashReporter::SetCurrent(nullptr);
 }
@@ -57,6 +60,11 @@ bool Services::Configure(const Options& options, std::string& error) {
     if (!s.playServicesFile.empty() &&
         !platform::PlayServicesSettings::FromJsonFile(s.playServicesFile, playServicesSettings_, error)) {
         error = "--play-services: " + error;
+        return false;
+    }
+    if (!s.advertsFile.empty() &&
+        !platform::AdvertsSettings::FromJsonFile(s.advertsFile, advertsSettings_, error)) {
+        error = "--adverts: " + error;
         return false;
     }
     if (s.signedIn) playServicesSettings_.PlayerId = *s.signedIn;
@@ -111,6 +119,10 @@ bool Services::StartUp(engine::Engine& engine, std::string& error) {
     playServices_ =
         std::make_unique<platform::LocalPlayServices>(dataDirectory_, queue, playServicesSettings_);
     platform::IPlayServices::SetCurrent(playServices_.get());
+    // Its own random stream, seeded like the game's, so that --seed repeats the fills too.
+    advertising_ =
+        std::make_unique<platform::LocalAdvertising>(queue, advertsSettings_, seed_, engine.headless());
+    platform::IAdvertising::SetCurrent(advertising_.get());
     // Cars read the player's completed upgrade stages from the current profile.
     struct ProfileUpgrades : CarUpgradeLevels::Source {
         int Level(int carId, CarTuningType type) const override {

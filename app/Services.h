@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "platform/AdvertsSettings.h"
 #include "platform/PlayServicesSettings.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ class Engine;
 }
 namespace platform {
 class JsonLinesCrashReporter;
+class LocalAdvertising;
 class LocalPlayServices;
 class RecordingAnalytics;
 }  // namespace platform
@@ -58,15 +60,18 @@ public:
 
     const std::filesystem::path& DataDirectory() const { return dataDirectory_; }
     const platform::PlayServicesSettings& PlayServicesSettings() const { return playServicesSettings_; }
+    const platform::AdvertsSettings& AdvertsSettings() const { return advertsSettings_; }
     unsigned Seed() const { return seed_; }
 
 private:
     std::filesystem::path dataDirectory_;
     platform::PlayServicesSettings playServicesSettings_;
+    platform::AdvertsSettings advertsSettings_;
     unsigned seed_ = 0;
     std::unique_ptr<platform::JsonLinesCrashReporter> crashReporter_;
     std::unique_ptr<platform::RecordingAnalytics> analytics_;
     std::unique_ptr<platform::LocalPlayServices> playServices_;
+    std::unique_ptr<platform::LocalAdvertising> advertising_;
 };
 
 }  // namespace kestova

@@ -121,6 +121,7 @@ protected:
     }
     void WritePlayServices(const std::string& json) { std::ofstream(dir.Path() / "ps.json") << json; }
     std::string PlayServicesFile() const { return (dir.Path() / "ps.json").string(); }
+    std::string AdvertsFile() const { return (dir.Path() / "adverts.json").string(); }
 
     testing_support::TempDir dir;
 };
@@ -306,11 +307,14 @@ TEST_F(GameRunTest, AProfileThatCannotBeWrittenIsReportedAndConvertedAgainNextSt
 
 TEST_F(GameRunTest, BadServiceOptionsStopBeforeAnythingIsWritten) {
     WritePlayServices(R"({"playerId": 42})");
+    std::ofstream(AdvertsFile()) << R"({"rewarded": {"closeAfterSeconds": 5}})";
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--play-services", PlayServicesFile()}, "\"playerId\" must be a string"},
         {{"--play-services", (dir.Path() / "missing.json").string()}, "--play-services: "},
         {{"--signed-in", "g042", "--signed-out"}, "--signed-in and --signed-out cannot be used together"},
         {{"--seed", "-1"}, "--seed needs a whole number"},
+        {{"--adverts", AdvertsFile()}, "kestova: --adverts: unknown key \"rewarded.closeAfterSeconds\""},
+        {{"--adverts", (dir.Path() / "missing.json").string()}, "kestova: --adverts: cannot read"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(message);
