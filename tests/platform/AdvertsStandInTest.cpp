@@ -164,7 +164,7 @@ TEST_F(AdvertRig, FillsComeFromTheStandInsOwnStreamAndRepeatWithTheSeed) {
              seed);
         std::string pattern;
         for (int i = 0; i < 200; ++i) {
-            adverts->LoadInterstitial({}, [&pattern](std::shared_ptr<FullScreenAdvert> a,
+            adverts->LoadInterstitial({}, [&pattern](const std::shared_ptr<FullScreenAdvert>& a,
                                                      const std::string&) { pattern += a ? '1' : '0'; });
         }
         queue.DrainAll();
