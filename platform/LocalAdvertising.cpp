@@ -50,7 +50,11 @@ public:
             std::weak_ptr<Advert> self = shared_from_this();
             const std::string error = refused;
             owner_.queue_.Post([self, error] {
-                if (auto advert = self.lock(); advert && advert->FailedToShow) advert->FailedToShow(error);
+                // A copy: the handler may clear its own slot.
+                if (auto advert = self.lock(); advert && advert->FailedToShow) {
+                    auto failed = advert->FailedToShow;
+                    failed(error);
+                }
             });
             return;
         }
@@ -62,7 +66,7 @@ public:
                 if (onReward) onReward(request_.rewardType, request_.rewardAmount);
             };
         overlay->Closed = [this] { Finished(); };
-        if (Opened) Opened();
+        if (auto opened = Opened) opened();
     }
 
     void Destroy() override { destroyed_ = true; }
@@ -83,7 +87,7 @@ private:
             if (owner_.showing_.get() == this) owner_.showing_.reset();
             owner_.queue_.Post([self, overlay] {});
         }
-        if (Closed) Closed();
+        if (auto closed = Closed) closed();
     }
 
     LocalAdvertising& owner_;
@@ -132,6 +136,7 @@ void LocalAdvertising::LoadRewarded(const AdvertRequest& request, LoadCallback d
 
 void LocalAdvertising::Load(bool rewarded, const AdvertRequest& request, LoadCallback done) {
     ++requests_;
+    if (rewarded) ++rewardedRequests_;
     const AdvertUnitSettings& unit = rewarded ? settings_.rewarded : settings_.interstitial;
     // A whole percentage: the draw is uniform over 0 … 99 (the generator's range is a multiple of 100
     // away from being exact by less than one in forty million).

@@ -39,6 +39,7 @@ public:
     bool DoNotSell() const { return doNotSell_; }
     const AdvertRequestConfiguration& RequestConfiguration() const { return configuration_; }
     int Requests() const { return requests_; }
+    int RewardedRequests() const { return rewardedRequests_; }
     // The overlay on the screen now, or null.
     AdvertOverlay* Showing() const;
     const AdvertsSettings& Settings() const { return settings_; }
@@ -60,6 +61,7 @@ private:
     bool doNotSell_ = false;
     AdvertRequestConfiguration configuration_;
     int requests_ = 0;
+    int rewardedRequests_ = 0;
     std::shared_ptr<Advert> showing_;
     // Queued callbacks outlive nothing: they hold this and do nothing once it is gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -1,0 +1,27 @@
+#pragma once
+// The adverts' remotely configurable settings: the pacing interval of the library's config.
+//
+// Remote key: "ads_interstitial_timeout" (float) = AdvertsConfig's InterstitialTimeout.
+#include "engine/core/AssetReference.h"
+#include "engine/core/ScriptableObject.h"
+#include "services/adverts/library/Config.h"
+
+class RemoteConfigRegistry;
+
+namespace Orrindale::Kestova::Adverts {
+
+class Config : public engine::ScriptableObject {
+    ENGINE_ASSET(Config)
+public:
+    static constexpr const char* kAssetPath = "Adverts/RemoteAdvertsConfig";
+    static constexpr const char* kInterstitialTimeoutKey = "ads_interstitial_timeout";
+
+    engine::AssetReference<Fennmark::Adverts::Config> AdvertsConfig;
+
+    void FromJson(const nlohmann::json& json) override;
+    // Offers the key with the authored interval as its default. A missing library config offers
+    // nothing (logged).
+    void RegisterRemoteKeys(RemoteConfigRegistry& registry);
+};
+
+}  // namespace Orrindale::Kestova::Adverts
