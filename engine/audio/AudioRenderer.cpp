@@ -12,7 +12,9 @@ namespace {
 
 // Adds `frames` frames of `clip` from `position` (in clip frames, advanced by `step` per output
 // frame) into `out`, with gains ramping linearly from (l0, r0) to (l1, r1). Returns false when a
-// clip that does not loop ran out; `position` is then meaningless.
+// clip that does not loop ran out; `position` is then meaningless. Silent, it only advances
+// `position`, by the very same arithmetic, and `out` is not touched.
+template <bool Silent>
 bool MixVoice(const AudioClip& clip, double& position, double step, bool loop, float l0, float r0, float l1,
               float r1, float* out, int frames) {
     const float* data = clip.data().data();
@@ -27,6 +29,14 @@ bool MixVoice(const AudioClip& clip, double& position, double step, bool loop, f
     const float dr = (r1 - r0) / static_cast<float>(frames);
     const bool stereo = clip.channels() == 2;
     for (int i = 0; i < frames; ++i) {
+        if constexpr (Silent) {
+            position += step;
+            if (position >= end) {
+                if (!loop) return false;
+                position = std::fmod(position, end);
+            }
+            continue;
+        }
         const int index = static_cast<int>(position);
         const float frac = static_cast<float>(position - index);
         // The sample after the last one is the first one for a loop, the last one held otherwise.
@@ -57,23 +67,37 @@ bool MixVoice(const AudioClip& clip, double& position, double step, bool loop, f
 void AudioRenderer::Render(float* out, int frames) {
     while (frames > 0) {
         const int n = std::min(frames, kBlockFrames);
-        RenderBlock(out, n);
+        RenderBlock<false>(out, n);
         out += 2 * n;
         frames -= n;
         framesRendered_ += n;
     }
 }
 
+void AudioRenderer::Advance(int frames) {
+    while (frames > 0) {
+        const int n = std::min(frames, kBlockFrames);
+        RenderBlock<true>(nullptr, n);
+        frames -= n;
+        framesRendered_ += n;
+    }
+}
+
+template <bool Silent>
 void AudioRenderer::RenderBlock(float* out, int frames) {
-    std::fill(out, out + 2 * frames, 0.0f);
+    if constexpr (!Silent) std::fill(out, out + 2 * frames, 0.0f);
     const bool listenerPaused = AudioListener::pause();
     for (AudioSource* source : AudioSource::enabledSources()) {
         if (source->paused_ || (listenerPaused && !source->ignoreListenerPause_)) continue;
         if (!source->playing_ && source->oneShots_.empty()) continue;
-        MixSource(*source, out, frames);
+        MixSource<Silent>(*source, out, frames);
     }
 
     const float volume = AudioListener::volume();
+    if constexpr (Silent) {
+        lastVolume_ = volume;
+        return;
+    }
     const float from = lastVolume_ < 0.0f ? volume : lastVolume_;
     const float dv = (volume - from) / static_cast<float>(frames);
     for (int i = 0; i < frames; ++i) {
@@ -84,6 +108,7 @@ void AudioRenderer::RenderBlock(float* out, int frames) {
     lastVolume_ = volume;
 }
 
+template <bool Silent>
 void AudioRenderer::MixSource(AudioSource& source, float* out, int frames) {
     float left, right;
     source.ComputeGains(left, right);
@@ -98,7 +123,7 @@ void AudioRenderer::MixSource(AudioSource& source, float* out, int frames) {
     if (source.playing_) {
         const AudioClip& clip = *source.clip_;
         const double step = pitch * clip.frequency() / kSampleRate;
-        if (!MixVoice(clip, source.position_, step, source.loop_, l0, r0, left, right, out, frames)) {
+        if (!MixVoice<Silent>(clip, source.position_, step, source.loop_, l0, r0, left, right, out, frames)) {
             source.playing_ = false;
             source.position_ = 0.0;
         }
@@ -108,7 +133,8 @@ void AudioRenderer::MixSource(AudioSource& source, float* out, int frames) {
         AudioSource::Voice& v = shots[i];
         const double step = pitch * v.clip->frequency() / kSampleRate;
         const float k = v.volumeScale;
-        if (MixVoice(*v.clip, v.position, step, false, l0 * k, r0 * k, left * k, right * k, out, frames))
+        if (MixVoice<Silent>(*v.clip, v.position, step, false, l0 * k, r0 * k, left * k, right * k, out,
+                             frames))
             ++i;
         else
             shots.erase(shots.begin() + static_cast<std::ptrdiff_t>(i));

@@ -36,7 +36,7 @@ void AudioSystem::MixAudio(float unscaledDeltaTime) {
     const std::int64_t heard = device_ ? std::min<std::int64_t>(frames, device_->maxSubmitFrames()) : 0;
     for (std::int64_t unheard = frames - heard; unheard > 0;) {
         const int n = static_cast<int>(std::min<std::int64_t>(unheard, kChunkFrames));
-        renderer_.Render(scratch_.data(), n);
+        renderer_.Advance(n);
         unheard -= n;
     }
     for (std::int64_t left = heard; left > 0;) {

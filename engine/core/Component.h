@@ -10,6 +10,7 @@
 //   OnDisable  whenever it stops being enabled and active in the hierarchy (also before destroy);
 //   OnDestroy  once, at the end of the frame in which it was destroyed, only if Awake ran.
 // Components of all objects run in the order of (executionOrder, creation); see SetExecutionOrder.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -62,9 +63,11 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The bodies here tell the engine that a class does not use the hook, so its passes skip the
+    // component from then on. An override therefore never calls these bodies.
+    virtual void FixedUpdate() { unusedHooks_ |= kFixedUpdateHook; }
+    virtual void Update() { unusedHooks_ |= kUpdateHook; }
+    virtual void LateUpdate() { unusedHooks_ |= kLateUpdateHook; }
     virtual void OnDestroy() {}
     // The application is paused (true) and resumed (false), e.g. by Engine::Suspend.
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -86,6 +89,11 @@ private:
     bool dead_ = false;  // OnDestroy ran
     int executionOrder_ = 0;
     std::uint64_t sequence_ = 0;  // creation order, assigned by the world
+
+    static constexpr std::uint8_t kFixedUpdateHook = 1;
+    static constexpr std::uint8_t kUpdateHook = 2;
+    static constexpr std::uint8_t kLateUpdateHook = 4;
+    std::uint8_t unusedHooks_ = 0;  // hooks whose base body ran: the class does not override them
 };
 
 }  // namespace engine

@@ -106,6 +106,7 @@ GameObject& Engine::CreateTemplate(const std::string& name) {
 void Engine::Register(Component& c) {
     c.sequence_ = nextSequence_++;
     components_.push_back(&c);
+    hookListsDirty_ = true;
     if (c.executionOrder_ != 0) orderDirty_ = true;
 }
 
@@ -438,15 +439,36 @@ void Engine::SortComponents() {
         return a->sequence_ < b->sequence_;
     });
     orderDirty_ = false;
+    hookListsDirty_ = true;
+}
+
+std::vector<Component*>& Engine::HookList(std::uint8_t hookBit) {
+    if (hookListsDirty_) {
+        hookListsDirty_ = false;
+        const auto keep = [this](std::vector<Component*>& list, std::uint8_t bit) {
+            list.clear();
+            for (Component* c : components_)
+                if (!(c->unusedHooks_ & bit)) list.push_back(c);
+        };
+        keep(fixedUpdaters_, Component::kFixedUpdateHook);
+        keep(updaters_, Component::kUpdateHook);
+        keep(lateUpdaters_, Component::kLateUpdateHook);
+    }
+    if (hookBit == Component::kFixedUpdateHook) return fixedUpdaters_;
+    if (hookBit == Component::kUpdateHook) return updaters_;
+    return lateUpdaters_;
 }
 
 template <class Hook>
-void Engine::RunPass(Hook hook) {
+void Engine::RunPass(std::uint8_t hookBit, Hook hook) {
     SortComponents();
-    pass_.assign(components_.begin(), components_.end());
+    const std::vector<Component*>& list = HookList(hookBit);
+    pass_.assign(list.begin(), list.end());
     for (Component* c : pass_)
-        if (c->started_ && !c->markedForDestroy_ && c->enabled_ && c->gameObject_->activeInHierarchy_)
+        if (c->started_ && !c->markedForDestroy_ && c->enabled_ && c->gameObject_->activeInHierarchy_) {
             hook(*c);
+            if (c->unusedHooks_ & hookBit) hookListsDirty_ = true;
+        }
 }
 
 void Engine::RunStarts() {
@@ -474,7 +496,7 @@ void Engine::RunFixedStep() {
     clock.inFixedStep = true;
     const float frameDelta = clock.deltaTime;
     clock.deltaTime = clock.fixedDeltaTime;
-    RunPass([](Component& c) { c.FixedUpdate(); });
+    RunPass(Component::kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
     for (auto& s : systems_) s->FixedSimulate(clock.fixedDeltaTime);
     for (auto& s : systems_) s->FixedDeliver();
     ResumeRoutines(true);
@@ -527,9 +549,9 @@ void Engine::Step(float unscaledDelta) {
     const float sinceStep =
         clock.fixedDeltaTime > 0.0f ? (clock.time - clock.fixedTime) / clock.fixedDeltaTime : 1.0f;
     for (auto& s : systems_) s->AfterFixedSteps(std::clamp(sinceStep, 0.0f, 1.0f));
-    RunPass([](Component& c) { c.Update(); });
+    RunPass(Component::kUpdateHook, [](Component& c) { c.Update(); });
     ResumeRoutines(false);
-    RunPass([](Component& c) { c.LateUpdate(); });
+    RunPass(Component::kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
     for (auto& s : systems_) s->Animate(clock.deltaTime);
     for (auto& s : systems_) s->DrawUI();
     for (auto& s : systems_) s->Render();
@@ -655,6 +677,7 @@ void Engine::DestroyNow(Component& c) {
     if (c.awoken_ && !c.dead_) c.OnDestroy();
     c.dead_ = true;
     std::erase(components_, &c);
+    hookListsDirty_ = true;
     std::erase(pendingStart_, &c);
     auto& list = c.gameObject_->components_;
     std::erase_if(list, [&c](const auto& p) { return p.get() == &c; });
@@ -682,6 +705,7 @@ void Engine::DestroyNow(GameObject& object) {
         c->dead_ = true;
     }
     std::erase_if(components_, [](const Component* c) { return c->dead_; });
+    hookListsDirty_ = true;
     std::erase_if(pendingStart_, [](const Component* c) { return c->dead_; });
     std::erase_if(destroyQueueComponents_, [](const Component* c) { return c->dead_; });
     std::unique_ptr<GameObject> owned = object.DetachFromOwner();

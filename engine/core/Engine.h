@@ -208,7 +208,8 @@ private:
     void SuspendedFrame(float runDelta);
     void NotifyApplicationPause(bool paused);
     template <class Hook>
-    void RunPass(Hook hook);
+    void RunPass(std::uint8_t hookBit, Hook hook);
+    std::vector<Component*>& HookList(std::uint8_t hookBit);
     void ResumeRoutines(bool fixedStepPass);
     void Resume(RoutineState& state);
     void FlushDestroys();
@@ -229,7 +230,11 @@ private:
     std::vector<PendingLoad> pendingLoads_;
 
     std::vector<Component*> components_;  // every registered component, run order
-    std::vector<Component*> pass_;        // snapshot reused by each pass
+    // Per hook, the components of components_ (same order) whose class may override it; rebuilt
+    // when components come or go, the order changes, or a pass learns that a class does not.
+    std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
+    bool hookListsDirty_ = true;
+    std::vector<Component*> pass_;  // snapshot reused by each pass
     std::vector<Component*> pendingStart_;
     std::uint64_t nextSequence_ = 1;
     bool orderDirty_ = false;

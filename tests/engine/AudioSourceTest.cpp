@@ -322,3 +322,41 @@ TEST_F(AudioSourceTest, AWaitOnTheClipLengthEndsWithTheSound) {
         GameObject::Destroy(s.gameObject());
     }
 }
+
+// Headless, nobody hears the mix, so the system only advances playback; sources must end, loop
+// and report their time exactly as when every frame is rendered for a device.
+TEST_F(AudioSourceTest, UnheardFramesAdvancePlaybackExactlyAsRenderedOnes) {
+    struct State {
+        std::vector<float> times;
+        std::vector<bool> playing;
+    };
+    const auto run = [this](bool rendered) {
+        std::vector<AudioSource*> sources;
+        sources.push_back(&MakeSource(SineClip(300, 0.37f), true));             // loops, pitched
+        sources.push_back(&MakeSource(SineClip(500, 0.05f), false));            // ends early
+        sources.push_back(&MakeSource(ConstantClip(0.2f, 0.2f, 22050), true));  // own rate
+        sources[0]->SetPitch(1.37f);
+        sources[2]->SetPitch(0.61f);
+        for (AudioSource* s : sources) s->Play();
+        sources[0]->PlayOneShot(SineClip(700, 0.03f));
+        State after;
+        for (int frame = 0; frame < 40; ++frame) {
+            if (rendered)
+                Render(800);
+            else
+                audio.MixAudio(1.0f / 60.0f);  // 800 frames a call, with no device
+            after.times.push_back(sources[0]->time());
+            after.times.push_back(sources[2]->time());
+            after.playing.push_back(sources[1]->isPlaying());
+        }
+        for (AudioSource* s : sources) GameObject::Destroy(s->gameObject());
+        engine.Step();
+        return after;
+    };
+    const State rendered = run(true);
+    const State advanced = run(false);
+    EXPECT_EQ(rendered.times, advanced.times);
+    EXPECT_EQ(rendered.playing, advanced.playing);
+    EXPECT_FALSE(advanced.playing.back());  // the short clip did end
+    EXPECT_TRUE(advanced.playing.front());
+}

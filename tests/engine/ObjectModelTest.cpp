@@ -36,6 +36,29 @@ public:
     void OnDestroy() override { Record(id + ".OnDestroy"); }
 };
 
+// One hook each, for the pass lists' test.
+class OnlyLate : public Component {
+    ENGINE_COMPONENT(OnlyLate)
+public:
+    std::string id;
+    void LateUpdate() override { Record(id + ".Late"); }
+};
+class OnlyUpdate : public Component {
+    ENGINE_COMPONENT(OnlyUpdate)
+public:
+    std::string id;
+    void Update() override { Record(id + ".Update"); }
+};
+class OnlyFixed : public Component {
+    ENGINE_COMPONENT(OnlyFixed)
+public:
+    std::string id;
+    void FixedUpdate() override { Record(id + ".Fixed"); }
+};
+class Silent : public Component {
+    ENGINE_COMPONENT(Silent)
+};
+
 // Builds more objects from inside its own Awake, as the race controller does.
 class Spawner : public Component {
     ENGINE_COMPONENT(Spawner)
@@ -238,6 +261,43 @@ TEST_F(EngineTest, ExecutionOrderRunsLowerFirst) {
     calls.clear();
     engine.Step();
     EXPECT_EQ(calls, (std::vector<std::string>{"ordered-early", "first-created"}));
+}
+
+// The passes skip components whose class leaves a hook alone, so the lists they walk are kept up
+// to date: a class that overrides only one hook keeps getting it, in run order, while components
+// come, go, change order, and others drop out of the pass lists.
+TEST_F(EngineTest, PassesKeepEveryOverriddenHookInOrderAsComponentsComeAndGo) {
+    GameObject& o = GameObject::Create("o");
+    for (int i = 0; i < 3; ++i) o.AddComponent<Silent>();
+    o.AddComponent<OnlyLate>().id = "late";
+    o.AddComponent<OnlyUpdate>().id = "a";
+    o.AddComponent<OnlyFixed>().id = "fixed";
+    engine.Step(0.02f);  // the silent ones and the one-hook classes drop out of the other lists
+    calls.clear();
+    engine.Step(0.02f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"fixed.Fixed", "a.Update", "late.Late"}));
+
+    auto& b = o.AddComponent<OnlyUpdate>();  // arrives after the lists were trimmed
+    b.id = "b";
+    b.SetExecutionOrder(-5);
+    o.AddComponent<Silent>();
+    calls.clear();
+    engine.Step(0.02f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"fixed.Fixed", "b.Update", "a.Update", "late.Late"}));
+
+    GameObject& other = GameObject::Create("other");
+    other.AddComponent<OnlyUpdate>().id = "c";
+    GameObject::Destroy(b);
+    engine.Step(0.02f);
+    calls.clear();
+    engine.Step(0.02f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"fixed.Fixed", "a.Update", "c.Update", "late.Late"}));
+
+    engine.Instantiate(o);  // clones carry what their classes use
+    calls.clear();
+    engine.Step(0.02f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"fixed.Fixed", "fixed.Fixed", "a.Update", "c.Update",
+                                               "a.Update", "late.Late", "late.Late"}));
 }
 
 TEST_F(EngineTest, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {
