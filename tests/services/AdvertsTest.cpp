@@ -11,6 +11,7 @@
 #include "core/events/VoidGameEvent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/WallClock.h"
 #include "platform/AdvertOverlay.h"
 #include "platform/AdvertsSettings.h"
@@ -532,6 +533,36 @@ TEST(AdvertsConfigTest, OffersThePacingIntervalToRemoteConfiguration) {
     EXPECT_EQ(entry->Default, RemoteConfigRegistry::Value(90.0f));
     EXPECT_TRUE(registry.Apply("ads_interstitial_timeout", RemoteConfigRegistry::Value(30.0f)));
     EXPECT_FLOAT_EQ(library.InterstitialTimeout, 30.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own advert data: every unit loads with an identifier and a reward, and the remote
+// key's default is the authored interval.
+TEST(AdvertAssetsTest, TheGamesAdvertDataLoads) {
+    engine::Engine engine;
+    engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
+    const auto units = engine::Resources::LoadAll<Fennmark::Adverts::RewardedVideoUnit>("Adverts/Units");
+    ASSERT_GE(units.size(), 3u);
+    for (const auto* unit : units) {
+        EXPECT_FALSE(unit->serviceUnitId.empty()) << unit->assetPath();
+        EXPECT_FALSE(unit->editorRewardType.empty()) << unit->assetPath();
+        EXPECT_GT(unit->editorRewardAmount, 0.0) << unit->assetPath();
+    }
+    EXPECT_NE(engine::Resources::Load<Fennmark::Adverts::TestingDevices>("Adverts/TestingDevices"), nullptr);
+    auto* library = engine::Resources::Load<Fennmark::Adverts::Config>(AdManager::kConfigPath);
+    auto* remote = engine::Resources::Load<Orrindale::Kestova::Adverts::Config>(
+        Orrindale::Kestova::Adverts::Config::kAssetPath);
+    ASSERT_NE(library, nullptr);
+    ASSERT_NE(remote, nullptr);
+    EXPECT_EQ(remote->AdvertsConfig.get(), library);
+    RemoteConfigRegistry registry;
+    remote->RegisterRemoteKeys(registry);
+    ASSERT_NE(registry.Find("ads_interstitial_timeout"), nullptr);
+    EXPECT_EQ(registry.Find("ads_interstitial_timeout")->Default,
+              RemoteConfigRegistry::Value(library->InterstitialTimeout));
 }
 
 }  // namespace
