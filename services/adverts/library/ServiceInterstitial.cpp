@@ -30,7 +30,7 @@ void ServiceInterstitial::LoadAd() {
     engine::Ref<ServiceInterstitial> self(this);
     service->LoadInterstitial(
         {id, {}, {}, 0.0},
-        [self, load](std::shared_ptr<platform::FullScreenAdvert> advert, const std::string& error) {
+        [self, load](const std::shared_ptr<platform::FullScreenAdvert>& advert, const std::string& error) {
             if (!self || load != self->loads_) {
                 if (advert) advert->Destroy();
                 return;

@@ -35,37 +35,37 @@ void ServiceRewardedVideo::LoadAd(const RewardedVideoUnit& unit) {
     engine::Ref<ServiceRewardedVideo> self(this);
     const platform::AdvertRequest request{unit.serviceUnitId, unit.DisplayName(), unit.editorRewardType,
                                           unit.editorRewardAmount};
-    service->LoadRewarded(
-        request, [self, load](std::shared_ptr<platform::FullScreenAdvert> advert, const std::string& error) {
-            if (!self || load != self->loads_) {
-                if (advert) advert->Destroy();
-                return;
-            }
-            if (!advert) {
-                engine::Log::Info("Rewarded video failed to load: " + error);
-                self->adRequested = false;
-                self->adFailedToLoad = true;
-                return;
-            }
-            self->rewardedAd = advert;
-            advert->Opened = [self] {
-                if (self) self->adStarted = true;
-            };
-            advert->Closed = [self] {
-                if (!self) return;
-                self->adClosed = true;
-                self->DestroyAdvert();
-            };
-            // The service's refusal is an answer on the main thread, before the frame's physics steps:
-            // reported at once, so no preloader asks for another video in between.
-            advert->FailedToShow = [self](const std::string& why) {
-                if (!self) return;
-                engine::Log::Warning("Rewarded video failed to show: " + why);
-                self->DestroyAdvert();
-                self->ReportCanceled();
-            };
-            self->adLoaded = true;
-        });
+    service->LoadRewarded(request, [self, load](const std::shared_ptr<platform::FullScreenAdvert>& advert,
+                                                const std::string& error) {
+        if (!self || load != self->loads_) {
+            if (advert) advert->Destroy();
+            return;
+        }
+        if (!advert) {
+            engine::Log::Info("Rewarded video failed to load: " + error);
+            self->adRequested = false;
+            self->adFailedToLoad = true;
+            return;
+        }
+        self->rewardedAd = advert;
+        advert->Opened = [self] {
+            if (self) self->adStarted = true;
+        };
+        advert->Closed = [self] {
+            if (!self) return;
+            self->adClosed = true;
+            self->DestroyAdvert();
+        };
+        // The service's refusal is an answer on the main thread, before the frame's physics steps:
+        // reported at once, so no preloader asks for another video in between.
+        advert->FailedToShow = [self](const std::string& why) {
+            if (!self) return;
+            engine::Log::Warning("Rewarded video failed to show: " + why);
+            self->DestroyAdvert();
+            self->ReportCanceled();
+        };
+        self->adLoaded = true;
+    });
 }
 
 bool ServiceRewardedVideo::IsReady() const {
