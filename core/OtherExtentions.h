@@ -19,8 +19,8 @@ public:
     // "mm:ss:hh" of |seconds|: minutes = trunc(t) / 60, seconds = trunc(t) mod 60, hundredths =
     // trunc((t - 60 minutes - seconds) * 100). 75.5 and -75.5 both give "01:15:50".
     static std::string ToStringTime(float seconds);
-    // The same three numbers with thousandths, of the signed value, in a composite format such as
-    // "{0:00}:{1:00}.{2:000}" ({index} or {index:000...}, {{ and }} for braces).
+    // The same three numbers with thousandths, of the signed value, in a composite format of
+    // NumberFormat such as "{0:00}:{1:00}.{2:000}".
     static std::string ToStringTime(float seconds, std::string_view format);
 
     static engine::Vector3 Round(const engine::Vector3& v, int decimals);

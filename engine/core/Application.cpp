@@ -33,6 +33,10 @@ bool Application::isMobilePlatform() {
     return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
 }
 
+const char* Application::version() {
+    return "0.9.0";  // raised with every release
+}
+
 int Application::targetFrameRate() {
     return Read().targetFrameRate;
 }

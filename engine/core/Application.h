@@ -13,6 +13,9 @@ public:
     static void SetPlatform(RuntimePlatform platform);
     static bool isMobilePlatform();
 
+    // The game's version text ("1.4.0"), the same for every engine of the process.
+    static const char* version();
+
     // Frames per second the window loop paces itself to; -1 means as fast as presenting allows.
     // Headless runs ignore it (their clock is simulated).
     static int targetFrameRate();
