@@ -27,6 +27,7 @@
 #include "saves/LoadProfilePart.h"
 #include "saves/PlayerProfile.h"
 #include "saves/SaveSystem.h"
+#include "scenes/AdvertsBuilder.h"
 
 namespace kestova {
 
@@ -144,6 +145,8 @@ bool Services::StartUp(engine::Engine& engine, std::string& error) {
         });
     }
     engine.LoadScene(kStartUpScene);
+    // Kept across every scene from here on.
+    scenes::AdvertsBuilder::Build();
     engine::Ref<LoadProfilePart> part(engine.FindObjectOfType<LoadProfilePart>());
     if (!part) {
         error = std::string("the scene ") + kStartUpScene + " has no profile-loading step";

@@ -110,7 +110,7 @@ void AdvertOverlay::OverlayFrame(float runDeltaTime) {
 void AdvertOverlay::Refresh() {
     if (countdownText_) {
         const std::string count = CountdownText();
-        countdownText_->text = !count.empty() ? count : rewarded_ && earned_ ? "Reward earned" : "";
+        countdownText_->text = !count.empty() ? count : rewarded_ ? "Reward earned" : "Advert over";
     }
     if (closeButton_ && closeButton_->activeSelf() != CloseShown()) closeButton_->SetActive(CloseShown());
 }
@@ -130,7 +130,7 @@ void AdvertOverlay::Build() {
     auto& shadeRect = Place(shade, root, {0.0f, 0.0f}, {0.0f, 0.0f});
     shadeRect.anchorMin = {0.0f, 0.0f};
     shadeRect.anchorMax = {1.0f, 1.0f};
-    shade.AddComponent<engine::Image>().color = {0.02f, 0.02f, 0.035f, 0.97f};
+    shade.AddComponent<engine::Image>().color = {0.02f, 0.02f, 0.035f, 1.0f};
 
     const engine::Color white{0.95f, 0.95f, 0.97f, 1.0f};
     Label(root, "Title", title_, {0.0f, 250.0f}, {1100.0f, 80.0f}, 52.0f, white);

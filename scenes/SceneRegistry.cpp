@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "road/Track.h"
+#include "scenes/AdvertsSample.h"
 #include "scenes/PlayerCar.h"
 #include "scenes/ProvingGround.h"
 #include "scenes/ShowroomScene.h"
@@ -29,6 +30,7 @@ void RegisterAll(engine::Engine& engine) {
     engine.Services().Provide<PlayerCarSpawner>(std::make_shared<ChosenCar>());
     RegisterShowroomScenes(engine);
     engine.RegisterScene(UITestScene::kSceneName, UITestScene::Build);
+    engine.RegisterScene(AdvertsSample::kSceneName, AdvertsSample::Build);
 }
 
 }  // namespace kestova::scenes

@@ -326,6 +326,37 @@ TEST_F(GameRunTest, BadServiceOptionsStopBeforeAnythingIsWritten) {
     }
 }
 
+// The game's scene changes behind interstitials: with no fill they go on at once; with one the
+// advert (watched to its end, headless) owns the screen first and a press meant for the game
+// under it does nothing.
+TEST_F(GameRunTest, SceneChangesGoOnBehindInterstitialsWithOrWithoutFills) {
+    struct Case {
+        const char* adverts;
+        const char* script;
+        int changes;
+    } cases[] = {
+        {R"({"interstitial": {"fillRate": 0}, "rewarded": {"fillRate": 0}})",
+         "1 press Interstitial\n2 press Interstitial\n3 press Interstitial\n", 3},
+        {R"({"interstitial": {"loadSeconds": 0.5, "closeAfterSeconds": 2}})",
+         "1 press Interstitial\n2 press Interstitial\n3.5 press Interstitial\n", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.adverts);
+        std::ofstream(AdvertsFile()) << c.adverts;
+        std::ofstream(dir.Path() / "presses.txt") << c.script;
+        Result run = Game({"--scene", "AdvertsSample", "--adverts", AdvertsFile(), "--input-script",
+                           (dir.Path() / "presses.txt").string(), "--seconds", "4.5", "--seed", "3"});
+        ASSERT_EQ(run.code, 0) << run.output;
+        const std::string log = ReadText(Data() / "kestova.log");
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_EQ(log.find("AdvertsSample: scene change " + std::to_string(n) + " goes on") !=
+                          std::string::npos,
+                      n <= c.changes)
+                << n << "\n"
+                << log;
+    }
+}
+
 // The upgrades the profile holds reach the car on the road: a Vireo (id 2, lock 32 degrees, control
 // stages of 2 degrees) with two control stages steers to 36 degrees at full lock, and to its base
 // lock without them.

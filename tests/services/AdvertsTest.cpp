@@ -349,6 +349,32 @@ TEST_F(AdvertsRig, RewardedOutcomesThroughTheResume) {
     }
 }
 
+// A button's click comes before the frame's physics steps, where the preloader sees no video
+// ready: the one on the screen must still deliver its outcome.
+TEST_F(AdvertsRig, AVideoShownBeforeTheStepsKeepsItsOutcome) {
+    struct ShowBeforeSteps : engine::System {
+        AdvertPreloader* preloader = nullptr;
+        void BeforeFixedSteps() override {
+            if (preloader != nullptr && preloader->IsReady()) {
+                preloader->Show();
+                preloader = nullptr;
+            }
+        }
+    };
+    Start(R"({"rewarded": {"loadSeconds": 0, "videoSeconds": 1}, "viewer": "watch"})");
+    auto& preloader = Preloader<RaceAdverts>();
+    Spy spy;
+    preloader.AddListener(spy);
+    RunSeconds(0.2);
+    ASSERT_TRUE(preloader.IsReady());
+    engine.AddSystem<ShowBeforeSteps>().preloader = &preloader;
+    engine.Step(0.05f);  // a window's long frame: physics steps follow the click
+    ASSERT_TRUE(engine.framesSuspended());
+    RunUntilResumed();
+    EXPECT_EQ(spy.own, (std::vector<std::string>{"loaded", "rewarded Revive 1", "closed"}));
+    preloader.RemoveListener(spy);
+}
+
 // The old scene's preloader leaves the manager's stack before the new scene's joins it.
 TEST_F(AdvertsRig, TheListenerStackFollowsTheScene) {
     Start(R"({"rewarded": {"loadSeconds": 0}})");

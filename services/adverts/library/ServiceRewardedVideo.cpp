@@ -21,6 +21,10 @@ void ServiceRewardedVideo::OnDestroy() {
 }
 
 void ServiceRewardedVideo::LoadAd(const RewardedVideoUnit& unit) {
+    // The frame that shows a video goes on to its physics steps, where a preloader sees nothing
+    // ready: a request then would destroy the advert on the screen, and its outcome with it. The
+    // outcome starts the preloader's next cycle anyway.
+    if (showing_) return;
     DestroyAdvert();
     adRequested = true;
     adLoaded = false;
@@ -61,6 +65,7 @@ void ServiceRewardedVideo::LoadAd(const RewardedVideoUnit& unit) {
         advert->FailedToShow = [self](const std::string& why) {
             if (!self) return;
             engine::Log::Warning("Rewarded video failed to show: " + why);
+            self->showing_ = false;
             self->DestroyAdvert();
             self->ReportCanceled();
         };
@@ -79,6 +84,7 @@ void ServiceRewardedVideo::Show() {
         return;
     }
     adViewed = false;
+    showing_ = true;
     engine::Ref<ServiceRewardedVideo> self(this);
     rewardedAd->Show([self](const std::string& type, double amount) {
         if (!self) return;
@@ -115,6 +121,7 @@ void ServiceRewardedVideo::OnApplicationPause(bool paused) {
     if (adClosed) {
         adClosed = false;
         adRequested = false;
+        showing_ = false;
         if (adViewed)
             OnAdClosed.Invoke();
         else

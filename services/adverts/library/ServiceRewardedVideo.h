@@ -47,7 +47,8 @@ private:
     void DestroyAdvert();
     // A video that cannot show ends as one abandoned, so whoever asked is not left waiting.
     void ReportCanceled();
-    int loads_ = 0;  // the load whose answer counts
+    int loads_ = 0;         // the load whose answer counts
+    bool showing_ = false;  // shown, and its outcome not yet delivered
 };
 
 }  // namespace Fennmark::Adverts
