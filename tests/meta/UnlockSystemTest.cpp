@@ -12,6 +12,7 @@
 #include "meta/unlocks/CarTier.h"
 #include "meta/unlocks/CarUnlockCondition.h"
 #include "meta/unlocks/CategoryTier.h"
+#include "meta/unlocks/TierFilter.h"
 #include "meta/unlocks/TrackCategories.h"
 #include "meta/unlocks/TrackCategory.h"
 #include "meta/unlocks/UnlockButton.h"
@@ -358,6 +359,23 @@ TEST_F(UnlockSystemTest, ConditionsFillTheUnlockButton) {
     EXPECT_FALSE(
         CarUnlockCondition::From(Unlock("CategoryTrophies", 0, "Nowhere", "Bronze", 0), "x")->Check());
     EXPECT_EQ(CarUnlockCondition::From(Unlock("Borrow"), "x"), nullptr);
+}
+
+TEST_F(UnlockSystemTest, TheTierFilterLetsOnlyAllowedCarTiersStart) {
+    lowCars.SetName("TierD");
+    highCars.SetName("TierA");
+    Data::CarPreset low, high;
+    low.Tier = "TierD";
+    high.Tier = "TierA";
+    TierFilter& filter = engine::GameObject::Create("cars").AddComponent<TierFilter>();
+    EXPECT_TRUE(filter.Check(low));  // no category chosen: any car
+    EXPECT_TRUE(filter.Check(high));
+    filter.SelectCategory(&first);  // the street tier allows the low cars only
+    EXPECT_TRUE(filter.Check(low));
+    EXPECT_FALSE(filter.Check(high));
+    filter.SelectCategory(&third);
+    EXPECT_FALSE(filter.Check(low));
+    EXPECT_TRUE(filter.Check(high));
 }
 
 TEST(UnlockRounding, RoundsToTheNearestMultipleWithHalvesToEven) {

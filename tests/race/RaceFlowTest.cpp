@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "car/WorldLoading.h"
+#include "car/autopilot/Autopilot.h"
+#include "car/controller/CarController.h"
 #include "car/definition/CarPreset.h"
 #include "car/handling/CarController.h"
 #include "car/input/UserControl.h"
@@ -53,7 +55,7 @@ struct ScriptedMaker : PlayerCarMaker {
     engine::GameObject* Make(const ::CarPreset& preset, const CarPose& pose) override {
         engine::GameObject& car = engine::GameObject::Create("Made");
         car.transform().SetPositionAndRotation(pose.position, pose.rotation);
-        auto& controller = car.AddComponent<CarController>();
+        auto& controller = car.AddComponent<Orrindale::Kestova::Controller::CarController>();
         controller.CarConfig = preset.Config();
         controller.CurrentDurability = preset.Config().MaxDurability;
         car.AddComponent<PositioningCar>();
@@ -344,6 +346,33 @@ TEST_F(RaceFlow, EndListRunsInRegistrationOrder) {
     controller->EndRace(RaceEndReason::TimeLimit);
     EXPECT_EQ(order, (std::vector<std::string>{"ended first", "statistics finished"}));
     EXPECT_EQ(controller->EndReason(), RaceEndReason::TimeLimit);
+}
+
+TEST_F(RaceFlow, AnEndFromNoRaceRuleIsAnEventsAndTheFirstReasonStays) {
+    Load();
+    PastCountdown();
+    controller->EndRaceInProgress();  // as a gate controller ends an event race
+    EXPECT_EQ(controller->EndReason(), RaceEndReason::Event);
+    controller->EndRace(RaceEndReason::TimeLimit);
+    EXPECT_EQ(controller->EndReason(), RaceEndReason::Event);
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(RaceFlow, AStoppedCarDrivingItselfGetsItsAutopilotBackWhenTheRaceResumes) {
+    Load();
+    auto& pilot = car->gameObject().AddComponent<Autopilot>();
+    PastCountdown();
+    SetProgress(50.0f);
+    Contact(Hit(20.0f));
+    Contact(Hit(20.0f));
+    ASSERT_TRUE(controller->Revive.IsPending);
+    EXPECT_FALSE(pilot.enabled()) << "the offer stops the car";
+    EXPECT_FALSE(car->gameObject().GetComponent<UserControl>()->enabled());
+    EXPECT_GT(car->CurrentHandbrake, 0.0f);
+    controller->ResumeRace();
+    EXPECT_TRUE(pilot.enabled());
+    EXPECT_FALSE(car->gameObject().GetComponent<UserControl>()->enabled())
+        << "the autopilot keeps the keys off";
 }
 
 TEST_F(RaceFlow, ASceneOpenedDirectlyKeepsItsCarWithoutARevive) {
