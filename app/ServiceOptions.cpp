@@ -9,6 +9,8 @@ const char* ServiceOptions::Usage() {
     return "  --signed-in ID       play signed in to the play services as player ID (cloud saves)\n"
            "  --signed-out         play without a play-services account (the default)\n"
            "  --play-services FILE the play-services stand-in's behaviour as JSON (see README)\n"
+           "  --remote-config FILE the remote-configuration stand-in's server values and answers as JSON\n"
+           "  --analytics FILE     the analytics stand-in's answers as JSON (see README)\n"
            "  --seed N             seed of the game's random numbers (default: from the clock)\n"
            "  --adverts FILE       the advertising stand-in's fill rates, times and viewer as JSON\n";
 }
@@ -20,7 +22,9 @@ int ServiceOptions::TryParse(int argc, const char* const* argv, int& i, ServiceO
         out.signedOut = true;
         return 1;
     }
-    if (a != "--signed-in" && a != "--play-services" && a != "--seed" && a != "--adverts") return 0;
+    if (a != "--signed-in" && a != "--play-services" && a != "--seed" && a != "--remote-config" &&
+        a != "--analytics" && a != "--adverts")
+        return 0;
     if (i + 1 >= argc || *argv[i + 1] == '\0') {
         error = std::string(a) + (a == "--signed-in" ? " needs a player id"
                                   : a == "--seed"    ? " needs a number"
@@ -34,6 +38,10 @@ int ServiceOptions::TryParse(int argc, const char* const* argv, int& i, ServiceO
         out.playServicesFile = std::string(v);
     } else if (a == "--adverts") {
         out.advertsFile = std::string(v);
+    } else if (a == "--remote-config") {
+        out.remoteConfigFile = std::string(v);
+    } else if (a == "--analytics") {
+        out.analyticsFile = std::string(v);
     } else {
         unsigned seed = 0;
         auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);

@@ -1,6 +1,6 @@
 #include "services/adverts/Config.h"
 
-#include "car/definition/RemoteConfigRegistry.h"
+#include "core/RemoteConfigRegistry.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -18,9 +18,24 @@ void Config::RegisterRemoteKeys(RemoteConfigRegistry& registry) {
         return;
     }
     engine::Ref<Fennmark::Adverts::Config> target(*config);
-    registry.AddFloat(kInterstitialTimeoutKey, config->InterstitialTimeout, [target](float seconds) {
-        if (target) target->InterstitialTimeout = seconds;
-    });
+    registry.AddFloat(
+        kInterstitialTimeoutKey, config->InterstitialTimeout,
+        [target](float seconds) {
+            if (target) target->InterstitialTimeout = seconds;
+        },
+        RemoteConfigRule::AtLeast(1));
+}
+
+void Config::AddRemoteDefaults(RemoteConfigDefaults& defaults) {
+    RemoteConfigRegistry registry;
+    RegisterRemoteKeys(registry);
+    registry.Publish(defaults);
+}
+
+void Config::ApplyRemoteConfig(RemoteConfigReader& config) {
+    RemoteConfigRegistry registry;
+    RegisterRemoteKeys(registry);
+    registry.Read(config);
 }
 
 }  // namespace Orrindale::Kestova::Adverts

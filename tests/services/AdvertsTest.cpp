@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "car/definition/RemoteConfigRegistry.h"
+#include "core/RemoteConfigRegistry.h"
 #include "core/events/VoidGameEvent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
