@@ -37,6 +37,7 @@
 #include "scenes/StartUpScene.h"
 #include "services/Analytics.h"
 #include "services/LoadRemoteConfig.h"
+#include "services/PlaytimeTracker.h"
 #include "services/RemoteConfigList.h"
 #include "services/adverts/Config.h"
 #include "ui/startup/AnalyticsPart.h"
@@ -149,7 +150,8 @@ bool Services::StartUp(engine::Engine& engine, bool fullStart, std::string& erro
             analytics->LogEngineEvent(name, parameters);
         });
     // The game's analytics layer, for the whole run; it is also what the save system sends through.
-    Analytics::GetInstance();
+    // It also carries the play-time tracker, which reports a profile's first minutes once each.
+    Analytics::GetInstance()->gameObject().AddComponent<Orrindale::Kestova::Services::PlaytimeTracker>();
     remoteConfig_ =
         std::make_unique<platform::LocalRemoteConfig>(dataDirectory_, queue, remoteConfigSettings_);
     platform::IRemoteConfig::SetCurrent(remoteConfig_.get());

@@ -413,6 +413,21 @@ TEST_F(GameRunTest, RemoteValuesComeFromTheServerFileBeforeTheProfile) {
     EXPECT_FALSE(fs::exists(Data() / "remote-config-cache.json"));
 }
 
+// A new profile's first minute of play is reported once, counted from the end of the start-up; a
+// second run of the same profile sends the second minute, not the first again.
+TEST_F(GameRunTest, TheFirstMinutesOfPlayAreReportedOnceEach) {
+    ASSERT_EQ(Game({"--seconds", "65"}).code, 0);
+    auto minutes = [this] {
+        std::vector<std::string> ids;
+        for (const auto& line : AnalyticsLines())
+            if (line.value("event", "") == "PlayTime") ids.push_back(line["parameters"]["Id"]);
+        return ids;
+    };
+    EXPECT_EQ(minutes(), std::vector<std::string>{"1"});
+    ASSERT_EQ(Game({"--seconds", "65"}).code, 0);
+    EXPECT_EQ(minutes(), (std::vector<std::string>{"1", "2"}));
+}
+
 // The upgrades the profile holds reach the car on the road: a Vireo (id 2, lock 32 degrees, control
 // stages of 2 degrees) with two control stages steers to 36 degrees at full lock, and to its base
 // lock without them.
