@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -313,6 +314,35 @@ TEST_F(RaceFlow, EligibilityAtTheCrashFollowsTheModeAndTheDistance) {
         EXPECT_EQ(controller->Revive.IsPending, c.offered);
         EXPECT_EQ(controller->m_GameIsEnded, !c.offered);
     }
+}
+
+TEST_F(RaceFlow, TheTracksStoredRecordsDecideTheOfferInTheStandardMode) {
+    auto profile = std::make_shared<Orrindale::Kestova::Saves::Profile>();
+    Orrindale::Kestova::Saves::PlayerProfile::SetCurrentProfile(profile);
+    // The track's aggregate: a 90 % run with big scores, which half a race beats in nothing.
+    Orrindale::Kestova::Saves::ProfileRecords& best =
+        Orrindale::Kestova::Saves::PlayerProfile::FindRecords(0);
+    best.SingleDrift = 10000;
+    best.AllDrifts = 4000000000u;  // beyond an int: read saturated, never negative
+    best.Distance = 90;
+    Load();
+    PastCountdown();
+    SetProgress(50.0f);
+    Contact(Hit(20.0f));
+    Contact(Hit(20.0f));
+    EXPECT_FALSE(controller->ReviveOffered());
+    EXPECT_EQ(controller->EndReason(), RaceEndReason::Crash);
+    EXPECT_FLOAT_EQ(controller->records.Distance, 0.9f);
+    EXPECT_EQ(controller->records.TotalScore, std::numeric_limits<int>::max());
+
+    best.Distance = 60;  // 0.8 of 60 % is 48 %: half the route beats it
+    Load();
+    PastCountdown();
+    SetProgress(50.0f);
+    Contact(Hit(20.0f));
+    Contact(Hit(20.0f));
+    EXPECT_TRUE(controller->ReviveOffered());
+    Orrindale::Kestova::Saves::PlayerProfile::SetCurrentProfile(nullptr);
 }
 
 TEST_F(RaceFlow, LeavingTheRoadEndsByModeAndTheEndRunsOnce) {
