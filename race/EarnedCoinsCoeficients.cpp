@@ -35,3 +35,15 @@ void EarnedCoinsCoeficients::RegisterRemoteKeys(RemoteConfigRegistry& registry) 
                               if (self && i < self->MaxMultiplier.size()) self->MaxMultiplier[i] = v;
                           });
 }
+
+void EarnedCoinsCoeficients::AddRemoteDefaults(RemoteConfigDefaults& defaults) {
+    RemoteConfigRegistry registry;
+    RegisterRemoteKeys(registry);
+    registry.Publish(defaults);
+}
+
+void EarnedCoinsCoeficients::ApplyRemoteConfig(RemoteConfigReader& config) {
+    RemoteConfigRegistry registry;
+    RegisterRemoteKeys(registry);
+    registry.Read(config);
+}

@@ -15,7 +15,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "race/BonusCoins.h"
 #include "race/DriftConfig.h"
+#include "race/EarnedCoinsCoeficients.h"
 #include "race/Revive.h"
 #include "services/RemoteConfigList.h"
 
