@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "race/PlayerCarMaker.h"
 #include "road/Track.h"
+#include "scenes/AdvertsSample.h"
 #include "scenes/AnalyticsSampleScene.h"
 #include "scenes/BenchmarkScene.h"
 #include "scenes/MainMenuScene.h"
@@ -47,6 +48,7 @@ void RegisterAll(engine::Engine& engine) {
     engine.Services().Provide<PlayerCarMaker>(std::make_shared<RaceCar>());
     RegisterShowroomScenes(engine);
     engine.RegisterScene(UITestScene::kSceneName, UITestScene::Build);
+    engine.RegisterScene(AdvertsSample::kSceneName, AdvertsSample::Build);
     engine.RegisterScene(BenchmarkScene::kSceneName, BenchmarkScene::Build);
 }
 
