@@ -2,15 +2,21 @@
 
 #include <memory>
 
+#include "core/balance/B.h"
+#include "core/balance/ResourcesSettings.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Templates.h"
 #include "road/Track.h"
 #include "scenes/PlayerCar.h"
 #include "scenes/ProvingGround.h"
 #include "scenes/ShowroomScene.h"
 #include "scenes/TestScene.h"
 #include "scenes/UITestScene.h"
+#include "scenes/UIWindowsScene.h"
 #include "scenes/track/TrackBuilder.h"
 #include "scenes/track/TrackScenes.h"
+#include "ui/base/LoadingScreenUI.h"
+#include "ui/base/SoundControllerInUI.h"
 
 namespace kestova::scenes {
 
@@ -29,6 +35,16 @@ void RegisterAll(engine::Engine& engine) {
     engine.Services().Provide<PlayerCarSpawner>(std::make_shared<ChosenCar>());
     RegisterShowroomScenes(engine);
     engine.RegisterScene(UITestScene::kSceneName, UITestScene::Build);
+    engine.RegisterScene(UIWindowsScene::kSceneName, UIWindowsScene::Build);
+    // The templates the game makes from anywhere, under the names the resources settings give.
+    if (const GameBalance::ResourcesSettings* resources = B::ResourcesSettings()) {
+        engine::Templates::Register(resources->LoadingScreenUI(), [](engine::GameObject& root) {
+            Orrindale::Kestova::LoadingScreenUI::Build(root);
+        });
+        engine::Templates::Register(resources->SoundControllerInUI(), [](engine::GameObject& root) {
+            Orrindale::Kestova::SoundControllerInUI::Build(root);
+        });
+    }
 }
 
 }  // namespace kestova::scenes
