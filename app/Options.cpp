@@ -52,7 +52,9 @@ const char* Options::Usage() {
            "  --ui-tree FILE       write every widget as JSON at exit (paths, rectangles, states)\n"
            "  --window WxH         the window's size, and headless the screen laid out for (1280x720)\n"
            "  --data-dir DIR       where the profile, settings and service files live\n"
-           "  --verbose            the whole log on the console (always in kestova.log of the data dir)\n";
+           "  --verbose            the whole log on the console (always in kestova.log of the data dir)\n"
+           "  --startup-report     run the start-up to the main menu's first frame, print it as one JSON "
+           "line and exit\n";
 }
 
 std::optional<Options> Options::Parse(int argc, const char* const* argv, std::string& error) {
@@ -80,6 +82,8 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
             o.touch = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--startup-report") {
+            o.startupReport = true;
         } else if (a == "--frame-stats") {
             o.frameStats = true;
         } else if (a == "--quality") {
@@ -159,6 +163,12 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
             error = "unknown option '" + std::string(a) + "' (see --help)";
             return std::nullopt;
         }
+    }
+    if (o.startupReport && (!o.scene.empty() || o.demo)) {
+        error =
+            std::string("--startup-report reports a plain start to the main menu and cannot be used with ") +
+            (o.demo ? "--demo" : "--scene");
+        return std::nullopt;
     }
     if (!o.car.empty() && o.scene.empty() && !o.demo) {
         error = "--car needs --scene or --demo: the car is placed in a scene opened directly";

@@ -21,6 +21,7 @@ struct Options {
     std::optional<std::int64_t> now;  // the clock's start, Unix seconds
     std::optional<int> quality;  // the graphics quality level for this run, as the settings screen sets it
     bool frameStats = false;     // print the frame times and the peak resident memory at exit
+    bool startupReport = false;  // print how the start-up went (JSON) after the main menu's first frame
     std::string screenshot;
     std::string inputScript;
     ServiceOptions services;  // sign-in, play services, seed

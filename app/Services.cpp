@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "car/definition/CarUpgradeLevels.h"
-#include "car/input/GameOptions.h"
 #include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -25,9 +24,12 @@
 #include "saves/LoadProfilePart.h"
 #include "saves/PlayerProfile.h"
 #include "saves/SaveSystem.h"
+#include "scenes/StartUpScene.h"
+#include "ui/startup/Intro.h"
 
 namespace kestova {
 
+using Orrindale::Kestova::Intro;
 using Orrindale::Kestova::Saves::LoadProfilePart;
 using Orrindale::Kestova::Saves::PlayerProfile;
 using Orrindale::Kestova::Saves::SaveSystem;
@@ -80,7 +82,7 @@ bool Services::Configure(const Options& options, std::string& error) {
     return true;
 }
 
-bool Services::StartUp(engine::Engine& engine, std::string& error) {
+bool Services::StartUp(engine::Engine& engine, bool fullStart, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(dataDirectory_, ec);
     if (ec || !std::filesystem::is_directory(dataDirectory_, ec)) {
@@ -120,27 +122,27 @@ bool Services::StartUp(engine::Engine& engine, std::string& error) {
     };
     engine.Services().Provide<CarUpgradeLevels::Source>(std::make_shared<ProfileUpgrades>());
 
-    if (!engine.HasScene(kStartUpScene)) {
-        platform::IAnalytics* analytics = analytics_.get();
-        engine.RegisterScene(kStartUpScene, [analytics](engine::Scene&) {
-            auto& part = engine::GameObject::Create("LoadProfile").AddComponent<LoadProfilePart>();
-            part.Analytics = analytics;
-            part.Tires = kTireCapacity;
-            // The analytics property tells the level the game really runs at: the stored choice,
-            // else the engine's own level.
-            part.QualityLevel = [] { return GameOptions::CurrentQuality(); };
-        });
-    }
-    engine.LoadScene(kStartUpScene);
-    engine::Ref<LoadProfilePart> part(engine.FindObjectOfType<LoadProfilePart>());
-    if (!part) {
-        error = std::string("the scene ") + kStartUpScene + " has no profile-loading step";
+    scenes::StartUpSettings& startUp = engine.Services().Get<scenes::StartUpSettings>();
+    startUp.fullStart = fullStart;
+    startUp.tires = kTireCapacity;
+    startUp.analytics = analytics_.get();
+    if (!engine.HasScene(scenes::StartUpScene::kSceneName)) {
+        error = std::string("the scene ") + scenes::StartUpScene::kSceneName + " is not in the build";
         return false;
     }
-    part->Saves = SaveSystem::GetInstance();
-    part->StartRoutine(part->Execute());
-    // No time limit, as on the device: the stand-in always answers; a closed window ends the wait.
-    while (part && !part->ProfileLoaded && !engine.quitRequested()) engine.Step();
+    engine.LoadScene(scenes::StartUpScene::kSceneName);
+    engine::Ref<Intro> intro(engine.FindObjectOfType<Intro>());
+    if (!intro) {
+        error = std::string("the scene ") + scenes::StartUpScene::kSceneName + " has no start-up steps";
+        return false;
+    }
+    // The one-per-game save system outlives the scene: made now, not while the scene was built.
+    SaveSystem* saves = SaveSystem::GetInstance();
+    intro->Saves = saves;
+    for (auto* part : engine.FindObjectsOfType<LoadProfilePart>()) part->Saves = saves;
+    if (fullStart) return true;
+    // No time limit, as on the device: the stand-ins always answer; a closed window ends the wait.
+    while (intro && !intro->StepsDone() && !engine.quitRequested()) engine.Step();
     SaveSystem::GetInstance()->GameStarted = true;
     return true;
 }

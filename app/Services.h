@@ -27,8 +27,6 @@ namespace kestova {
 
 class Services {
 public:
-    // The scene in which the start-up steps run.
-    static constexpr const char* kStartUpScene = "StartUp";
     // Tires a new profile starts with, until the tire configuration supplies its capacity.
     static constexpr std::uint8_t kTireCapacity = 5;
     // The run's log in the data directory (the previous run's is kept beside it with ".1").
@@ -47,10 +45,12 @@ public:
     // input; nothing is written either way.
     bool Configure(const Options& options, std::string& error);
 
-    // Creates the data directory and plugs everything in, then runs the profile-loading step in the
-    // start-up scene until a profile is current (or the window is closed). From its return on,
-    // play time counts. False with `error` when the data directory cannot be used.
-    bool StartUp(engine::Engine& engine, std::string& error);
+    // Creates the data directory and plugs everything in, then loads the start-up scene. A full
+    // start returns at once: the frames run its steps, and it switches to the main menu by itself.
+    // Otherwise (a scene opened directly) the start-up steps run here until they are done (or the
+    // window is closed), and from the return on play time counts. False with `error` when the data
+    // directory cannot be used.
+    bool StartUp(engine::Engine& engine, bool fullStart, std::string& error);
 
     // Saves the current profile and waits (a bounded number of frames of the service queue) until
     // the cloud has answered every save in flight.

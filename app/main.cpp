@@ -6,11 +6,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/Options.h"
 #include "app/QuitSignal.h"
 #include "app/Services.h"
+#include "app/StartUpReport.h"
 #include "car/definition/DataCarPreset.h"
 #include "car/input/GameOptions.h"
 #include "car/input/UserControl.h"
@@ -39,6 +41,7 @@
 #include "scenes/DemoRaceReport.h"
 #include "scenes/DirectStart.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/StartUpScene.h"
 #include "scenes/track/TrackDefinition.h"
 #include "scenes/track/TrackScenes.h"
 
@@ -82,6 +85,8 @@ void PrintList(const engine::Engine& engine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // What the start-up report counts from.
+    const auto processStart = std::chrono::steady_clock::now();
     std::string error;
     auto options = kestova::Options::Parse(argc, argv, error);
     if (!options) return Fail(error);
@@ -109,6 +114,12 @@ int main(int argc, char** argv) {
         if (options->car.empty()) options->car = kDemoCar;
         options->autopilot = true;
     }
+    // A plain start runs the whole start-up to the main menu; a scene opened directly skips the
+    // benchmark and the menus.
+    const bool fullStart = options->scene.empty() && !options->demo;
+    if (fullStart && (options->autopilot || !options->telemetry.empty()))
+        return Fail(std::string(options->autopilot ? "--autopilot" : "--telemetry") +
+                    " needs --scene or --demo: it drives the car of a scene opened directly");
     // What the menus would have chosen, for a scene opened directly; handed to the engine below.
     kestova::scenes::DirectStart direct;
     if (!options->car.empty()) {
@@ -154,8 +165,8 @@ int main(int argc, char** argv) {
         return true;
     };
     if (headless && scriptScreenshotHeadless()) return 2;
-    const std::string scene = options->scene.empty() ? "TestScene" : options->scene;
-    {
+    const std::string scene = fullStart ? kestova::scenes::StartUpScene::kSceneName : options->scene;
+    if (!fullStart) {
         // Checked before a window or the audio device opens.
         engine::Engine lister(engine::EngineConfig{.headless = true});
         kestova::scenes::RegisterAll(lister);
@@ -164,7 +175,7 @@ int main(int argc, char** argv) {
     // A track that cannot make a road is refused before the services start; its one error line
     // (naming the file and the field) has been logged.
     const std::vector<std::string> tracks = kestova::scenes::TrackIds(kestova::scenes::AssetsRoot());
-    if (std::find(tracks.begin(), tracks.end(), scene) != tracks.end() &&
+    if (!fullStart && std::find(tracks.begin(), tracks.end(), scene) != tracks.end() &&
         !kestova::scenes::LoadTrack(kestova::scenes::AssetsRoot(), scene))
         return 2;
     if (options->quality && *options->quality >= engine::QualitySettings::count())
@@ -219,9 +230,9 @@ int main(int argc, char** argv) {
 
     // The start-up frames are drawn at the level asked for too, then the choice is stored.
     if (options->quality) engine::QualitySettings::SetQualityLevel(*options->quality);
-    if (!services.StartUp(engine, error)) return Fail(error);
+    if (!services.StartUp(engine, fullStart, error)) return Fail(error);
     if (options->quality) GameOptions::SetCurrentQuality(*options->quality);
-    engine.LoadScene(scene);
+    if (!fullStart && !engine.quitRequested()) engine.LoadScene(scene);
     if (options->autopilot || telemetry) {
         UserControl* player = engine.FindObjectOfType<UserControl>();
         if (player == nullptr)
@@ -236,7 +247,11 @@ int main(int argc, char** argv) {
     }
     double limitSeconds = options->seconds.value_or(options->demo ? kDemoSeconds : 0.0);
     long limitFrames = options->frames.value_or(0);
-    if (headless && limitSeconds == 0.0 && limitFrames == 0) limitSeconds = 5.0;
+    // The report waits for the main menu however long the start-up takes.
+    if (headless && limitSeconds == 0.0 && limitFrames == 0 && !options->startupReport) limitSeconds = 5.0;
+    std::optional<kestova::StartUpReport> report;
+    if (options->startupReport) report.emplace(processStart);
+    bool reportReady = false;
     // The limits count from the scene's first frame; the start-up frames come before it.
     const auto startFrame = engine.clock.frameCount;
     const double startTime = engine.clock.runTime;
@@ -251,6 +266,10 @@ int main(int argc, char** argv) {
         if (limitSeconds > 0.0 && engine.clock.runTime - startTime >= limitSeconds - 1e-9) return false;
         const auto frameStart = std::chrono::steady_clock::now();
         engine.Step();
+        if (report && report->AfterFrame(engine)) {
+            reportReady = true;
+            return false;
+        }
         if (options->frameStats) {
             frameTimes.Add(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
@@ -263,7 +282,8 @@ int main(int argc, char** argv) {
         const double cpuSeconds = engine::FrameTimeLog::ProcessCpuSeconds() - cpuAtStart;
         // A script line that ended the run (a press with no single object, a wait that ran out, a
         // failed write) makes it a failure once the run has closed as a quit would.
-        int exitCode = 0;
+        // A quit asked for by the game (a start-up error) carries its own code.
+        int exitCode = engine.exitCode();
         std::string scriptFailure = input.scriptFailure();
         if (!options->uiTree.empty() && !engine::UITree::Write(options->uiTree, error)) {
             std::fprintf(stderr, "kestova: cannot write UI tree '%s': %s\n", options->uiTree.c_str(),
@@ -290,8 +310,20 @@ int main(int argc, char** argv) {
                 cpuSeconds * 1000.0 / frames, static_cast<double>(drawCalls) / frames,
                 static_cast<double>(engine::FrameTimeLog::PeakResidentKiB()) / 1024.0);
         }
+        if (report) {
+            // One line on stdout, whatever else happened: the start-up's own error quits with 1.
+            const bool failed = !reportReady && engine.exitCode() != 0;
+            std::printf("%s\n", report->Json(failed ? report->LastError() : std::string()).c_str());
+            if (failed) return engine.exitCode();
+            if (!reportReady && exitCode == 0) {
+                std::fprintf(stderr, "kestova: the start-up did not reach the main menu\n");
+                exitCode = 1;
+            }
+            return exitCode;
+        }
         // The scene's own frames: the start-up frames before it are not what --frames asked for.
-        std::printf("Ran scene %s: %lld frames, %.2f s of game time, %zu objects.\n", scene.c_str(),
+        const std::string ran = engine.activeScene() ? engine.activeScene()->name() : scene;
+        std::printf("Ran scene %s: %lld frames, %.2f s of game time, %zu objects.\n", ran.c_str(),
                     static_cast<long long>(engine.clock.frameCount - startFrame),
                     engine.clock.time - startGameTime, engine.activeScene()->rootObjects().size());
         if (!scriptFailure.empty()) {

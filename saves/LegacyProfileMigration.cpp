@@ -120,6 +120,10 @@ void DeleteOldKeys(engine::SettingsStore& s) {
 
 }  // namespace
 
+bool LegacyProfileMigration::NeverRan(const engine::SettingsStore& store) {
+    return !store.HasKey(kVersionKey);
+}
+
 int LegacyProfileMigration::Run(engine::SettingsStore& store, std::uint8_t tireCapacity) {
     if (store.GetInt(kVersionKey, 0) == 0) FoldSingleTrackRecords(store);
     if (store.GetInt(kVersionKey, 0) == 1) {

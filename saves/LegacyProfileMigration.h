@@ -16,6 +16,8 @@ public:
     // An offline profile file that already exists is never overwritten: the store was reset, the
     // file holds the player's progress, and the old keys are simply retired.
     static int Run(engine::SettingsStore& store, std::uint8_t tireCapacity);
+    // Whether the game never ran on this device: the store has no version yet (Run gives it one).
+    static bool NeverRan(const engine::SettingsStore& store);
 };
 
 }  // namespace Orrindale::Kestova::Saves

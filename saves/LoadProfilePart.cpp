@@ -8,7 +8,6 @@
 #include "engine/storage/SettingsStore.h"
 #include "platform/ICrashReporter.h"
 #include "platform/IPlayServices.h"
-#include "saves/LegacyProfileMigration.h"
 #include "saves/PlayerProfile.h"
 #include "saves/ProfileManagers.h"
 #include "saves/SaveFile.h"
@@ -40,8 +39,7 @@ void LoadProfilePart::CheckDependencies() {
 
 engine::Routine LoadProfilePart::Execute() {
     ProfileLoaded = false;
-    // The oldest installs kept their profile in the settings store: converted once, here.
-    LegacyProfileMigration::Run(PlayerProfile::Settings(), Tires);
+    // The oldest installs' key-value profile was converted when the start-up scene started.
     if (!Saves) Saves = SaveSystem::GetInstance();
     Saves->TireCapacity = Tires;
     signInAnswered_ = false;

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "core/BaseBehaviour.h"
+#include "core/IntroPart.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "platform/IAnalytics.h"
@@ -21,10 +21,10 @@ namespace Orrindale::Kestova::Saves {
 
 class SaveSystem;
 
-class LoadProfilePart : public Orrindale::BaseBehaviour {
+class LoadProfilePart : public Orrindale::Kestova::IntroPart {
     ENGINE_COMPONENT(LoadProfilePart)
 public:
-    engine::Routine Execute();
+    engine::Routine Execute() override;
     void CheckDependencies() override;
 
     platform::IAnalytics* Analytics = nullptr;  // the process's analytics when not set

@@ -1,15 +1,19 @@
 #include "scenes/SceneRegistry.h"
 
 #include <memory>
+#include <string>
 
 #include "core/balance/B.h"
 #include "core/balance/ResourcesSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
 #include "road/Track.h"
+#include "scenes/BenchmarkScene.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/PlayerCar.h"
 #include "scenes/ProvingGround.h"
 #include "scenes/ShowroomScene.h"
+#include "scenes/StartUpScene.h"
 #include "scenes/TestScene.h"
 #include "scenes/UITestScene.h"
 #include "scenes/UIWindowsScene.h"
@@ -17,13 +21,17 @@
 #include "scenes/track/TrackScenes.h"
 #include "ui/base/LoadingScreenUI.h"
 #include "ui/base/SoundControllerInUI.h"
+#include "ui/startup/SceneType.h"
 
 namespace kestova::scenes {
 
 void RegisterAll(engine::Engine& engine) {
+    // The build list: the start-up scene loads the one after it, the main menu.
+    engine.RegisterScene(StartUpScene::kSceneName, StartUpScene::Build);
+    engine.RegisterScene(std::string(Orrindale::Kestova::kMainMenuScene), MainMenuScene::Build);
+    RegisterTrackScenes(engine);
     engine.RegisterScene("TestScene", BuildTestScene);
     engine.RegisterScene(ProvingGround::kSceneName, ProvingGround::Build);
-    RegisterTrackScenes(engine);
     // A track scene opened on its own gets the chosen car at its start, racing forward lane 1.
     struct ChosenCar : PlayerCarSpawner {
         engine::GameObject* Spawn(const TrackStart& start) override {
@@ -45,6 +53,7 @@ void RegisterAll(engine::Engine& engine) {
             Orrindale::Kestova::SoundControllerInUI::Build(root);
         });
     }
+    engine.RegisterScene(BenchmarkScene::kSceneName, BenchmarkScene::Build);
 }
 
 }  // namespace kestova::scenes

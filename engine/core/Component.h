@@ -71,6 +71,8 @@ public:
     virtual void OnDestroy() {}
     // The application is paused (true) and resumed (false), e.g. by Engine::Suspend.
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // The window gained (true) or lost (false) the focus; see Engine::SetApplicationFocus.
+    virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnCollisionExit(const Collision&) {}
     virtual void OnTriggerEnter(Collider&) {}

@@ -587,15 +587,31 @@ void Engine::StepSeconds(float seconds) {
     while (clock.runTime < end && !quitRequested_) Step();
 }
 
-void Engine::NotifyApplicationPause(bool paused) {
+void Engine::RequestQuit(int exitCode) {
+    if (!quitRequested_ || exitCode_ == 0) exitCode_ = exitCode;
+    quitRequested_ = true;
+}
+
+void Engine::NotifyLive(const std::function<void(Component&)>& hook) {
     // Its own list: a component's Update may pause while a pass walks pass_.
     SortComponents();
     const std::vector<Component*> live(components_.begin(), components_.end());
     for (Component* c : live)
         if (!c->dead_ && c->started_ && !c->markedForDestroy_ && c->enabled_ &&
             c->gameObject_->activeInHierarchy_)
-            c->OnApplicationPause(paused);
+            hook(*c);
+}
+
+void Engine::NotifyApplicationPause(bool paused) {
+    NotifyLive([paused](Component& c) { c.OnApplicationPause(paused); });
     for (auto& s : systems_) s->ApplicationPause(paused);
+}
+
+void Engine::SetApplicationFocus(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    NotifyLive([focused](Component& c) { c.OnApplicationFocus(focused); });
+    for (auto& s : systems_) s->ApplicationFocus(focused);
 }
 
 bool Engine::Suspend(double seconds) {

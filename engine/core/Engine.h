@@ -56,7 +56,9 @@ public:
     // fixed steps and run time do not move. False (and nothing happens) for another amount.
     static constexpr double kMaxSuspendSeconds = 1e9;
     bool Suspend(double seconds);
-    void RequestQuit() { quitRequested_ = true; }
+    // Ends the run after this frame with `exitCode` as the process's status. A later request
+    // keeps the first non-zero code: an error that quits is not turned into a normal exit.
+    void RequestQuit(int exitCode = 0);
 
     // ---- Overlays ----
     // A platform overlay takes the screen: the application pauses at once (components hear
@@ -73,6 +75,11 @@ public:
     ScreenOverlay* overlay() const { return overlay_; }
     bool framesSuspended() const { return overlay_ != nullptr; }
     bool quitRequested() const { return quitRequested_; }
+    int exitCode() const { return exitCode_; }
+    // The window gained (true) or lost (false) the keyboard focus: components hear
+    // OnApplicationFocus and systems ApplicationFocus, once per change.
+    void SetApplicationFocus(bool focused);
+    bool applicationFocused() const { return focused_; }
 
     // ---- Systems ----
     template <class T, class... Args>
@@ -202,6 +209,9 @@ private:
     static std::unique_ptr<GameObject> CloneTree(const GameObject& original,
                                                  std::unordered_map<Object*, Object*>& map);
     void ForEachFindable(const std::function<bool(Component&)>& visit) const;
+    // Every started, enabled component of an active object, over a copy of the run order, so a
+    // hook may add, remove or suspend while the others are told.
+    void NotifyLive(const std::function<void(Component&)>& hook);
     void DoLoadScene(const std::string& name, LoadSceneMode mode);
     void RunStarts();
     void RunFixedStep();
@@ -248,6 +258,8 @@ private:
     int buildingScene_ = 0;
     bool inFrame_ = false;
     bool quitRequested_ = false;
+    int exitCode_ = 0;
+    bool focused_ = true;
     double lastRealClock_ = -1.0;
     double suspendedSeconds_ = 0.0;  // time away not yet in a frame's unscaled delta
     ScreenOverlay* overlay_ = nullptr;

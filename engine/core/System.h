@@ -28,6 +28,8 @@ public:
     virtual void EndFrame() {}
     // The application is paused (true) and resumed (false); see Engine::Suspend.
     virtual void ApplicationPause(bool /*paused*/) {}
+    // The window gained (true) or lost (false) the focus; see Engine::SetApplicationFocus.
+    virtual void ApplicationFocus(bool /*focused*/) {}
     // Before a scene's objects are destroyed on unload.
     virtual void SceneUnloading(Scene&) {}
 };

@@ -109,7 +109,7 @@ void ParticleSystem::GrowBounds(size_t firstNew) {
     Bounds b = mesh_->bounds();
     for (size_t i = firstNew; i < particles_.size(); ++i) {
         const Particle& p = particles_[i];
-        Vector3 pad(std::abs(CurrentSize(p)) * 0.5f * 1.4143f);
+        Vector3 pad((std::abs(CurrentSize(p)) * 0.5f + StreakLength(p)) * 1.4143f);
         b.Encapsulate(Bounds(p.position, pad * 2.0f));
     }
     mesh_->SetBounds(b);
@@ -240,6 +240,10 @@ Color ParticleSystem::CurrentColor(const Particle& p) const {
 
 // Bounds come from the particles themselves, so culling and visibility work headless without
 // any quads being built.
+float ParticleSystem::StreakLength(const Particle& p) const {
+    return lengthScale > 0.0f ? std::abs(CurrentSize(p)) + lengthScale * glm::length(p.velocity) : 0.0f;
+}
+
 void ParticleSystem::UpdateBounds() {
     if (particles_.empty()) {
         mesh_->SetBounds(Bounds(transform().position(), Vector3(0.0f)));
@@ -250,7 +254,7 @@ void ParticleSystem::UpdateBounds() {
     for (const Particle& p : particles_) {
         lo = glm::min(lo, p.position);
         hi = glm::max(hi, p.position);
-        half = std::max(half, std::abs(CurrentSize(p)) * 0.5f);
+        half = std::max(half, std::abs(CurrentSize(p)) * 0.5f + StreakLength(p));
     }
     // A rotated square reaches out to its half diagonal.
     Vector3 pad(half * 1.4143f);
@@ -320,6 +324,25 @@ void ParticleSystem::BuildQuads(const CameraView& camera) {
     for (size_t q = 0; q < n; ++q) {
         const Particle& p = particles_[order_[q]];
         float half = CurrentSize(p) * 0.5f;
+        if (lengthScale > 0.0f) {
+            // A streak: across it faces the camera, along it follows the motion as seen from there.
+            const Color c = CurrentColor(p);
+            const Vector3 view = p.position - camera.position;
+            Vector3 across = glm::cross(p.velocity, view);
+            const float acrossLength = glm::length(across);
+            across = acrossLength > 1e-6f ? across * (half / acrossLength) : right * half;
+            const float speed = glm::length(p.velocity);
+            const Vector3 back = speed > 1e-6f ? p.velocity * (-(2.0f * half + lengthScale * speed) / speed)
+                                               : -up * (2.0f * half);
+            const Vector3 corners[4] = {p.position + back - across, p.position + back + across,
+                                        p.position + across, p.position - across};
+            for (int k = 0; k < 4; ++k) {
+                v[q * 4 + k] = corners[k];
+                uv[q * 4 + k] = Vector2(kCx[k] * 0.5f + 0.5f, kCy[k] * 0.5f + 0.5f);
+                col[q * 4 + k] = c;
+            }
+            continue;
+        }
         Color c = CurrentColor(p);
         float a = p.rotation * Mathf::Deg2Rad;
         float cs = std::cos(a), sn = std::sin(a);

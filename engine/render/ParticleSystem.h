@@ -124,6 +124,9 @@ public:
     // ---- Drawing ----
     // Far particles first, so alpha-blended smoke overlaps correctly. Additive systems may skip it.
     bool sortByDistance = true;
+    // Above 0, each particle is drawn as a streak along its motion (rain): startSize wide and
+    // startSize + lengthScale × its speed long, trailing back from where it is. 0 draws squares.
+    float lengthScale = 0.0f;
 
     void Play();
     void Stop(bool clear = false);
@@ -163,6 +166,8 @@ private:
     void Spawn(const EmitParams* params, const Vector3* at);
     void StartDirection(Vector3& offset, Vector3& direction);
     void UpdateBounds();
+    // How far a streak reaches back from its particle; 0 for squares.
+    float StreakLength(const Particle& p) const;
     void GrowBounds(size_t firstNew);
     void BuildQuads(const CameraView& camera);
     // The indices of n quads (two triangles each), from a cache that only grows.

@@ -42,8 +42,7 @@ void RenderSystem::ConnectInput(InputSystem& input) {
         window_->PollEvents(*raw_);
         ApplyRawInput(*raw_, Input::state());
         if (ui_) ui_->FeedInput(*raw_);
-        if (raw_->quitRequested)
-            if (Engine* e = Engine::TryCurrent()) e->RequestQuit();
+        if (Engine* e = Engine::TryCurrent()) ApplyWindowState(*raw_, *e);
     });
 }
 

@@ -50,6 +50,8 @@ struct RawInput {
     bool resized = false;
     Vector2Int size{0, 0};  // drawable size in pixels
     bool focused = true;
+    // Seconds the window spent minimised within this poll (the game stood still meanwhile).
+    double minimisedSeconds = 0.0;
 
     // Forgets the per-poll events and keeps the states (held buttons, position, size).
     void BeginPoll() {
@@ -62,6 +64,7 @@ struct RawInput {
         mouseReleased.fill(false);
         quitRequested = false;
         resized = false;
+        minimisedSeconds = 0.0;
     }
 };
 

@@ -212,6 +212,34 @@ Window::~Window() {
 void Window::MakeCurrent() {
     SDL_GL_MakeCurrent(window_, context_);
 }
+void Window::WaitWhileMinimised(RawInput& input) {
+#ifdef __EMSCRIPTEN__
+    (void)input;  // the page stops calling frames by itself while hidden
+#else
+    // A minimised game is a paused application: no frames until it comes back.
+    const Uint64 start = SDL_GetPerformanceCounter();
+    SDL_Event e;
+    bool away = true;
+    while (away && SDL_WaitEvent(&e) != 0) {
+        if (e.type == SDL_QUIT) {
+            input.quitRequested = true;
+            away = false;
+        } else if (e.type == SDL_WINDOWEVENT &&
+                   (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    e.window.event == SDL_WINDOWEVENT_MAXIMIZED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_EXPOSED)) {
+            away = false;
+        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            input.focused = true;
+        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            input.focused = false;
+        }
+    }
+    input.minimisedSeconds += static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                              static_cast<double>(SDL_GetPerformanceFrequency());
+#endif
+}
+
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(window_);
 }
@@ -301,6 +329,8 @@ void Window::PollEvents(RawInput& input) {
                     input.mouseInWindow = true;
                 } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
                     input.mouseInWindow = false;
+                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    WaitWhileMinimised(input);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     input.focused = true;
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {

@@ -39,7 +39,9 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Drains SDL's queue into `input` (after `input.BeginPoll()`).
+    // Drains SDL's queue into `input` (after `input.BeginPoll()`). A minimised window waits here,
+    // drawing nothing, until it is shown again or closed; the time away is in
+    // `input.minimisedSeconds`.
     void PollEvents(RawInput& input);
     void SwapBuffers();
     void MakeCurrent();
@@ -56,10 +58,12 @@ public:
     void Show();
 
     SDL_Window* Handle() const { return window_; }
+
     const std::string& GlVersion() const { return glVersion_; }
     const std::string& GlRenderer() const { return glRenderer_; }
 
 private:
+    void WaitWhileMinimised(RawInput& input);
     Window() = default;
     Vector2 ToScreen(float x, float y) const;
 

@@ -1,5 +1,9 @@
 #include "engine/window/WindowInput.h"
 
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 void ApplyRawInput(const RawInput& raw, InputState& state) {
@@ -43,6 +47,18 @@ void ApplyRawInput(const RawInput& raw, InputState& state) {
                 break;
         }
     }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void ApplyWindowState(const RawInput& raw, Engine& engine) {
+    engine.SetApplicationFocus(raw.focused);
+    // Away for less than a frame is no pause; longer than the engine allows is capped at that.
+    if (raw.minimisedSeconds > 0.001)
+        engine.Suspend(std::min(raw.minimisedSeconds, Engine::kMaxSuspendSeconds));
+    if (raw.quitRequested) engine.RequestQuit();
 }
 
 }  // namespace engine

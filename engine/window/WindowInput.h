@@ -9,4 +9,9 @@ namespace engine {
 
 void ApplyRawInput(const RawInput& raw, InputState& state);
 
+class Engine;
+// What the poll means for the application: a change of focus, the time spent minimised (an
+// application pause: Engine::Suspend of the time away) and a closed window (a normal quit).
+void ApplyWindowState(const RawInput& raw, Engine& engine);
+
 }  // namespace engine

@@ -22,12 +22,14 @@
 #include "road/Track.h"
 #include "road/TrackBounds.h"
 #include "road/spline/BezierCurve.h"
+#include "road/weather/Sunlight.h"
 #include "scenes/track/CurveLibrary.h"
 #include "scenes/track/DrivableArea.h"
 #include "scenes/track/RoadGeometry.h"
 #include "scenes/track/Scenery.h"
 #include "scenes/track/Terrain.h"
 #include "scenes/track/ThemeStyle.h"
+#include "scenes/track/WeatherBuilder.h"
 
 namespace kestova::scenes {
 
@@ -141,7 +143,7 @@ engine::GameObject& Place(const MeshPiece& piece, engine::Transform& parent) {
     return object;
 }
 
-void Environment(const ThemeStyle& style) {
+engine::Light& Environment(const ThemeStyle& style) {
     engine::RenderSettings& lighting = engine::RenderSettings::Current();
     lighting.Reset();
     lighting.ambientLight = style.ambient;
@@ -157,6 +159,8 @@ void Environment(const ThemeStyle& style) {
     light.color = style.sun;
     sun.transform().SetRotation(engine::Quat::LookRotation(glm::normalize(style.sunDirection)));
     lighting.sun = &light;
+    sun.AddComponent<K::Sunlight>().Sun = &light;
+    return light;
 }
 
 // How far out from the centre line the land (or the next thing standing) begins on a side.
@@ -221,8 +225,8 @@ void BuildWalls(const std::vector<DrivableArea::Box>& walls) {
 }
 
 void BuildVisuals(const TrackDefinition& definition, K::Track& track) {
-    const ThemeStyle& style = ThemeStyle::For(definition.theme);
-    Environment(style);
+    const ThemeStyle style = WeatherBuilder::Styled(ThemeStyle::For(definition.theme), definition.weather);
+    WeatherBuilder::Build(definition.weather, Environment(style));
     constexpr float kStep = 2.0f;
 
     std::vector<BlockLayout> layout(definition.blocks.size());

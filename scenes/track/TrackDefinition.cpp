@@ -148,7 +148,8 @@ void ReadScenery(const Json& json, Scenery& scenery, const std::string& where) {
 
 std::optional<TrackDefinition> TrackDefinition::FromJson(const Json& json, std::string_view source) {
     try {
-        OnlyKeys(json, {"id", "name", "theme", "distanceChunk", "bounds", "scenery", "blocks"}, "the track");
+        OnlyKeys(json, {"id", "name", "theme", "weather", "distanceChunk", "bounds", "scenery", "blocks"},
+                 "the track");
         TrackDefinition track;
         track.source = std::string(source);
         if (!json.contains("id")) throw DefinitionError("the track has no \"id\"");
@@ -160,6 +161,10 @@ std::optional<TrackDefinition> TrackDefinition::FromJson(const Json& json, std::
                                          {"city", Theme::City},
                                          {"mountain", Theme::Mountain},
                                          {"desert", Theme::Desert}});
+        if (auto it = json.find("weather"); it != json.end())
+            track.weather = Choice<Weather>(
+                *it, "weather",
+                {{"clear", Weather::Clear}, {"sandstorm", Weather::Sandstorm}, {"rain", Weather::Rain}});
         if (auto it = json.find("distanceChunk"); it != json.end())
             track.distanceChunk = InRange(*it, "distanceChunk", kMinDistanceChunk, kMaxDistanceChunk);
         if (auto it = json.find("bounds"); it != json.end()) {

@@ -5,7 +5,7 @@
 // scenery.
 //
 //   {
-//     "id": "harbour_avenue", "name": "Harbour Avenue", "theme": "city",
+//     "id": "harbour_avenue", "name": "Harbour Avenue", "theme": "city", "weather": "clear",
 //     "distanceChunk": 50,
 //     "bounds": {"expansion": [150, 40, 150], "offset": [0, -4, 0]},
 //     "scenery": {"left": {"edge": "kerb", "fill": "buildings"}, "right": {...},
@@ -46,6 +46,8 @@ enum class Edge { None, Kerb, Guardrail, Wall, Cliff };
 enum class Fill { Open, Buildings, Trees, Pines, Rocks, Desert, Water };
 
 enum class Theme { Test, City, Mountain, Desert };
+// The sky over the track: clear, a sandstorm that closes the fog in and out, or rain with thunder.
+enum class Weather { Clear, Sandstorm, Rain };
 
 struct SideScenery {
     Edge edge = Edge::None;
@@ -92,6 +94,7 @@ struct TrackDefinition {
     std::string id;
     std::string name;
     Theme theme = Theme::Test;
+    Weather weather = Weather::Clear;
     float distanceChunk = 50.0f;
     engine::Vector3 boundsExpansion{100.0f, 40.0f, 100.0f};
     engine::Vector3 boundsOffset{0.0f, -4.0f, 0.0f};

@@ -61,10 +61,17 @@ protected:
     fs::path Data() const { return dir.Path() / "data"; }
     fs::path Cloud() const { return Data() / "play-services" / "player-g042" / "profile_0.ktvr"; }
 
+    // A run of a scene opened directly (the development TestScene unless the arguments name one,
+    // or ask for the plain start with --startup-report): the profile and services as a plain start
+    // has them, without the benchmark and the menus.
     Result Game(std::vector<std::string> args) {
         // --verbose: the tests read the whole log from the run's output.
         std::vector<std::string> all = {"--headless",    "--verbose", "--data-dir",
                                         Data().string(), "--seed",    "7"};
+        const bool plainStart = std::find(args.begin(), args.end(), "--startup-report") != args.end();
+        const bool named = std::find(args.begin(), args.end(), "--scene") != args.end() ||
+                           std::find(args.begin(), args.end(), "--demo") != args.end();
+        if (!plainStart && !named) all.insert(all.end(), {"--scene", "TestScene"});
         all.insert(all.end(), args.begin(), args.end());
         return RunProgram(KESTOVA_GAME, all, dir.Path() / "game.log");
     }
@@ -400,4 +407,46 @@ TEST_F(GameRunTest, NowTakesWholeUnixSecondsInRange) {
     Result run = Game({"--now", "253402300799", "--frames", "1"});
     ASSERT_EQ(run.code, 0) << run.output;
     for (const auto& line : AnalyticsLines()) EXPECT_EQ(line["time"], 253402300799) << line.dump();
+}
+
+// A plain start runs the whole start-up to the main menu: the first one measures the graphics
+// once, the next one finds it done; the report's line says which, step by step.
+TEST_F(GameRunTest, TheFirstStartRunsTheBenchmarkOnceAndTheReportSaysSo) {
+    auto report = [this](const char* what) {
+        Result run = Game({"--startup-report"});
+        EXPECT_EQ(run.code, 0) << what << ": " << run.output;
+        // --verbose puts the log on the console too; the report is the one JSON line.
+        std::istringstream lines(run.output);
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && line.front() == '{') return nlohmann::json::parse(line);
+        ADD_FAILURE() << what << ": no report in " << run.output;
+        return nlohmann::json::object();
+    };
+    auto benchmarkEvents = [this] {
+        int n = 0;
+        for (const auto& line : AnalyticsLines()) n += line.value("event", "") == "Benchmark" ? 1 : 0;
+        return n;
+    };
+    const nlohmann::json first = report("first start");
+    EXPECT_EQ(first["firstStart"], true);
+    EXPECT_EQ(first["benchmark"], "ran");
+    EXPECT_EQ(first["profile"], "new");
+    std::vector<std::string> steps;
+    for (const auto& s : first["steps"]) steps.push_back(s["step"]);
+    EXPECT_EQ(steps, (std::vector<std::string>{"LoadProfilePart", "BenchmarkPart", "LoadScenePart"}));
+    // Headless frames are a steady 60 a second: the top level passes.
+    EXPECT_EQ(first["quality"], 5);
+    EXPECT_GT(first["framesToMainMenu"].get<int>(), first["steps"][1]["frames"].get<int>());
+    for (const char* key : {"msToFirstFrame", "msToStepsDone", "msToMainMenu"})
+        EXPECT_TRUE(first[key].is_number()) << key;
+    EXPECT_LE(first["msToStepsDone"].get<double>(), first["msToMainMenu"].get<double>());
+    EXPECT_EQ(benchmarkEvents(), 1);
+
+    const nlohmann::json second = report("second start");
+    EXPECT_EQ(second["firstStart"], false);
+    EXPECT_EQ(second["benchmark"], "done");
+    EXPECT_EQ(second["profile"], "device");
+    EXPECT_EQ(second["quality"], 5);
+    EXPECT_LE(second["steps"][1]["frames"].get<int>(), 1);
+    EXPECT_EQ(benchmarkEvents(), 1);
 }

@@ -323,6 +323,43 @@ TEST_F(ParticleSystemTest, DrawDataHeadlessIsBoundsOnlyAndQuadsFaceTheCamera) {
     EXPECT_TRUE(mesh.IsValid(&error)) << error;
 }
 
+// Rain: a streak trails back along the motion, its size wide and size + lengthScale × speed long,
+// facing the camera across it; the culling box reaches over the whole streak.
+TEST_F(ParticleSystemTest, StreaksTrailBackAlongTheMotionAndFaceTheCamera) {
+    engine.AddSystem<RenderSystem>();
+    GameObject& cam = GameObject::Create("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<Camera>();
+    ParticleSystem& ps = System("Rain");
+    ps.lengthScale = 0.05f;
+    ps.startSize = 0.02f;
+    ParticleSystem::EmitParams drop;
+    drop.position = Vector3(0, 2, 10);
+    drop.velocity = Vector3(0, -10, 0);
+    ps.Emit(drop, 1);
+    EXPECT_TRUE(ps.renderMesh()->bounds().Contains({0.0f, 2.0f + 0.5f, 10.0f}));
+    CameraView view = cam.GetComponent<Camera>()->View();
+    ps.PrepareDraw(&view, true);
+    const Mesh& mesh = *ps.renderMesh();
+    ASSERT_EQ(mesh.vertexCount(), 4);
+    const auto& v = mesh.vertices();
+    float lo = 1e9f, hi = -1e9f, left = 1e9f, right = -1e9f;
+    for (const Vector3& p : v) {
+        lo = std::min(lo, p.y);
+        hi = std::max(hi, p.y);
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        EXPECT_NEAR(p.z, 10.0f, 1e-4f);  // flat across the view
+    }
+    EXPECT_NEAR(hi - lo, 0.02f + 0.5f, 1e-4f);
+    EXPECT_NEAR(lo, 2.0f, 1e-4f) << "the head is where the drop is";
+    EXPECT_NEAR(right - left, 0.02f, 1e-4f);
+    Vector3 n = glm::cross(v[1] - v[0], v[2] - v[0]);
+    EXPECT_GT(std::fabs(n.z), 0.0f);
+    std::string error;
+    EXPECT_TRUE(mesh.IsValid(&error)) << error;
+}
+
 // Emitting one particle at a time in different places (smoking wheels) keeps every particle and
 // its quad inside the box the culling uses, before any frame refits it.
 TEST_F(ParticleSystemTest, BoundsTakeInEachEmittedParticle) {

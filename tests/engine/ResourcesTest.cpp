@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/AssetReference.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
@@ -113,6 +115,14 @@ TEST_F(ResourcesTest, FieldsTheFileLeavesOutKeepTheirDefaults) {
     b->FromJson(nlohmann::json{{"label", "remote"}});
     EXPECT_EQ(b->count, 2);
     EXPECT_EQ(b->label, "remote");
+}
+
+TEST(TypeName, IsFullyQualifiedWhateverNamespaceTheTypeIsIn) {
+    // The engine's own types too: GCC leaves out the namespaces the naming function sits in.
+    EXPECT_EQ(TypeName<AnimatorController>(), "engine::AnimatorController");
+    EXPECT_EQ(TypeName<AnimationClip>(), "engine::AnimationClip");
+    EXPECT_EQ(TypeName<resources_test::Thing>(), "resources_test::Thing");
+    EXPECT_EQ(TypeName<int>(), "int");
 }
 
 TEST_F(ResourcesTest, AFileWithoutTypeIsReadAsTheRequestedClass) {

@@ -16,6 +16,7 @@
 #include "platform/LocalPlayServices.h"
 #include "platform/MainThreadQueueSystem.h"
 #include "platform/RecordingAnalytics.h"
+#include "saves/LegacyProfileMigration.h"
 #include "saves/LoadProfilePart.h"
 #include "saves/PlayerProfile.h"
 #include "saves/ProfileManagers.h"
@@ -57,6 +58,8 @@ protected:
 
     // Runs the start-up step to the end.
     void LoadProfile() {
+        // The start-up scene converts the oldest installs' key-value data before its steps run.
+        LegacyProfileMigration::Run(PlayerProfile::Settings(), 5);
         auto& part = engine::GameObject::Create("Intro").AddComponent<LoadProfilePart>();
         part.Tires = 5;
         part.StartRoutine(part.Execute());
@@ -267,6 +270,7 @@ TEST_F(SaveSystemTest, ASignInThatNeverAnswersEndsAsAFailedSignIn) {
     WriteCloud(400, 100);
     WriteOffline(12);
     services->Settings().LatencyFrames = platform::PlayServicesSettings::kMaxLatencyFrames;
+    LegacyProfileMigration::Run(PlayerProfile::Settings(), 5);
     auto& part = engine::GameObject::Create("Intro").AddComponent<LoadProfilePart>();
     part.Tires = 5;
     part.SignInTimeoutSeconds = 1.0f;

@@ -1,0 +1,334 @@
+// The race controller's flow on a scripted car: the countdown, contacts made up by hand (damage,
+// crash, revive offer), the ends and what each reports. The car's physics never runs; its route
+// progress is set by hand on a straight 100 m route.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "car/WorldLoading.h"
+#include "car/definition/CarPreset.h"
+#include "car/handling/CarController.h"
+#include "car/input/UserControl.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "race/CarDamage.h"
+#include "race/DamageSystem.h"
+#include "race/EngineSmokes.h"
+#include "race/IDailyTasks.h"
+#include "race/PlayerCarMaker.h"
+#include "race/PositioningCar.h"
+#include "race/PositioningSystem.h"
+#include "race/RaceAnalytics.h"
+#include "race/Revive.h"
+#include "race/controller/GameController.h"
+
+using engine::Vector3;
+using RaceController = Orrindale::Kestova::Controller::GameController;
+
+namespace {
+
+class StraightRoute : public WaypointCircuit {
+    ENGINE_COMPONENT(StraightRoute)
+public:
+    Vector3 GetRoutePosition(float distance) override { return {0.0f, 0.0f, distance}; }
+    RoutePoint GetRoutePoint(float distance) override {
+        return {GetRoutePosition(distance), {0.0f, 0.0f, 1.0f}};
+    }
+};
+
+// Builds the race's car as a bare scripted object: a car controller and a route tracker, both
+// switched off so that only the test moves them, and an engine smoke left inactive.
+struct ScriptedMaker : PlayerCarMaker {
+    engine::GameObject* Make(const ::CarPreset& preset, const CarPose& pose) override {
+        engine::GameObject& car = engine::GameObject::Create("Made");
+        car.transform().SetPositionAndRotation(pose.position, pose.rotation);
+        auto& controller = car.AddComponent<CarController>();
+        controller.CarConfig = preset.Config();
+        controller.CurrentDurability = preset.Config().MaxDurability;
+        car.AddComponent<PositioningCar>();
+        engine::GameObject& smoke = engine::GameObject::Create("Smoke", &car.transform());
+        smoke.AddComponent<EngineSmokes>();
+        smoke.SetActive(false);
+        ++made;
+        return &car;
+    }
+    int made = 0;
+};
+
+struct Tasks : IDailyTasks {
+    std::vector<std::string> heard;
+    void Drift(int points) override { heard.push_back("Drift " + std::to_string(points)); }
+    void Overtake() override { heard.push_back("Overtake"); }
+    void Multiplier(int value) override { heard.push_back("Multiplier " + std::to_string(value)); }
+    void Distance(int) override {}  // every step: left out of the record
+    void Coins(int amount) override { heard.push_back("Coins " + std::to_string(amount)); }
+    void ResetTasks() override { heard.push_back("Reset"); }
+};
+
+CarCollision Hit(float velocity, CollisionSource source = CollisionSource::Traffic) {
+    CarCollision hit;
+    hit.Source = source;
+    hit.Velocity = velocity;
+    hit.Direction = -1.0f;  // nose first
+    return hit;
+}
+
+class RaceFlow : public testing::Test {
+protected:
+    void SetUp() override {
+        engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
+        preset.m_Id = 7;
+        preset.Config().MaxDurability = 4.0f;
+        // Frontal hits: under 5 m/s free, 5–10 m/s 1 point, 10 m/s and up 3 points. No window.
+        table.intervals = {{CollisionDirection::Frontal, 5.0f, 10.0f, 1.0f},
+                           {CollisionDirection::Frontal, 10.0f, 1000.0f, 3.0f}};
+        table.invulnerability = 0.0f;
+        revive.MinDistance = 0.1f;
+        revive.MinDistanceEvent = 0.3f;
+        revive.BestDriftScore = revive.TotalScore = revive.Distance = 0.8f;
+        revive.DelayBeforeShow = 0.5f;
+        engine.Services().Provide<PlayerCarMaker>(maker);
+        engine.Services().Provide<IDailyTasks>(tasks);
+        RaceAnalytics::Taps().AddListener("test", [this](const RaceAnalyticsDelivery& d) {
+            events.push_back((d.sink == RaceAnalyticsDelivery::Sink::Game ? "G " : "E ") + d.name);
+        });
+        engine.RegisterScene("RaceFlow", [this](engine::Scene&) {
+            engine::GameObject& system = engine::GameObject::Create("PositioningSystem");
+            auto& route = system.AddComponent<StraightRoute>();
+            route.Length = 100.0f;
+            system.AddComponent<PositioningSystem>().m_PositioningPath = &route;
+            engine::GameObject& start = engine::GameObject::Create("Start");
+            start.transform().SetPosition({0.0f, 0.0f, 2.0f});
+            engine::GameObject& object = engine::GameObject::Create("Race");
+            auto& damage = object.AddComponent<DamageSystem>();
+            damage.calculator.Set(&table);
+            controller = &object.AddComponent<RaceController>();
+            controller->CarPositions = {&start};
+            controller->damage = &damage;
+            controller->reviveConfig.Set(&revive);
+            // Health as the HUD would read it, from before the car exists.
+            health.clear();
+        });
+    }
+
+    // Loads the race with the loading record as a menu would leave it.
+    void Load(int trackMode = 1, bool loading = true) {
+        WorldLoading& record = WorldLoading::Current();
+        record.PlayerCar = loading ? &preset : nullptr;
+        record.TrackMode = trackMode;
+        record.MaxTrafficCars = 5;
+        record.GameMode = 1;
+        engine.LoadScene("RaceFlow");
+        controller->OnHealthChange->AddListener("test", [this](float h) { health.push_back(h); });
+        car = controller->m_PlayerCar.get();
+        if (car != nullptr) {
+            car->SetEnabled(false);
+            tracker = car->gameObject().GetComponent<PositioningCar>();
+            tracker->SetEnabled(false);
+        }
+        ends = 0;
+        controller->m_OnEndRaceAction.AddListener("test", [this] { ++ends; });
+    }
+
+    void SetProgress(float metres) {
+        tracker->ProgressDistance = tracker->LastCorrectProgressDistance = metres;
+    }
+    void Contact(const CarCollision& hit) { controller->PlayerCarStatistics->ScoreCollision(hit); }
+    void PastCountdown() { engine.StepSeconds(controller->CountdownTime + 0.05f); }
+
+    void TearDown() override { engine::Resources::UnloadAll(); }
+
+    engine::Engine engine;
+    ::CarPreset preset;
+    CarDamage table;
+    ::Revive revive;
+    ScriptedMaker maker;
+    Tasks tasks;
+    RaceController* controller = nullptr;
+    CarController* car = nullptr;
+    PositioningCar* tracker = nullptr;
+    std::vector<std::string> events;
+    std::vector<float> health;
+    int ends = 0;
+};
+
+}  // namespace
+
+TEST_F(RaceFlow, PlacesTheChosenCarAndCountsDown) {
+    bool startSawStarted = true;
+    Load();
+    controller->m_OnStartRaceAction.AddListener("test",
+                                                [&] { startSawStarted = RaceController::RaceIsStarted(); });
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(maker.made, 1);
+    EXPECT_EQ(car->gameObject().name(), "Player");
+    EXPECT_NE(car->gameObject().GetComponent<UserControl>(), nullptr) << "the player's input is added";
+    EXPECT_TRUE(RaceLink::IsPlayer(car->gameObject()));
+    EXPECT_EQ(RaceLink::CurrentOrDefault().RaceCarId(), 7);
+    EXPECT_TRUE(controller->Revive.IsAvailable);
+    auto* smoke = car->gameObject().GetComponentInChildren<EngineSmokes>(true);
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_TRUE(smoke->gameObject().activeInHierarchy()) << "the smoke is switched on once placed";
+
+    engine.StepSeconds(controller->CountdownTime - 0.1f);
+    EXPECT_FALSE(RaceController::RaceIsStarted());
+    EXPECT_TRUE(events.empty());
+    engine.StepSeconds(0.2f);
+    EXPECT_TRUE(RaceController::RaceIsStarted());
+    EXPECT_FALSE(startSawStarted) << "start callbacks still see the countdown";
+    EXPECT_EQ(events, (std::vector<std::string>{"G LevelStart"}));
+    EXPECT_EQ(tasks.heard.front(), "Reset");
+}
+
+TEST_F(RaceFlow, DamageByModeAndACrashDuringTheCountdownOnlyCosts) {
+    struct Case {
+        int mode;
+        float durabilityAfter;
+    };
+    // Standard (0 plays as it), the gate modes: charged; long drift and training: free.
+    const std::vector<Case> cases{{0, 1.0f}, {1, 1.0f}, {2, 4.0f}, {3, 4.0f}, {4, 1.0f}, {5, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        Load(c.mode);
+        Contact(Hit(20.0f));  // 3 of 4 points, during the countdown
+        EXPECT_FLOAT_EQ(car->CurrentDurability, c.durabilityAfter);
+        Contact(Hit(20.0f));
+        EXPECT_FALSE(controller->m_GameIsEnded) << "nothing ends before the start";
+        EXPECT_FALSE(controller->Revive.IsPending);
+    }
+    EXPECT_EQ(health, (std::vector<float>{0.25f, -0.5f}));  // the last charged race, 3 then 6 of 4
+}
+
+TEST_F(RaceFlow, ACrashWorthSavingOffersOneReviveAndASecondCrashEndsTheRace) {
+    Load();
+    PastCountdown();
+    SetProgress(50.0f);
+    int offers = 0;
+    controller->OnRevive->AddListener("test", [&] { ++offers; });
+    Contact(Hit(20.0f));
+    Contact(Hit(7.0f));   // 4 of 4: the crash
+    Contact(Hit(20.0f));  // the same step, the revive already pending: ignored
+    EXPECT_TRUE(controller->Revive.IsPending);
+    EXPECT_FALSE(controller->Revive.IsAvailable);
+    EXPECT_TRUE(RaceController::InPause());
+    EXPECT_EQ(controller->CrashSource(), CollisionSource::Traffic);
+    EXPECT_EQ(ends, 0);
+    engine.StepSeconds(0.4f);
+    EXPECT_EQ(offers, 0);
+    engine.StepSeconds(0.2f);
+    EXPECT_EQ(offers, 1) << "the popup shows DelayBeforeShow after the crash";
+
+    controller->PauseRace();
+    controller->RevivePlayer();
+    controller->ResumeRace();
+    EXPECT_FLOAT_EQ(car->CurrentDurability, 4.0f);
+    EXPECT_FLOAT_EQ(health.back(), 1.0f);
+    EXPECT_FALSE(RaceController::InPause());
+
+    Contact(Hit(20.0f));
+    Contact(Hit(20.0f));
+    EXPECT_TRUE(controller->m_GameIsEnded);
+    EXPECT_EQ(controller->EndReason(), RaceEndReason::Crash);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"G LevelStart", "E LevelFail", "G LevelFail"}));
+}
+
+TEST_F(RaceFlow, EligibilityAtTheCrashFollowsTheModeAndTheDistance) {
+    struct Case {
+        const char* name;
+        int mode;
+        float progress;  // metres of 100
+        bool offered;
+    };
+    const std::vector<Case> cases{
+        {"standard, past the minimum, no records", 1, 11.0f, true},
+        {"standard, at the minimum", 1, 10.0f, false},
+        {"gates, below their own minimum", 4, 25.0f, false},
+        {"gates, past it", 4, 31.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        Load(c.mode);
+        PastCountdown();
+        SetProgress(c.progress);
+        Contact(Hit(20.0f));
+        Contact(Hit(20.0f));
+        EXPECT_EQ(controller->Revive.IsPending, c.offered);
+        EXPECT_EQ(controller->m_GameIsEnded, !c.offered);
+    }
+}
+
+TEST_F(RaceFlow, LeavingTheRoadEndsByModeAndTheEndRunsOnce) {
+    Load(1);
+    PastCountdown();
+    SetProgress(50.0f);
+    RaceLink::CurrentOrDefault().PlayerOutOfBounds();
+    EXPECT_EQ(controller->EndReason(), RaceEndReason::OutOfBounds);
+    EXPECT_EQ(ends, 1);
+    // Sliding off after the end, or the finish after that, pays nothing twice.
+    RaceLink::CurrentOrDefault().EndRace();
+    controller->EndRaceInProgress();
+    RaceLink::CurrentOrDefault().PlayerOutOfBounds();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"G LevelStart"})) << "no LevelFail for a fall";
+
+    events.clear();
+    Load(2);  // training: a fall is a crash
+    PastCountdown();
+    SetProgress(5.0f);  // not worth a revive
+    RaceLink::CurrentOrDefault().PlayerOutOfBounds();
+    EXPECT_EQ(controller->EndReason(), RaceEndReason::Crash);
+    EXPECT_EQ(controller->CrashSource(), CollisionSource::OutOfBounds);
+    EXPECT_EQ(events, (std::vector<std::string>{"G LevelStart", "E LevelFail", "G LevelFail"}));
+
+    Load(1);
+    PastCountdown();
+    RaceLink::CurrentOrDefault().EndRace();
+    EXPECT_EQ(controller->EndReason(), RaceEndReason::Finish);
+    RaceLink::CurrentOrDefault().PlayerOutOfBounds();
+    EXPECT_EQ(ends, 1) << "finish then off pays once";
+}
+
+TEST_F(RaceFlow, EndListRunsInRegistrationOrder) {
+    Load();
+    PastCountdown();
+    std::vector<std::string> order;
+    controller->m_OnEndRaceAction.AddListener("order", [&] {
+        order.push_back(controller->m_GameIsEnded ? "ended first" : "not ended");
+        order.push_back(controller->PlayerCarStatistics->IsFinished() ? "statistics finished" : "running");
+    });
+    controller->EndRace(RaceEndReason::TimeLimit);
+    EXPECT_EQ(order, (std::vector<std::string>{"ended first", "statistics finished"}));
+    EXPECT_EQ(controller->EndReason(), RaceEndReason::TimeLimit);
+}
+
+TEST_F(RaceFlow, ASceneOpenedDirectlyKeepsItsCarWithoutARevive) {
+    engine.RegisterScene("Direct", [this](engine::Scene&) {
+        engine::GameObject& object = engine::GameObject::Create("Race");
+        controller = &object.AddComponent<RaceController>();
+        engine::GameObject& placed = engine::GameObject::Create("PlayerCar");
+        placed.AddComponent<CarController>();
+        placed.AddComponent<UserControl>();
+    });
+    WorldLoading::Current().PlayerCar = nullptr;
+    engine.LoadScene("Direct");
+    ASSERT_NE(controller->m_PlayerCar.get(), nullptr);
+    EXPECT_EQ(controller->m_PlayerCar->gameObject().name(), "PlayerCar");
+    EXPECT_EQ(maker.made, 0);
+    EXPECT_FALSE(controller->Revive.IsAvailable);
+    EXPECT_NE(controller->PlayerCarStatistics, nullptr);
+}
+
+TEST_F(RaceFlow, NoDurabilityReadsTheCarDefault) {
+    preset.Config().MaxDurability = 0.0f;
+    Load();
+    engine::LogCapture capture;
+    EXPECT_FLOAT_EQ(controller->Durability(), 5.0f);
+    EXPECT_EQ(capture.Messages(engine::LogType::Error).size(), 1u);
+}
