@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/WallClock.h"
 
@@ -26,6 +28,35 @@ bool ParseWindowSize(std::string_view s, int& width, int& height) {
     height = h;
     return true;
 }
+// --traffic, --mode and --revive take one of their words.
+bool ParseRaceWord(std::string_view option, std::string_view word, Options& o, std::string& error) {
+    struct Word {
+        const char* text;
+        int value;
+    };
+    static constexpr Word kTraffic[] = {{"none", 0}, {"low", 1}, {"medium", 2}, {"high", 5}};
+    static constexpr Word kModes[] = {
+        {"standard", 1}, {"training", 2}, {"longdrift", 3}, {"goldengates", 4}, {"silvergates", 5}};
+    static constexpr Word kRevive[] = {{"expire", 0}, {"decline", 1}, {"gold", 2}, {"advert", 3}};
+    const std::span<const Word> words = option == "--traffic" ? std::span<const Word>(kTraffic)
+                                        : option == "--mode"  ? std::span<const Word>(kModes)
+                                                              : std::span<const Word>(kRevive);
+    for (const Word& w : words) {
+        if (word != w.text) continue;
+        if (option == "--traffic")
+            o.traffic = w.value;
+        else if (option == "--mode")
+            o.trackMode = w.value;
+        else
+            o.revive = w.text;
+        return true;
+    }
+    std::string list;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        list += std::string(i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i].text;
+    error = std::string(option) + " needs " + list + ", not '" + std::string(word) + "'";
+    return false;
+}
 }  // namespace
 
 const char* Options::Usage() {
@@ -35,7 +66,14 @@ const char* Options::Usage() {
            "  --demo               a short demonstration run (what ./run.sh does without a display)\n"
            "  --list               print the ids and names of the cars, scenes and tracks, then exit\n"
            "  --scene NAME         open a scene by name instead of the start-up scene\n"
-           "  --car ID             the player's car in a scene opened with --scene (id or name, see --list)\n"
+           "  --car ID             the player's car of --scene, --race or --demo (id or name, see --list)\n"
+           "  --race TRACK         start a race on a track (its scene name or id) as the menus would\n"
+           "  --traffic LEVEL      the race's traffic: none, low, medium or high (default: the track's)\n"
+           "  --mode MODE          the race's rules: standard, training, longdrift, goldengates, "
+           "silvergates\n"
+           "  --revive CHOICE      at a revive offer: expire (default), decline, gold or advert\n"
+           "  --with-profile       the race uses and saves the data directory's profile (else a fresh one)\n"
+           "  --json FILE          write each race's results as a JSON line (- for stdout)\n"
            "  --autopilot          the player's car drives itself: drifts on ProvingGround, races a track\n"
            "  --telemetry FILE     write the player's car as CSV, one row per physics step\n"
            "  --camera-at METRES   in a track scene, look at the road from this far along it\n"
@@ -59,6 +97,7 @@ const char* Options::Usage() {
 
 std::optional<Options> Options::Parse(int argc, const char* const* argv, std::string& error) {
     Options o;
+    std::vector<std::string> raceOptions;  // given options that need --race, in order
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         auto value = [&](const char* what) -> const char* {
@@ -157,6 +196,24 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
                                : a == "--ui-tree"      ? o.uiTree
                                                        : o.scene;
             dst = v;
+        } else if (a == "--traffic" || a == "--mode" || a == "--revive") {
+            const char* v = value(a == "--traffic" ? "a traffic level"
+                                  : a == "--mode"  ? "a mode"
+                                                   : "a choice");
+            if (!v) return std::nullopt;
+            if (!ParseRaceWord(a, v, o, error)) return std::nullopt;
+            raceOptions.emplace_back(a);
+        } else if (a == "--with-profile") {
+            o.withProfile = true;
+            raceOptions.emplace_back(a);
+        } else if (a == "--race" || a == "--json") {
+            const char* v = value(a == "--race" ? "a track" : "a file");
+            if (!v) return std::nullopt;
+            if (*v == '\0') {
+                error = std::string(a) + " needs a non-empty value";
+                return std::nullopt;
+            }
+            (a == "--race" ? o.race : o.json) = v;
         } else if (int taken = ServiceOptions::TryParse(argc, argv, i, o.services, error); taken != 0) {
             if (taken < 0) return std::nullopt;
         } else {
@@ -164,14 +221,25 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
             return std::nullopt;
         }
     }
-    if (o.startupReport && (!o.scene.empty() || o.demo)) {
+    if (o.startupReport && (!o.scene.empty() || !o.race.empty() || o.demo)) {
         error =
             std::string("--startup-report reports a plain start to the main menu and cannot be used with ") +
-            (o.demo ? "--demo" : "--scene");
+            (o.demo            ? "--demo"
+             : !o.race.empty() ? "--race"
+                               : "--scene");
         return std::nullopt;
     }
-    if (!o.car.empty() && o.scene.empty() && !o.demo) {
-        error = "--car needs --scene or --demo: the car is placed in a scene opened directly";
+    if (!o.race.empty() && !o.scene.empty()) {
+        error = "--race and --scene exclude each other";
+        return std::nullopt;
+    }
+    // The demo is a race of its own; the race's options need one.
+    if (!raceOptions.empty() && o.race.empty() && !o.demo) {
+        error = raceOptions.front() + " needs --race";
+        return std::nullopt;
+    }
+    if (!o.car.empty() && o.scene.empty() && o.race.empty() && !o.demo) {
+        error = "--car needs --scene, --race or --demo";
         return std::nullopt;
     }
     return o;

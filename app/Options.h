@@ -33,6 +33,13 @@ struct Options {
     int windowWidth = 1280;  // the window, and headless the screen laid out for
     int windowHeight = 720;
     std::optional<float> cameraAt;  // track scenes: a look at the road this far along it (metres)
+    // A race as the menus would start it: the track (a scene name or a track's id) and its options.
+    std::string race;
+    std::optional<int> traffic;    // --traffic: a MaxTrafficCars value
+    std::optional<int> trackMode;  // --mode: a TrackMode value
+    std::string revive;            // --revive: expire (the default), decline, gold or advert
+    bool withProfile = false;      // the race uses and saves the data directory's profile
+    std::string json;              // the race results as JSON lines; "-" for stdout
 
     // Parses argv; on a bad argument returns nothing and sets `error` to one line. Checks what can
     // be checked without the game's data (that a scene or car exists is the caller's to check).

@@ -23,6 +23,7 @@
 #include "platform/RecordingAnalytics.h"
 #include "saves/LoadProfilePart.h"
 #include "saves/PlayerProfile.h"
+#include "saves/Profile.h"
 #include "saves/SaveSystem.h"
 #include "scenes/StartUpScene.h"
 #include "ui/startup/Intro.h"
@@ -77,7 +78,8 @@ bool Services::Configure(const Options& options, std::string& error) {
     }
     engine::Resources::SetRoot(assets);
 
-    seed_ = s.seed ? *s.seed : SeedFromClock();
+    profileInMemory_ = !options.race.empty() && !options.withProfile;
+    seed_ = s.seed ? *s.seed : options.demo ? kDemoSeed : SeedFromClock();
     engine::Random::InitState(static_cast<int>(seed_));
     return true;
 }
@@ -122,6 +124,16 @@ bool Services::StartUp(engine::Engine& engine, bool fullStart, std::string& erro
     };
     engine.Services().Provide<CarUpgradeLevels::Source>(std::make_shared<ProfileUpgrades>());
 
+    if (profileInMemory_) {
+        // A headless race on a fresh profile: no sign-in, nothing read, nothing written.
+        auto profile = std::make_shared<Orrindale::Kestova::Saves::Profile>();
+        profile->Tires = kTireCapacity;
+        PlayerProfile::SetCurrentProfile(std::move(profile));
+        SaveSystem* saves = SaveSystem::GetInstance();
+        saves->KeepInMemory = true;
+        saves->GameStarted = true;
+        return true;
+    }
     scenes::StartUpSettings& startUp = engine.Services().Get<scenes::StartUpSettings>();
     startUp.fullStart = fullStart;
     startUp.tires = kTireCapacity;
@@ -148,7 +160,8 @@ bool Services::StartUp(engine::Engine& engine, bool fullStart, std::string& erro
 }
 
 void Services::Shutdown() {
-    if (engine::Engine::TryCurrent() == nullptr || !PlayerProfile::CurrentProfile()) return;
+    if (engine::Engine::TryCurrent() == nullptr || !PlayerProfile::CurrentProfile() || profileInMemory_)
+        return;
     SaveSystem::Save();
     SaveSystem* saves = SaveSystem::GetInstance();
     platform::MainThreadQueue& queue = platform::MainThreadQueue::Main();

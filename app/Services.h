@@ -31,6 +31,8 @@ public:
     static constexpr std::uint8_t kTireCapacity = 5;
     // The run's log in the data directory (the previous run's is kept beside it with ".1").
     static constexpr const char* kLogFile = "kestova.log";
+    // The demo's seed unless --seed says otherwise, so the demo plays the same every time.
+    static constexpr unsigned kDemoSeed = 1;
     // Frames the exit waits for the cloud to answer the last save.
     static constexpr int kShutdownFrames = 600;
 
@@ -45,7 +47,8 @@ public:
     // input; nothing is written either way.
     bool Configure(const Options& options, std::string& error);
 
-    // Creates the data directory and plugs everything in, then loads the start-up scene. A full
+    // Creates the data directory and plugs everything in, then loads the start-up scene (a race
+    // without --with-profile instead makes a fresh profile current in memory, never saved). A full
     // start returns at once: the frames run its steps, and it switches to the main menu by itself.
     // Otherwise (a scene opened directly) the start-up steps run here until they are done (or the
     // window is closed), and from the return on play time counts. False with `error` when the data
@@ -64,6 +67,7 @@ private:
     std::filesystem::path dataDirectory_;
     platform::PlayServicesSettings playServicesSettings_;
     unsigned seed_ = 0;
+    bool profileInMemory_ = false;  // a race without --with-profile
     std::unique_ptr<platform::JsonLinesCrashReporter> crashReporter_;
     std::unique_ptr<platform::RecordingAnalytics> analytics_;
     std::unique_ptr<platform::LocalPlayServices> playServices_;

@@ -1,6 +1,7 @@
 // kestova: the game's executable. Opens the game window, or runs headless.
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -8,11 +9,15 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "app/Options.h"
 #include "app/QuitSignal.h"
 #include "app/Services.h"
 #include "app/StartUpReport.h"
+#include "car/WorldLoading.h"
 #include "car/definition/DataCarPreset.h"
 #include "car/input/GameOptions.h"
 #include "car/input/UserControl.h"
@@ -35,11 +40,16 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITree.h"
 #include "engine/window/Window.h"
+#include "race/DriftConfig.h"
+#include "race/controller/GameController.h"
+#include "race/hud/RevivePopup.h"
 #include "race/telemetry/CarTelemetry.h"
 #include "race/telemetry/TelemetryLog.h"
+#include "road/TrackData.h"
 #include "scenes/CarCatalog.h"
 #include "scenes/DemoRaceReport.h"
 #include "scenes/DirectStart.h"
+#include "scenes/RaceReport.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/StartUpScene.h"
 #include "scenes/track/TrackDefinition.h"
@@ -49,7 +59,9 @@ namespace {
 
 constexpr const char* kDemoTrack = "test_track";
 constexpr const char* kDemoCar = "kite";
-constexpr double kDemoSeconds = 300.0;  // a cap; the demo ends a second after the finish
+constexpr double kRaceCapSeconds = 1200.0;  // a headless race that never ends stops here
+
+using RaceController = Orrindale::Kestova::Controller::GameController;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "kestova: %s\n", message.c_str());
@@ -82,6 +94,50 @@ void PrintList(const engine::Engine& engine) {
     }
 }
 
+// A track scene's name or a track's id.
+const Orrindale::Kestova::TrackData* FindRaceTrack(const std::string& name) {
+    if (const auto* track = Orrindale::Kestova::TrackData::FindByScene(name)) return track;
+    int id = 0;
+    const char* end = name.data() + name.size();
+    auto [ptr, ec] = std::from_chars(name.data(), end, id);
+    return ec == std::errc() && ptr == end ? Orrindale::Kestova::TrackData::FindById(id) : nullptr;
+}
+
+// What the menus write for a career race on `track`; --traffic and --mode in place of the track's
+// own, an event mode making it an event race with the events' drift-end grace time.
+void LoadRace(const Orrindale::Kestova::TrackData& track, const kestova::Options& options) {
+    WorldLoading& loading = WorldLoading::Current();
+    const int carId = kestova::scenes::DirectStart::Current().carId;
+    loading.PlayerCar = carId == 0 ? kestova::scenes::CarCatalog::Default()
+                                   : kestova::scenes::CarCatalog::Find(std::to_string(carId));
+    loading.LoadingSceneName = track.Scene;
+    loading.Shadows = track.Shadows;
+    loading.TrackMode = options.trackMode.value_or(static_cast<int>(track.Mode));
+    loading.MaxTrafficCars = options.traffic.value_or(static_cast<int>(track.TrafficDensity));
+    loading.TrackMultiplier = track.Multiplier;
+    loading.GameMode = static_cast<int>(GameMode::Carrer);
+    const int standard = static_cast<int>(Orrindale::Kestova::TrackMode::Standard);
+    const int training = static_cast<int>(Orrindale::Kestova::TrackMode::Training);
+    if (loading.TrackMode != standard && loading.TrackMode != training) {
+        loading.GameMode = static_cast<int>(GameMode::Event);
+        if (auto* config = engine::Resources::Load<DriftConfig>(DriftConfig::kAssetPath))
+            loading.DriftDifficultySettings = config->Events.get();
+    }
+}
+
+// The demo's two lines: how the race went, then what it scored.
+std::vector<std::string> DemoLines(const kestova::scenes::DemoRaceReport& demo, const std::string& track,
+                                   const std::string& car) {
+    const RaceController* race = RaceController::Current();
+    const CarStatisticsDriftRegime* stats = race != nullptr ? race->PlayerCarStatistics : nullptr;
+    if (stats == nullptr) return {demo.Summary(track, car)};
+    const bool finished = race->EndReason() == RaceEndReason::Finish;
+    return {
+        demo.Summary(track, car, finished, stats->RaceTime),
+        fmt::format("Scored {} points (best drift {}), {} close overtakes, {} coins.", stats->TotalScoreInt(),
+                    stats->BestDriftScore(), stats->CloseOvertakes, stats->TotalCoins)};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,6 +154,15 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The demo is a race on the test track driven by the autopilot, unless told otherwise.
+    if (options->demo) {
+        options->race = options->scene.empty() ? kDemoTrack : options->scene;
+        options->scene.clear();
+        if (options->car.empty()) options->car = kDemoCar;
+        options->autopilot = true;
+    }
+    const bool racing = !options->race.empty();
+
     // Outlives the engine: the scene's components may still talk to the services as they go.
     // Configuring writes nothing; it also points the resources at the game's assets.
     kestova::Services services;
@@ -108,11 +173,12 @@ int main(int argc, char** argv) {
         PrintList(lister);
         return 0;
     }
-    // The demo is a race on the test track driven by the autopilot, unless told otherwise.
-    if (options->demo) {
-        if (options->scene.empty()) options->scene = kDemoTrack;
-        if (options->car.empty()) options->car = kDemoCar;
-        options->autopilot = true;
+    // A race's track: a track scene's name or a track's id (locks do not apply).
+    const Orrindale::Kestova::TrackData* raceTrack = nullptr;
+    if (racing) {
+        raceTrack = FindRaceTrack(options->race);
+        if (raceTrack == nullptr) return Fail("unknown track '" + options->race + "' (see --list)");
+        options->scene = raceTrack->Scene;
     }
     // A plain start runs the whole start-up to the main menu; a scene opened directly skips the
     // benchmark and the menus.
@@ -166,6 +232,8 @@ int main(int argc, char** argv) {
     };
     if (headless && scriptScreenshotHeadless()) return 2;
     const std::string scene = fullStart ? kestova::scenes::StartUpScene::kSceneName : options->scene;
+    const std::vector<std::string> tracks = kestova::scenes::TrackIds(kestova::scenes::AssetsRoot());
+    const bool trackScene = std::find(tracks.begin(), tracks.end(), scene) != tracks.end();
     if (!fullStart) {
         // Checked before a window or the audio device opens.
         engine::Engine lister(engine::EngineConfig{.headless = true});
@@ -174,10 +242,24 @@ int main(int argc, char** argv) {
     }
     // A track that cannot make a road is refused before the services start; its one error line
     // (naming the file and the field) has been logged.
-    const std::vector<std::string> tracks = kestova::scenes::TrackIds(kestova::scenes::AssetsRoot());
-    if (!fullStart && std::find(tracks.begin(), tracks.end(), scene) != tracks.end() &&
-        !kestova::scenes::LoadTrack(kestova::scenes::AssetsRoot(), scene))
+    if (!fullStart && trackScene && !kestova::scenes::LoadTrack(kestova::scenes::AssetsRoot(), scene))
         return 2;
+    // The results file is made at start too, so that a bad path stops the run before it begins.
+    std::FILE* json = nullptr;
+    if (!options->json.empty()) {
+        if (!trackScene) return Fail("scene '" + scene + "' has no race for --json");
+        if (options->json == "-") {
+            json = stdout;
+        } else {
+            errno = 0;
+            json = std::fopen(options->json.c_str(), "wb");
+            if (json == nullptr)
+                return Fail("cannot write results '" + options->json +
+                            "': " + (errno != 0 ? std::strerror(errno) : "cannot open"));
+        }
+    }
+    // With the results on stdout, it carries nothing else.
+    const bool quietStdout = json == stdout;
     if (options->quality && *options->quality >= engine::QualitySettings::count())
         return Fail("--quality " + std::to_string(*options->quality) + " is not a level (0 to " +
                     std::to_string(engine::QualitySettings::count() - 1) + ")");
@@ -192,7 +274,7 @@ int main(int argc, char** argv) {
         if (!window) {
             if (!options->screenshot.empty()) return Fail("--screenshot needs a display: " + why);
             if (scriptScreenshotHeadless()) return 2;
-            std::printf("Running headless: %s.\n", why.c_str());
+            if (!quietStdout) std::printf("Running headless: %s.\n", why.c_str());
             headless = true;
         }
     }
@@ -211,6 +293,7 @@ int main(int argc, char** argv) {
     }
     if (options->touch) engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     kestova::scenes::DirectStart::Current() = direct;
+    if (racing) LoadRace(*raceTrack, *options);
     auto& input = engine.AddSystem<engine::InputSystem>();
     engine::UIScriptCommands scriptCommands;
     input.SetScriptHandler(&scriptCommands);
@@ -238,15 +321,42 @@ int main(int argc, char** argv) {
         if (player == nullptr)
             return Fail("scene '" + scene + "' has no player's car for " +
                         (options->autopilot ? "--autopilot" : "--telemetry"));
-        if (telemetry) player->gameObject().AddComponent<CarTelemetry>().Log = telemetry;
+        if (telemetry) {
+            auto& log = player->gameObject().AddComponent<CarTelemetry>();
+            log.Log = telemetry;
+            // A race car's rows follow the race's step, so they show what the step scored.
+            if (RaceController::Current() != nullptr)
+                log.SetExecutionOrder(RaceController::kExecutionOrder + 1);
+        }
     }
+    // A race's results: the reporter joins the race now; the lines go to --json.
+    kestova::scenes::RaceReport raceReport;
+    raceReport.Seed = services.Seed();
+    if (json != nullptr)
+        raceReport.Write = [json](const std::string& line) { std::fprintf(json, "%s\n", line.c_str()); };
+    const bool raceRun = (racing || json != nullptr) && raceReport.Attach(engine);
+    // --revive: the choice is pressed as soon as an offer's countdown starts, if it can be.
+    if (RaceController* race = RaceController::Current(); race != nullptr && !options->revive.empty())
+        if (auto* popup = race->gameObject().GetComponentInChildren<RevivePopup>(true))
+            popup->CountdownStarted.AddListener("--revive", [popup, choice = options->revive] {
+                if (choice == "decline")
+                    popup->RejectRevive();
+                else if (choice == "gold" && popup->CanPay())
+                    popup->BuyRevive();
+                else if (choice == "advert" && popup->CanWatch())
+                    popup->AdvertRevive();
+            });
     kestova::scenes::DemoRaceReport* demo = nullptr;
     if (options->demo) {
         if (auto* player = engine.FindObjectOfType<UserControl>())
             demo = &player->gameObject().AddComponent<kestova::scenes::DemoRaceReport>();
     }
-    double limitSeconds = options->seconds.value_or(options->demo ? kDemoSeconds : 0.0);
+    double limitSeconds = options->seconds.value_or(0.0);
     long limitFrames = options->frames.value_or(0);
+    // A race without a limit runs until its results are out; the cap only stops a race that never
+    // ends.
+    const bool untilResults = raceRun && limitSeconds == 0.0 && limitFrames == 0;
+    if (untilResults) limitSeconds = kRaceCapSeconds;
     // The report waits for the main menu however long the start-up takes.
     if (headless && limitSeconds == 0.0 && limitFrames == 0 && !options->startupReport) limitSeconds = 5.0;
     std::optional<kestova::StartUpReport> report;
@@ -260,10 +370,17 @@ int main(int argc, char** argv) {
     engine::FrameTimeLog frameTimes;
     const double cpuAtStart = engine::FrameTimeLog::ProcessCpuSeconds();
     long long drawCalls = 0;
+    // At the limit a race still running ends as one out of time.
+    auto atLimit = [&]() {
+        if (raceRun && !untilResults)
+            if (RaceController* race = RaceController::Current()) race->EndRace(RaceEndReason::TimeLimit);
+        return false;
+    };
     auto frame = [&]() {
         if (engine.quitRequested() || kestova::app::QuitSignalled()) return false;
-        if (limitFrames > 0 && engine.clock.frameCount - startFrame >= limitFrames) return false;
-        if (limitSeconds > 0.0 && engine.clock.runTime - startTime >= limitSeconds - 1e-9) return false;
+        if (untilResults && raceReport.ResultsOut()) return false;
+        if (limitFrames > 0 && engine.clock.frameCount - startFrame >= limitFrames) return atLimit();
+        if (limitSeconds > 0.0 && engine.clock.runTime - startTime >= limitSeconds - 1e-9) return atLimit();
         const auto frameStart = std::chrono::steady_clock::now();
         engine.Step();
         if (report && report->AfterFrame(engine)) {
@@ -275,11 +392,14 @@ int main(int argc, char** argv) {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
             drawCalls += render.lastStats().drawCalls;
         }
-        // A second after the finish line the demo has shown what it came to show.
-        return !(demo != nullptr && demo->Finished() && engine::Time::time() - demo->FinishTime() > 1.0f);
+        return true;
     };
     auto finish = [&]() {
         const double cpuSeconds = engine::FrameTimeLog::ProcessCpuSeconds() - cpuAtStart;
+        // Stopped before the race's end: the race as it stood.
+        if (raceRun) raceReport.WriteQuit();
+        if (json != nullptr && json != stdout && std::fclose(json) != 0)
+            return Fail("cannot write results '" + options->json + "'");
         // A script line that ended the run (a press with no single object, a wait that ran out, a
         // failed write) makes it a failure once the run has closed as a quit would.
         // A quit asked for by the game (a start-up error) carries its own code.
@@ -296,8 +416,9 @@ int main(int argc, char** argv) {
         if (telemetry && !telemetry->Close(error)) return Fail(error);
         if (demo != nullptr) {
             const auto* car = kestova::scenes::CarCatalog::Find(options->car);
-            std::printf("%s\n",
-                        demo->Summary(TrackName(scene), car ? car->CarCaption() : options->car).c_str());
+            for (const std::string& line :
+                 DemoLines(*demo, TrackName(scene), car ? car->CarCaption() : options->car))
+                if (!quietStdout) std::printf("%s\n", line.c_str());
         }
         if (options->frameStats) {
             const engine::FrameTimeSummary f = frameTimes.Summarize();
@@ -323,9 +444,10 @@ int main(int argc, char** argv) {
         }
         // The scene's own frames: the start-up frames before it are not what --frames asked for.
         const std::string ran = engine.activeScene() ? engine.activeScene()->name() : scene;
-        std::printf("Ran scene %s: %lld frames, %.2f s of game time, %zu objects.\n", ran.c_str(),
-                    static_cast<long long>(engine.clock.frameCount - startFrame),
-                    engine.clock.time - startGameTime, engine.activeScene()->rootObjects().size());
+        if (!quietStdout)
+            std::printf("Ran scene %s: %lld frames, %.2f s of game time, %zu objects.\n", ran.c_str(),
+                        static_cast<long long>(engine.clock.frameCount - startFrame),
+                        engine.clock.time - startGameTime, engine.activeScene()->rootObjects().size());
         if (!scriptFailure.empty()) {
             std::fprintf(stderr, "kestova: %s\n", scriptFailure.c_str());
             exitCode = 3;

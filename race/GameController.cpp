@@ -164,6 +164,8 @@ void GameController::FindCars() {
         engine::Log::Error(fmt::format("The race's car {} has no car controller", loading.PlayerCar->Id()));
         return nullptr;
     }
+    // The race measures the car along the route: a tracker from the scene's positioning system.
+    controller->PositioningCar();
     controller->StartPosition = pose;
     controller->PlayerName = loading.PlayerName;
     return controller;

@@ -1,6 +1,7 @@
 #include "race/PositioningCar.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "car/RaceLink.h"
 #include "car/handling/CarController.h"
@@ -47,7 +48,18 @@ void PositioningCar::Update() {
 
     const engine::Vector3 car = transform().position();
     const engine::Vector3 delta = ProgressPoint.position - car;
-    const float ahead = glm::dot(delta, ProgressPoint.direction);
+    // Within the last 10 cm of the route its direction looks on past the end, to the start: on a
+    // road that ends there it points back down the road, and a car past the finish would read as
+    // behind its point (and then as reversing) until it happened to cross in one step. There the
+    // way from a little before is the way on.
+    engine::Vector3 direction = ProgressPoint.direction;
+    if (circuit->Length > 0.2f) {
+        const float intoLap =
+            ProgressDistance - circuit->Length * std::floor(ProgressDistance / circuit->Length);
+        if (intoLap > circuit->Length - 0.1f)
+            direction = circuit->GetRoutePoint(ProgressDistance - 0.1f).direction;
+    }
+    const float ahead = glm::dot(delta, direction);
     const float gap = glm::length(delta);
     if (ahead < 0.0f) {
         // The car has passed its point: push the point half the gap on. Once the car has finished,

@@ -60,7 +60,7 @@ ISaveSystem& SaveSystem::CurrentSaves() {
 }
 
 void SaveSystem::SaveProfile(std::shared_ptr<Profile> profile, SaveCallback callback) {
-    if (!profile) return;
+    if (!profile || KeepInMemory) return;
     // The profile counts whole seconds; the fraction stays for the next save.
     float whole = std::floor(TimePlayed);
     profile->TimePlayed += static_cast<std::uint64_t>(whole);

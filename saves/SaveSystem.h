@@ -62,6 +62,9 @@ public:
     OfflineSaves Offline;
     CloudSaves Cloud;
     bool GameStarted = false;
+    // The current profile lives in memory only (a headless race without the player's profile):
+    // saving does nothing, so no file is written.
+    bool KeepInMemory = false;
     float TimePlayed = 0.0f;
     bool WasAuthenticated = false;
     Saves Helper;

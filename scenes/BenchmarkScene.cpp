@@ -4,17 +4,21 @@
 #include <string>
 
 #include "car/definition/DataCarPreset.h"
+#include "car/handling/WheelParticles.h"
 #include "car/visual/CarVisual.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/StaticBatching.h"
+#include "road/weather/BenchmarkParticles.h"
 #include "scenes/CarCatalog.h"
 
 namespace kestova::scenes {
@@ -27,6 +31,26 @@ using engine::Vector3;
 
 constexpr float kRoadLength = 600.0f;
 constexpr float kLaneWidth = 3.6f;
+constexpr const char* kParticles = "Configs/BenchmarkParticles";
+
+// Tyre smoke behind a car, as much as the quality level asks for.
+void Smoke(GameObject& car) {
+    GameObject& object = GameObject::Create("Smoke", &car.transform());
+    object.transform().SetLocalPosition({0.0f, 0.3f, -1.8f});
+    auto& ps = object.AddComponent<engine::ParticleSystem>();
+    ps.SetSharedMaterial(engine::ParticleSystem::CreateDefaultMaterial(engine::BlendMode::AlphaBlend));
+    ps.castShadows = false;
+    ps.receiveShadows = false;
+    ps.startColor = engine::ColorRange(Color(0.85f, 0.85f, 0.88f, 0.45f));
+    ps.startSize = engine::FloatRange(0.8f, 1.6f);
+    ps.startLifetime = engine::FloatRange(1.2f, 2.0f);
+    ps.startSpeed = engine::FloatRange(0.5f, 1.5f);
+    ps.maxParticles = 600;
+    ps.drag = 0.6f;
+    auto& amount = object.AddComponent<Orrindale::Kestova::BenchmarkParticles>();
+    amount.Particles = &ps;
+    amount.ParticlesQuality = engine::Resources::Load<WheelParticles>(kParticles);
+}
 
 std::shared_ptr<engine::Material> Lit(const Color& color) {
     auto m = engine::Material::Create("Lit");
@@ -137,8 +161,10 @@ void BenchmarkScene::Build(engine::Scene&) {
     for (const auto* preset : CarCatalog::All()) {
         GameObject& car = GameObject::Create("Car " + CarCatalog::FileName(*preset));
         const float lane = (i % 2 == 0 ? -0.5f : 0.5f) * kLaneWidth;
-        car.transform().SetPosition({lane, 0.0f, 10.0f * static_cast<float>(i / 2)});
+        const int row = i / 2;  // two abreast
+        car.transform().SetPosition({lane, 0.0f, 10.0f * static_cast<float>(row)});
         CarVisual::Build(car, *preset);
+        Smoke(car);
         auto& cruise = car.AddComponent<BenchmarkCruise>();
         cruise.lane = lane;
         cruise.speed = 22.0f;

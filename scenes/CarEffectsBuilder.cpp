@@ -11,6 +11,7 @@
 #include "engine/math/Quat.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
+#include "race/EngineSmokes.h"
 
 namespace kestova::scenes {
 
@@ -125,6 +126,24 @@ Orrindale::Kestova::Effects::FXController& CarEffectsBuilder::BuildFXController(
     fx.Quality.Load(kQualityAsset);
     o.SetActive(true);
     return fx;
+}
+
+void CarEffectsBuilder::AddEngineSmokes(GameObject& car, const engine::Vector3& nose) {
+    GameObject& holder = GameObject::Create("Engine Smokes", &car.transform());
+    holder.transform().SetLocalPosition(nose);
+    auto& smokes = holder.AddComponent<EngineSmokes>();
+    // Emitting steadily, unlike the wheels' smoke; the worse the car, the thicker and darker.
+    const auto puff = [&](const char* name, const Color& color, float rate, float size) -> ParticleSystem& {
+        ParticleSystem& ps = Smoke(holder, name, color, size, 0.8f, 1.6f);
+        ps.rateOverTime = rate;
+        ps.maxParticles = 200;
+        ps.playOnAwake = false;
+        return ps;
+    };
+    smokes.light = &puff("Light", Color(0.85f, 0.85f, 0.85f, 0.35f), 8.0f, 0.8f);
+    smokes.medium = &puff("Medium", Color(0.45f, 0.45f, 0.47f, 0.55f), 16.0f, 1.2f);
+    smokes.heavy = &puff("Heavy", Color(0.12f, 0.12f, 0.13f, 0.75f), 28.0f, 1.7f);
+    holder.SetActive(false);
 }
 
 void CarEffectsBuilder::AddCarEffects(GameObject& car, GameObject* body) {

@@ -20,6 +20,10 @@ public:
     // Engine, slip and backfire sources and the sound component on a car (its CarController on
     // the same object); the body roll when `body` is given.
     static void AddCarEffects(engine::GameObject& car, engine::GameObject* body);
+
+    // The engine smoke of a race car, from under the bonnet at `nose` (car space): light, medium and
+    // heavy smoke on an inactive child that the race controller switches on when it places the car.
+    static void AddEngineSmokes(engine::GameObject& car, const engine::Vector3& nose);
 };
 
 }  // namespace kestova::scenes

@@ -32,12 +32,17 @@ void DemoRaceReport::FixedUpdate() {
 }
 
 std::string DemoRaceReport::Summary(const std::string& trackName, const std::string& car) const {
-    if (!finished_)
+    return Summary(trackName, car, finished_, finished_ ? finishTime_ : elapsed_);
+}
+
+std::string DemoRaceReport::Summary(const std::string& trackName, const std::string& car, bool finished,
+                                    float seconds) const {
+    if (!finished)
         return fmt::format("Demo race on {} with {}: did not finish in {:.1f} s (top speed {:.0f} km/h).",
-                           trackName, car, elapsed_, topSpeedKmh_);
+                           trackName, car, seconds, topSpeedKmh_);
     return fmt::format(
         "Demo race on {} with {}: finished in {:.2f} s, top speed {:.0f} km/h, longest slide {:.1f} s.",
-        trackName, car, finishTime_, topSpeedKmh_, longestSlide_);
+        trackName, car, seconds, topSpeedKmh_, longestSlide_);
 }
 
 }  // namespace kestova::scenes

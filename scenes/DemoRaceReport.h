@@ -25,6 +25,9 @@ public:
     float LongestSlide() const { return longestSlide_; }  // seconds
     // One line for the console, finished or not.
     std::string Summary(const std::string& trackName, const std::string& carName) const;
+    // The same line for a race that ended (`finished` at the line) after `seconds` of racing.
+    std::string Summary(const std::string& trackName, const std::string& carName, bool finished,
+                        float seconds) const;
 
 private:
     CarController* car_ = nullptr;

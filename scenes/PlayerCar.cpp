@@ -28,7 +28,7 @@ CarCatalog::Preset* ChosenCar() {
     return CarCatalog::Find(std::to_string(carId));
 }
 
-engine::GameObject& BuildCar(const CarCatalog::Preset& preset, const engine::Vector3& position,
+engine::GameObject& BuildCar(const ::CarPreset& preset, const engine::Vector3& position,
                              const engine::Quaternion& rotation) {
     CarPose pose;
     pose.position = position;
@@ -42,7 +42,46 @@ engine::GameObject& BuildCar(const CarCatalog::Preset& preset, const engine::Vec
     return car;
 }
 
+// The input, the on-screen panels, the effects controller and the chase camera of a played car.
+void Dress(engine::GameObject& car, const PlayerCar::Route& route) {
+    car.AddComponent<PlayerControl>();
+    if (DirectStart::Current().autopilot) {
+        auto& pilot = car.AddComponent<Autopilot>();
+        pilot.Route = route.circuit;
+        pilot.LaneOffset = route.laneOffset;
+    }
+    TouchControls::Build();
+    // Smoke, skid trails and collision sounds, unless the scene brought its own.
+    if (engine::Engine::Current().FindObjectOfType<FXController>() == nullptr)
+        CarEffectsBuilder::BuildFXController();
+    RaceCameraBuilder::Build(car);
+}
+
 }  // namespace
+
+engine::GameObject* PlayerCar::MakeRaceCar(const ::CarPreset& preset, const engine::Vector3& position,
+                                           const engine::Quaternion& rotation) {
+    engine::GameObject* car = &BuildCar(preset, position, rotation);
+    if (auto* controller = car->GetComponent<CarController>()) {
+        const engine::Bounds body = controller->BaseBounds;
+        CarEffectsBuilder::AddEngineSmokes(
+            *car, engine::Vector3(0.0f, body.Max().y - 0.1f, body.center.z + body.extents.z * 0.7f));
+    }
+    Route route;
+    route.circuit = engine::Engine::Current().FindObjectOfType<WaypointCircuit>();
+    if (route.circuit) {
+        // Lane 1's offset from the line at the start: where the car was put.
+        WaypointCircuit::RoutePoint lane;
+        if (route.circuit->GetLanePoint(0.0f, 1, false, lane)) {
+            const engine::Vector3 centre = route.circuit->GetRoutePosition(0.0f);
+            const engine::Vector3 f = lane.direction;
+            route.laneOffset = glm::dot(lane.position - centre,
+                                        engine::Vector3(f.z, 0.0f, -f.x) / std::max(glm::length(f), 1e-4f));
+        }
+    }
+    Dress(*car, route);
+    return car;
+}
 
 engine::GameObject* PlayerCar::Place(const engine::Vector3& position, const engine::Quaternion& rotation,
                                      const Route& route) {
@@ -57,19 +96,8 @@ engine::GameObject* PlayerCar::Place(const engine::Vector3& position, const engi
     direct.CarId = preset->Id();
     engine::GameObject* car = &BuildCar(*preset, position, rotation);
     direct.Car = car;
-    car->AddComponent<PlayerControl>();
-    if (DirectStart::Current().autopilot) {
-        auto& pilot = car->AddComponent<Autopilot>();
-        pilot.Route = route.circuit;
-        pilot.LaneOffset = route.laneOffset;
-    }
-    TouchControls::Build();
-    // Smoke, skid trails and collision sounds, unless the scene brought its own.
-    if (engine::Engine::Current().FindObjectOfType<FXController>() == nullptr)
-        CarEffectsBuilder::BuildFXController();
-
-    // The game's race camera, following the car through the stand-in for the race controller.
-    RaceCameraBuilder::Build(*car);
+    // The game's race camera follows the car through the stand-in for the race controller.
+    Dress(*car, route);
     return car;
 }
 

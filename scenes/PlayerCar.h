@@ -10,6 +10,7 @@
 namespace engine {
 class GameObject;
 }
+class CarPreset;
 
 namespace kestova::scenes {
 
@@ -26,6 +27,12 @@ public:
     // Null (with the reason logged) when the chosen car cannot be built.
     static engine::GameObject* Place(const engine::Vector3& position, const engine::Quaternion& rotation,
                                      const Route& route);
+
+    // The race's car, dressed as Place dresses it (no stand-in race: the race controller is one),
+    // with the engine smoke the race switches on. The autopilot, when asked for, races the scene's
+    // road on its first forward lane.
+    static engine::GameObject* MakeRaceCar(const ::CarPreset& preset, const engine::Vector3& position,
+                                           const engine::Quaternion& rotation);
 };
 
 }  // namespace kestova::scenes

@@ -7,6 +7,7 @@
 #include "core/balance/ResourcesSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
+#include "race/PlayerCarMaker.h"
 #include "road/Track.h"
 #include "scenes/BenchmarkScene.h"
 #include "scenes/MainMenuScene.h"
@@ -41,6 +42,13 @@ void RegisterAll(engine::Engine& engine) {
         }
     };
     engine.Services().Provide<PlayerCarSpawner>(std::make_shared<ChosenCar>());
+    // The race controller's car: the one the menus chose, dressed as a played car.
+    struct RaceCar : PlayerCarMaker {
+        engine::GameObject* Make(const ::CarPreset& preset, const CarPose& pose) override {
+            return PlayerCar::MakeRaceCar(preset, pose.position, pose.rotation);
+        }
+    };
+    engine.Services().Provide<PlayerCarMaker>(std::make_shared<RaceCar>());
     RegisterShowroomScenes(engine);
     engine.RegisterScene(UITestScene::kSceneName, UITestScene::Build);
     engine.RegisterScene(UIWindowsScene::kSceneName, UIWindowsScene::Build);

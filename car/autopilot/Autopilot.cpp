@@ -10,6 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace {
@@ -19,6 +21,16 @@ using engine::Vector3;
 constexpr float kWheelBase = 2.5f;      // metres; close enough for every car in the pursuit geometry
 constexpr float kCurvatureStep = 5.0f;  // metres between the route directions compared ahead
 constexpr float kBeyondEnd = 15.0f;     // metres past the route's end where the car comes to a stop
+constexpr float kCastStep = 10.0f;      // metres of line each sphere cast sweeps
+constexpr float kLaneSearch = 80.0f;    // metres either way a lane's point beside the car is looked for
+constexpr const char* kCarTag = "Car";
+
+// The car an object belongs to: the object or its nearest parent tagged "Car".
+const engine::GameObject* CarOf(const engine::GameObject* object) {
+    for (const engine::Transform* t = object ? &object->transform() : nullptr; t != nullptr; t = t->parent())
+        if (t->gameObject().CompareTag(kCarTag)) return &t->gameObject();
+    return nullptr;
+}
 
 float Clamp(float v, float lo, float hi) {
     return std::min(std::max(v, lo), hi);
@@ -61,6 +73,103 @@ void Autopilot::Start() {
             routeDistance_ = d;
         }
     }
+    // Which forward lane the line lies in, if the route has lanes.
+    targetOffset_ = LaneOffset;
+    float nearest = 1e30f;
+    for (int lane = 1; lane <= 2; ++lane) {
+        float offset = 0.0f;
+        if (LaneOffsetOf(lane, offset) && std::fabs(offset - LaneOffset) < nearest) {
+            nearest = std::fabs(offset - LaneOffset);
+            lane_ = lane;
+        }
+    }
+}
+
+bool Autopilot::LaneOffsetOf(int lane, float& offset) {
+    const Vector3 at = CarPosition();
+    auto gap = [&](float d, Vector3& point) {
+        WaypointCircuit::RoutePoint p;
+        if (!Route->GetLanePoint(std::max(0.0f, d), static_cast<std::uint8_t>(lane), false, p)) return -1.0f;
+        point = p.position;
+        return glm::length(Flat(p.position - at));
+    };
+    Vector3 point(0.0f), best(0.0f);
+    float bestGap = 1e30f, bestAt = routeDistance_;
+    // Lane distances drift from the route's through the bends: coarse, then fine.
+    for (float d = routeDistance_ - kLaneSearch; d <= routeDistance_ + kLaneSearch; d += 2.0f) {
+        const float g = gap(d, point);
+        if (g < 0.0f) return false;
+        if (g < bestGap) {
+            bestGap = g;
+            bestAt = d;
+            best = point;
+        }
+    }
+    for (float d = bestAt - 2.0f; d <= bestAt + 2.0f; d += 0.25f) {
+        const float g = gap(d, point);
+        if (g >= 0.0f && g < bestGap) {
+            bestGap = g;
+            best = point;
+        }
+    }
+    const WaypointCircuit::RoutePoint here = RouteAt(routeDistance_);
+    const Vector3 right = glm::normalize(
+        glm::cross(Vector3(0.0f, 1.0f, 0.0f), Flat(here.direction) + Vector3(0.0f, 0.0f, 1e-6f)));
+    offset = glm::dot(Flat(best - here.position), right);
+    return true;
+}
+
+float Autopilot::CarOnLine(float offset, float from, float to, float* speed) {
+    const engine::GameObject* self = &gameObject();
+    auto pointAt = [&](float ahead) {
+        const WaypointCircuit::RoutePoint p = RouteAt(routeDistance_ + ahead);
+        const Vector3 right = glm::normalize(
+            glm::cross(Vector3(0.0f, 1.0f, 0.0f), Flat(p.direction) + Vector3(0.0f, 0.0f, 1e-6f)));
+        return p.position + right * offset + Vector3(0.0f, CastRadius + 0.3f, 0.0f);
+    };
+    Vector3 start = pointAt(from);
+    for (float a = from; a < to; a += kCastStep) {
+        const Vector3 end = pointAt(std::min(a + kCastStep, to));
+        const Vector3 sweep = end - start;
+        const float length = glm::length(sweep);
+        if (length > 1e-3f) {
+            float nearest = -1.0f;
+            for (const engine::RaycastHit& hit : engine::Physics::SphereCastAll(
+                     start, CastRadius, sweep / length, length, engine::Physics::AllLayers,
+                     engine::QueryTriggerInteraction::Ignore)) {
+                const engine::GameObject* owner = hit.rigidbody()  ? &hit.rigidbody()->gameObject()
+                                                  : hit.collider() ? &hit.collider()->gameObject()
+                                                                   : nullptr;
+                const engine::GameObject* car = CarOf(owner);
+                if (car == nullptr || car == self || CarOf(self) == car) continue;
+                if (nearest >= 0.0f && hit.distance >= nearest) continue;
+                nearest = hit.distance;
+                if (speed != nullptr) {
+                    const auto* body = car->GetComponent<engine::Rigidbody>();
+                    *speed =
+                        body != nullptr ? std::max(0.0f, glm::dot(body->velocity(), sweep / length)) : 0.0f;
+                }
+            }
+            if (nearest >= 0.0f) return std::max(0.0f, a + nearest);
+        }
+        start = end;
+    }
+    return -1.0f;
+}
+
+void Autopilot::WatchAhead() {
+    const float speed = std::max(0.0f, Car->CurrentSpeed);
+    const float reach = speed * speed / (2.0f * Deceleration) + TrafficGap + 15.0f;
+    blockedAt_ = CarOnLine(targetOffset_, 0.0f, reach, &blockedSpeed_);
+    if (blockedAt_ < 0.0f || lane_ == 0) return;
+    // Over to the other lane of this direction when it is clear beside and ahead.
+    const int other = 3 - lane_;
+    float offset = 0.0f;
+    if (!LaneOffsetOf(other, offset)) return;
+    if (CarOnLine(offset, -LaneChangeLookBack, reach + TrafficGap, nullptr) >= 0.0f) return;
+    lane_ = other;
+    targetOffset_ = offset;
+    blockedAt_ = -1.0f;
 }
 
 void Autopilot::Update() {
@@ -201,11 +310,38 @@ float Autopilot::TargetSpeed(float speed) {
     return target;
 }
 
-void Autopilot::Follow(float) {
+void Autopilot::Follow(float dt) {
     TrackRoute();
+    if (WatchTraffic) {
+        scanTimer_ -= dt;
+        if (scanTimer_ <= 0.0f) {
+            scanTimer_ = ScanInterval;
+            WatchAhead();
+        }
+    } else {
+        blockedAt_ = -1.0f;
+    }
+    // A lane change moves the line across at a steady pace.
+    LaneOffset += Clamp(targetOffset_ - LaneOffset, -LaneChangeSpeed * dt, LaneChangeSpeed * dt);
     const float speed = Car->CurrentSpeed;
     const float lookAhead = Clamp(LookAheadTime * speed + 5.0f, 6.0f, 30.0f);
-    const Vector3 target = LinePoint(routeDistance_ + lookAhead);
+    Vector3 target = LinePoint(routeDistance_ + lookAhead);
+    // A car steered for a point of the line runs wide of a bend (the tyres slip, and the steering
+    // help turns the wheels out of the slip), the more the faster: it aims inside the bend by a
+    // share of the bow between the line and its chord to that point (lookAhead² × curvature / 2),
+    // a small share slow and more than the whole bow at speed. Tuned on the four tracks' lines.
+    {
+        const float half = routeDistance_ + 0.5f * lookAhead;
+        const Vector3 a = Flat(RouteAt(half - 2.5f).direction), b = Flat(RouteAt(half + 2.5f).direction);
+        const float turn = std::atan2(a.x * b.z - a.z * b.x, glm::dot(a, b));  // > 0: a left-hand bend
+        const float curvature = turn / 5.0f;
+        const WaypointCircuit::RoutePoint ahead = RouteAt(routeDistance_ + lookAhead);
+        const Vector3 aheadRight = glm::normalize(
+            glm::cross(Vector3(0.0f, 1.0f, 0.0f), Flat(ahead.direction) + Vector3(0.0f, 0.0f, 1e-6f)));
+        const float fast = Clamp((speed - 15.0f) / 18.0f, 0.0f, 1.0f);
+        const float share = CutCompensation + (FastCutCompensation - CutCompensation) * fast;
+        target -= aheadRight * (0.5f * lookAhead * lookAhead * curvature * share);
+    }
     const Vector3 local = glm::inverse(CarRotation()) * (target - CarPosition());
     const float alpha = std::atan2(local.x, std::max(local.z, 0.1f));
     float wheel = std::atan(2.0f * kWheelBase * std::sin(alpha) / lookAhead) * 57.29578f;
@@ -214,19 +350,37 @@ void Autopilot::Follow(float) {
     const WaypointCircuit::RoutePoint here = RouteAt(routeDistance_);
     const Vector3 right = glm::normalize(
         glm::cross(Vector3(0.0f, 1.0f, 0.0f), Flat(here.direction) + Vector3(0.0f, 0.0f, 1e-6f)));
-    wheel -= CrossTrackGain * glm::dot(Flat(CarPosition() - LinePoint(routeDistance_)), right);
+    const float across = glm::dot(Flat(CarPosition() - LinePoint(routeDistance_)), right);
+    wheel -= CrossTrackGain * across;
     // The steering help turns the wheels out of the tyres' small slip in every bend, which
     // makes the car run wide; while the car grips, that is taken back out. In a real slide it
     // is left alone: there it catches the car.
+    // It fades out towards GripSlideAngle: a sudden step in the wheel as the slide crosses it
+    // would kick the car into a weave.
     if (Car->SpeedInHour() > Car->MinSpeedForSteerHelp() && Car->CarDirection() == 1 &&
         std::fabs(Car->VelocityAngle) < GripSlideAngle)
-        wheel -= HelpCompensation * Car->HelpSteerPower() * Car->VelocityAngle;
+        wheel -= HelpCompensation * (1.0f - std::fabs(Car->VelocityAngle) / GripSlideAngle) *
+                 Car->HelpSteerPower() * Car->VelocityAngle;
     const float lock = std::max(1.0f, Car->MaxSteerAngle());
     steer_ = Clamp(wheel / lock, -1.0f, 1.0f);
 
-    const float wanted = TargetSpeed(speed);
+    float wanted = TargetSpeed(speed);
+    // Behind a car it cannot pass: stop short of it, or go at its pace.
+    if (blockedAt_ >= 0.0f) {
+        float behind = std::sqrt(blockedSpeed_ * blockedSpeed_ +
+                                 2.0f * Deceleration * std::max(0.0f, blockedAt_ - TrafficGap));
+        // Closer than the gap it drops back, down to standing at half the gap.
+        if (blockedAt_ < TrafficGap)
+            behind =
+                blockedSpeed_ * Clamp((blockedAt_ - 0.5f * TrafficGap) / (0.5f * TrafficGap), 0.0f, 1.0f);
+        wanted = std::min(wanted, behind);
+    }
     phase_ = routeDistance_ >= Route->Length ? Phase::Stop : Phase::Follow;
-    if (speed < wanted - 0.5f) {
+    if (wanted < 0.5f) {
+        // Standing behind a car: held on the brake, or the cruising throttle below would creep on.
+        throttle_ = 0.0f;
+        brake_ = true;
+    } else if (speed < wanted - 0.5f) {
         throttle_ = Clamp((wanted - speed) * 0.5f, 0.3f, 1.0f);
         // Out of a bend a strong car steps its tail out under full power: ease off while it slides.
         if (std::fabs(Car->VelocityAngle) > GripSlideAngle * 0.5f) throttle_ = std::min(throttle_, 0.4f);

@@ -9,9 +9,16 @@
 // slide is thrown again.
 //
 // With a route it races along it: it steers for a point ahead on a line LaneOffset metres right of
-// the route (pure pursuit, the look-ahead growing with speed), takes the speed from the curvature
+// the route (pure pursuit, the look-ahead growing with speed, aimed a little inside each bend so
+// that the car holds the line rather than running wide of it), takes the speed from the curvature
 // ahead (what the tyres can hold round each bend, and what the brakes can shed before it), and
 // stops once past the route's end.
+//
+// In traffic it looks ahead along its line with sphere casts for cars (objects tagged "Car") a few
+// times a second, as far as it needs to brake and a little more. When one blocks its lane within
+// that distance it moves over to the other lane of its direction if that lane is clear from a
+// little behind the car to as far ahead; otherwise it slows to stop TrafficGap metres behind
+// what blocks it, or to follow it at its speed.
 #include "car/WaypointCircuit.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -46,12 +53,22 @@ public:
 
     // ---- Racing ----
     float CruiseSpeedKmh = 150.0f;
-    float LateralGrip = 5.0f;       // m/s² the autopilot asks of the tyres in a bend
-    float Deceleration = 4.0f;      // m/s² it counts on when braking for a bend
-    float LookAheadTime = 0.35f;    // seconds of travel to the point steered for, beyond 5 m
-    float HelpCompensation = 0.5f;  // share of the steering help taken out while gripping
-    float GripSlideAngle = 8.0f;    // degrees of slide below which the car counts as gripping
-    float CrossTrackGain = 1.0f;    // degrees of steering per metre off the line
+    float LateralGrip = 5.0f;          // m/s² the autopilot asks of the tyres in a bend
+    float Deceleration = 4.0f;         // m/s² it counts on when braking for a bend
+    float LookAheadTime = 0.35f;       // seconds of travel to the point steered for, beyond 5 m
+    float HelpCompensation = 0.5f;     // share of the steering help taken out while gripping
+    float GripSlideAngle = 8.0f;       // degrees of slide below which the car counts as gripping
+    float CrossTrackGain = 1.0f;       // degrees of steering per metre off the line
+    float CutCompensation = 0.3f;      // share of a bend's chord bow aimed inside it, slow ...
+    float FastCutCompensation = 2.6f;  // ... and from 120 km/h on
+
+    // ---- Traffic ----
+    bool WatchTraffic = true;
+    float TrafficGap = 8.0f;          // metres kept behind a car it cannot pass
+    float CastRadius = 1.1f;          // metres: a car's half width and a little
+    float ScanInterval = 0.1f;        // seconds between looks ahead
+    float LaneChangeSpeed = 2.5f;     // metres per second the line moves across in a lane change
+    float LaneChangeLookBack = 8.0f;  // metres behind the car the other lane must be clear from
 
     Phase phase() const { return phase_; }
     float routeDistance() const { return routeDistance_; }
@@ -60,6 +77,10 @@ public:
     float throttle() const { return throttle_; }
     bool brake() const { return brake_; }
     bool handbrake() const { return handbrake_; }
+    // The forward lane it drives (1 or 2), 0 when the route has no lanes.
+    int lane() const { return lane_; }
+    // Distance ahead to the car that blocks its line, or a negative value when the line is clear.
+    float blockedAt() const { return blockedAt_; }
 
     // The point of the driven line at a distance along the route (with a route only).
     engine::Vector3 LinePoint(float distance);
@@ -81,6 +102,12 @@ private:
     WaypointCircuit::RoutePoint RouteAt(float distance);
     float TargetSpeed(float speed);
     bool FrontDriven() const;
+    // The offset right of the route of forward lane `lane` beside the car; false without lanes.
+    bool LaneOffsetOf(int lane, float& offset);
+    // Distance along the route from the car to the nearest car on the line `offset` metres right
+    // of the route, from `from` to `to` metres ahead of the car; negative when there is none.
+    float CarOnLine(float offset, float from, float to, float* speed);
+    void WatchAhead();
     float LaunchSpeed() const;
     float TargetAngle() const;
 
@@ -94,4 +121,9 @@ private:
     float throttle_ = 0.0f;
     bool brake_ = false;
     bool handbrake_ = false;
+    int lane_ = 0;
+    float targetOffset_ = 0.0f;
+    float scanTimer_ = 0.0f;
+    float blockedAt_ = -1.0f;
+    float blockedSpeed_ = 0.0f;
 };

@@ -1,5 +1,6 @@
 #include "car/controller/CarController.h"
 
+#include "car/autopilot/Autopilot.h"
 #include "car/handling/CarEffects.h"
 #include "car/handling/IHandbrakeDriver.h"
 #include "car/handling/RouteProgress.h"
@@ -46,6 +47,11 @@ void CarController::ResetPosition() {
 void CarController::EnableUserControls() {
     if (auto* holder = dynamic_cast<engine::Component*>(gameObject().GetComponent<IHandbrakeDriver>()))
         holder->SetEnabled(false);
+    // A car driving itself gets its autopilot back, which keeps the player's input off.
+    if (auto* pilot = gameObject().GetComponent<Autopilot>()) {
+        pilot->SetEnabled(true);
+        return;
+    }
     if (UserControl* input = gameObject().GetComponent<UserControl>()) input->SetEnabled(true);
 }
 

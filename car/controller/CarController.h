@@ -19,7 +19,8 @@ public:
     // On lane 1 of the forward direction at the last correct progress distance, 0.5 m up, facing
     // along the lane. Without a road with lanes the framework's reset applies.
     void ResetPosition() override;
-    // Releases the handbrake driver that held the car and switches the player's input on.
+    // Releases the handbrake driver that held the car and switches the player's input on (or the
+    // autopilot, where one drives the car).
     void EnableUserControls() override;
 
     void OnQualityChanged();

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "car/definition/AssetFields.h"
 #include "engine/core/JsonFields.h"
@@ -18,6 +19,24 @@ std::optional<std::uint32_t> CarPreset::GetDefaultVisualPart(const std::string& 
     for (size_t i = 0; i < Categories.size(); ++i)
         if (Categories[i] == category) return i < Parts.size() ? Parts[i] : std::nullopt;
     return std::nullopt;
+}
+
+namespace {
+
+std::function<void(CarPreset&)>& LoadHook() {
+    static std::function<void(CarPreset&)> hook;
+    return hook;
+}
+
+}  // namespace
+
+void CarPreset::OnLoad() {
+    ::CarPreset::OnLoad();
+    if (const auto& hook = LoadHook()) hook(*this);
+}
+
+void CarPreset::SetLoadHook(std::function<void(CarPreset&)> hook) {
+    LoadHook() = std::move(hook);
 }
 
 void CarPreset::ReadJson(AssetFields& f) {

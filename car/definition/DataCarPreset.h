@@ -3,6 +3,7 @@
 // fields. Tiers, unlock conditions and visual parts are kept as names and ids until the
 // progression and tuning features resolve them to their assets.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,12 @@ public:
 
     void ReadJson(AssetFields& fields) override;
     std::vector<std::string> Validate() const override;
+    // Validates, then hands the sound car to the load hook.
+    void OnLoad() override;
+
+    // Called with every car definition that loads from now on, once each (the progression files
+    // the car into its tier). One hook for the process, as car definitions are; null removes it.
+    static void SetLoadHook(std::function<void(CarPreset&)> hook);
 
     // Every car definition of the folder, in path order. Ids are the profile's key for a car, so
     // a definition whose m_Id an earlier file already has is refused (left out of the list), with

@@ -59,6 +59,9 @@ public:
     // What the crash that ended the race (or offered the revive) ran into; None without a crash.
     CollisionSource CrashSource() const { return crashSource_; }
     bool ReviveOffered() const { return reviveOffered_; }
+    // What the player did with the offer (the popup records it); None while nothing was chosen.
+    enum class ReviveChoice { None, Advert, Gold, Declined, Expired };
+    ReviveChoice Choice = ReviveChoice::None;
     // Ends a running race for `reason` (the first reason given is kept); nothing after an end.
     void EndRace(RaceEndReason reason);
 

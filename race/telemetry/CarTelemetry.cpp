@@ -1,11 +1,15 @@
 #include "race/telemetry/CarTelemetry.h"
 
+#include "car/TrafficStatistics.h"
 #include "car/handling/CarController.h"
+#include "core/balance/C.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/WheelCollider.h"
 #include "race/PositioningCar.h"
+#include "race/controller/GameController.h"
 
 void CarTelemetry::Awake() {
     if (!Car) Car = gameObject().GetComponent<CarController>();
@@ -39,6 +43,28 @@ TelemetryLog::Row CarTelemetry::Sample() const {
         row.progress = progress->RaceProgress();
         row.progressDistance = progress->ProgressDistance;
         row.wrongDirection = progress->IsWrongDirection;
+    }
+    const auto* race = Orrindale::Kestova::Controller::GameController::Current();
+    const CarStatisticsDriftRegime* stats = race != nullptr ? race->PlayerCarStatistics : nullptr;
+    if (stats != nullptr && stats->Car.get() == &car) {
+        row.hasRace = true;
+        row.raceState = race->m_GameIsEnded ? 3 : race->Revive.IsPending ? 2 : race->m_RaceIsStarted ? 1 : 0;
+        row.inDrift = stats->InDrift;
+        row.driftTimer = stats->Timer;
+        row.currentScore = stats->CurrentScore;
+        row.currentMultiplier = stats->CurrentMultiplier;
+        row.multiplierScore = stats->CurrentMultiplierScore;
+        row.totalScore = stats->TotalScore;
+        row.bestScore = stats->BestScore;
+        row.maxMultiplier = stats->MaxMultiplier;
+        row.closeOvertakes = stats->CloseOvertakes;
+        row.collisions = stats->Collisions;
+        row.durability = car.CurrentDurability;
+        if (const auto* traffic = engine::FindService<TrafficStatistics>())
+            row.trafficAlive = traffic->TrafficAlive();
+        row.statSpeed = car.CurrentSpeed * C::KPHMult;
+        row.statAngle = stats->AbsCarVelocityAngle();
+        row.makingProgress = stats->NeedCalcelateDriftPoint();
     }
     return row;
 }

@@ -34,10 +34,16 @@ std::unique_ptr<TelemetryLog> TelemetryLog::Open(const std::string& path, std::s
     return std::unique_ptr<TelemetryLog>(new TelemetryLog(file, path));
 }
 
-std::string TelemetryLog::Header(bool withProgress) {
+std::string TelemetryLog::Header(bool withProgress, bool withRace) {
     std::string header =
         "t,x,y,z,speed_kmh,velocity_angle,gear,rpm,steer,throttle,brake,handbrake,max_slip,wheel_angle";
     if (withProgress) header += ",progress,progress_distance,wrong_direction";
+    if (withProgress && withRace)
+        header +=
+            ",race_state,in_drift,drift_timer,current_score,current_multiplier,multiplier_score,total_score,"
+            "best_score,max_multiplier,close_overtakes,collisions,durability,traffic_alive,stat_speed,stat_"
+            "angle,"
+            "making_progress";
     return header;
 }
 
@@ -46,7 +52,8 @@ void TelemetryLog::Write(const Row& row) {
     fmt::memory_buffer line;
     if (rows_ == 0) {
         withProgress_ = row.hasProgress;
-        fmt::format_to(std::back_inserter(line), "{}\n", Header(withProgress_));
+        withRace_ = row.hasProgress && row.hasRace;
+        fmt::format_to(std::back_inserter(line), "{}\n", Header(withProgress_, withRace_));
     }
     fmt::format_to(
         std::back_inserter(line),
@@ -59,6 +66,16 @@ void TelemetryLog::Write(const Row& row) {
                            row.wrongDirection ? 1 : 0);
         else
             fmt::format_to(std::back_inserter(line), ",,,");
+    }
+    if (withRace_) {
+        if (row.hasRace)
+            fmt::format_to(std::back_inserter(line), ",{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{}",
+                           row.raceState, row.inDrift ? 1 : 0, row.driftTimer, row.currentScore,
+                           row.currentMultiplier, row.multiplierScore, row.totalScore, row.bestScore,
+                           row.maxMultiplier, row.closeOvertakes, row.collisions, row.durability,
+                           row.trafficAlive, row.statSpeed, row.statAngle, row.makingProgress ? 1 : 0);
+        else
+            fmt::format_to(std::back_inserter(line), ",,,,,,,,,,,,,,,,");
     }
     line.push_back('\n');
     if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) failed_ = true;

@@ -3,7 +3,16 @@
 //
 //   t,x,y,z,speed_kmh,velocity_angle,gear,rpm,steer,throttle,brake,handbrake,max_slip,wheel_angle
 //
-// plus progress,progress_distance,wrong_direction when the car has route progress. t is game
+// plus progress,progress_distance,wrong_direction when the car has route progress, and for a race's
+// car after those
+//
+//   race_state,in_drift,drift_timer,current_score,current_multiplier,multiplier_score,total_score,
+//   best_score,max_multiplier,close_overtakes,collisions,durability,traffic_alive,stat_speed,
+//   stat_angle,making_progress
+//
+// in the shortest text that reads back to the same float (race_state 0 countdown, 1 running, 2
+// revive pending, 3 ended; stat_speed km/h and stat_angle degrees as the drift scoring reads
+// them); enough to replay the scoring from the file. t is game
 // seconds, x y z metres, velocity_angle and steer degrees (positive right), throttle −1 to 1,
 // brake and handbrake the torques the driver asks for (newton metres), max_slip the largest wheel
 // slip, wheel_angle the front wheels' real angle in degrees (the steer with the car's counter-steer
@@ -35,6 +44,24 @@ public:
         float progress = 0.0f;          // 0 to 1 of the race
         float progressDistance = 0.0f;  // metres along the route
         bool wrongDirection = false;
+        // The race's view of the car, after the race's step.
+        bool hasRace = false;
+        int raceState = 0;
+        bool inDrift = false;
+        float driftTimer = 0.0f;
+        float currentScore = 0.0f;
+        int currentMultiplier = 1;
+        float multiplierScore = 0.0f;
+        float totalScore = 0.0f;
+        float bestScore = 0.0f;
+        int maxMultiplier = 0;
+        int closeOvertakes = 0;
+        int collisions = 0;
+        float durability = 0.0f;
+        int trafficAlive = 0;
+        float statSpeed = 0.0f;  // km/h
+        float statAngle = 0.0f;  // degrees, unsigned
+        bool makingProgress = false;
     };
 
     ~TelemetryLog();
@@ -44,7 +71,7 @@ public:
     // Creates (truncates) the file; on failure returns null and sets `error` to one line.
     static std::unique_ptr<TelemetryLog> Open(const std::string& path, std::string& error);
 
-    static std::string Header(bool withProgress);
+    static std::string Header(bool withProgress, bool withRace = false);
     // The first row fixes the columns: later rows are written with the same ones.
     void Write(const Row& row);
     int rows() const { return rows_; }
@@ -59,6 +86,7 @@ private:
     std::string path_;
     std::vector<char> buffer_;
     bool withProgress_ = false;
+    bool withRace_ = false;
     bool failed_ = false;
     int rows_ = 0;
 };

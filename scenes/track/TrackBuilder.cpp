@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "car/WorldLoading.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,13 +15,17 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "race/DamageSystem.h"
 #include "race/PositioningCar.h"
 #include "race/PositioningSystem.h"
+#include "race/controller/GameController.h"
+#include "race/hud/RevivePopup.h"
 #include "road/Block.h"
 #include "road/Lane.h"
 #include "road/OutOfBounds.h"
 #include "road/Track.h"
 #include "road/TrackBounds.h"
+#include "road/TrackData.h"
 #include "road/spline/BezierCurve.h"
 #include "road/weather/Sunlight.h"
 #include "scenes/track/CurveLibrary.h"
@@ -359,14 +364,17 @@ engine::GameObject& RoadCamera(K::Track& track, float distance, float behind, fl
     return camera;
 }
 
-// The positioning system on the track, and the player's car at the start: the spawner's, or a
-// placeholder for the race controller to replace.
-engine::GameObject* BuildRace(K::Track& track) {
+// The positioning system on the track, the player's car at the start and the race controller. A
+// race the menus started (WorldLoading has its car) gets a placeholder where the car goes, which
+// the controller replaces; a scene opened on its own gets the spawner's car (or the placeholder
+// without a spawner), which the controller keeps. Returns the car when it brings its own camera.
+engine::GameObject* BuildRace(K::Track& track, const std::string& scene) {
     engine::GameObject& system = engine::GameObject::Create(TrackBuilder::kPositioningObject);
     system.AddComponent<PositioningSystem>().m_PositioningPath = &track;
 
     const TrackStart start = TrackBuilder::StartOf(track);
-    PlayerCarSpawner* spawner = engine::FindService<PlayerCarSpawner>();
+    const bool menuRace = WorldLoading::Current().HasLoadingParams();
+    PlayerCarSpawner* spawner = menuRace ? nullptr : engine::FindService<PlayerCarSpawner>();
     engine::GameObject* car = spawner ? spawner->Spawn(start) : nullptr;
     const bool placeholder = car == nullptr;
     if (placeholder) {
@@ -374,7 +382,28 @@ engine::GameObject* BuildRace(K::Track& track) {
         car->transform().SetPositionAndRotation(start.position, start.rotation);
     }
     if (car->GetComponent<PositioningCar>() == nullptr) car->AddComponent<PositioningCar>();
-    return placeholder ? nullptr : car;
+
+    // Made last, so that it wakes after the spawner's stand-in race and takes over from it.
+    engine::GameObject& race = engine::GameObject::Create(TrackBuilder::kRaceObject);
+    engine::GameObject& position = engine::GameObject::Create("Start Position", &race.transform());
+    position.transform().SetPositionAndRotation(start.position, start.rotation);
+    auto& damage = race.AddComponent<DamageSystem>();
+    damage.calculator.Load(TrackBuilder::kDamageAsset);
+    auto& controller = race.AddComponent<K::Controller::GameController>();
+    controller.CarPositions = {&position};
+    controller.damage = &damage;
+    if (placeholder) controller.Placeholder = car;
+    if (const K::TrackData* data = K::TrackData::FindByScene(scene)) controller.TrackId = data->Id;
+    // The revive offer, shown when the race asks for it.
+    engine::GameObject& offer =
+        engine::GameObject::Create(TrackBuilder::kRevivePopupObject, &race.transform());
+    auto& popup = offer.AddComponent<RevivePopup>();
+    popup.controller = &controller;
+    offer.SetActive(false);
+    controller.OnRevive = std::make_shared<K::Events::VoidGameEvent>();
+    controller.OnRevive->AddListener(&offer, "ShowRevivePopup", [&offer] { offer.SetActive(true); });
+    // The menus' car is dressed with its own camera by the race.
+    return placeholder && !menuRace ? nullptr : car;
 }
 
 }  // namespace
@@ -434,7 +463,7 @@ K::Track* TrackBuilder::Build(const TrackDefinition& definition, const std::file
         return nullptr;
     }
     if (options.visuals) BuildVisuals(definition, *track);
-    const engine::GameObject* car = options.race ? BuildRace(*track) : nullptr;
+    const engine::GameObject* car = options.race ? BuildRace(*track, definition.id) : nullptr;
     // A car of the spawner's brings its own camera; the placeholder needs one behind the start.
     if (options.visuals && car == nullptr) RoadCamera(*track, kStartDistance, 7.0f, 0.0f);
     if (options.cameraAt) RoadCamera(*track, *options.cameraAt, 0.0f, 100.0f);

@@ -70,6 +70,9 @@ public:
     static constexpr const char* kAreaEndObject = "End of the drivable area";  // under kBoundsObject
     static constexpr const char* kLandEndObject = "End of the land";           // walls, tagged obstacles
     static constexpr const char* kCameraObject = "Main Camera";
+    static constexpr const char* kRaceObject = "Race";
+    static constexpr const char* kRevivePopupObject = "Revive Popup";  // under kRaceObject
+    static constexpr const char* kDamageAsset = "Balance/CarDamage";
     // Metres along forward lane 1 where the car starts (the start line is a little further on).
     static constexpr float kStartDistance = 2.0f;
     // Physics layers and tags of what the road is made of; the layer numbers are the ones the

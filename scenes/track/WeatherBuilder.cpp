@@ -9,6 +9,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/math/Quat.h"
@@ -98,27 +99,18 @@ ParticleSystem& Curtain(GameObject& parent, const char* name, const char* amount
     auto& quality = object.AddComponent<K::BenchmarkParticles>();
     quality.Particles = &ps;
     quality.ParticlesQuality = engine::Resources::Load<WheelParticles>(amounts);
+    quality.Apply();  // when added to a running scene, it woke before it had its fields
     return ps;
 }
 
-void Rain(GameObject& weather, engine::Light& sun) {
-    // Streaks falling a little slanted from a disc over the road ahead of the camera.
-    ParticleSystem& rain = Curtain(weather, "Rain", WeatherBuilder::kRainParticles, 9.0f, 13.0f);
-    rain.transform().SetRotation(engine::Quat::Euler(84.0f, 20.0f, 0.0f));
-    auto material = ParticleSystem::CreateDefaultMaterial(engine::BlendMode::AlphaBlend);
-    material->SetVector("_NearFade", engine::Vector4(0.4f, 1.2f, 0.0f, 0.0f));
-    rain.SetSharedMaterial(material);
-    rain.shape = engine::ParticleShape::Cone;
-    rain.shapeAngle = 0.0f;
-    rain.shapeRadius = 22.0f;
-    rain.startSpeed = FloatRange(15.0f, 18.0f);
-    rain.startLifetime = FloatRange(1.0f, 1.15f);
-    rain.startSize = FloatRange(0.018f, 0.03f);
-    rain.lengthScale = 0.045f;
-    rain.startColor = engine::ColorRange(Color(0.72f, 0.76f, 0.82f, 0.32f), Color(0.85f, 0.88f, 0.92f, 0.5f));
-    rain.maxParticles = 4000;
-    rain.randomSeed = 17;
+// Headless nobody sees the curtains, and the rain's thousands of drops would cost a race half
+// again its frame time.
+bool Seen() {
+    return !engine::Engine::Current().config().headless;
+}
 
+void Rain(GameObject& weather, engine::Light& sun) {
+    if (Seen()) WeatherBuilder::RainCurtain(weather);
     GameObject& sky = GameObject::Create("Thunder", &weather.transform());
     engine::AudioSource& thunder = Sound(sky, "Thunder sound", ThunderClip(), 0.9f);
     Sound(sky, "Rain sound", RainClip(), 0.22f);
@@ -142,22 +134,7 @@ void Sand(GameObject& weather) {
     storm.MaxTimeout = 10.0f;
     storm.Duration = 6.0f;
     storm.Seed = 5;
-    // Grains and wisps of dust blowing across the road.
-    ParticleSystem& sand = Curtain(weather, "Blowing sand", WeatherBuilder::kSandParticles, 8.0f, 1.5f);
-    sand.transform().SetRotation(engine::Quat::Euler(-4.0f, 90.0f, 0.0f));
-    sand.SetSharedMaterial(ParticleSystem::CreateDefaultMaterial(engine::BlendMode::AlphaBlend));
-    sand.shape = engine::ParticleShape::Cone;
-    sand.shapeAngle = 12.0f;
-    sand.shapeRadius = 18.0f;
-    sand.startSpeed = FloatRange(9.0f, 14.0f);
-    sand.startLifetime = FloatRange(1.6f, 2.4f);
-    sand.startSize = FloatRange(1.5f, 4.0f);
-    sand.startRotation = FloatRange(0.0f, 360.0f);
-    sand.startColor = engine::ColorRange(Color(0.80f, 0.66f, 0.46f, 0.22f), Color(0.88f, 0.75f, 0.55f, 0.4f));
-    sand.colorOverLifetime = engine::Gradient({{Color::White(), 0.0f}, {Color::White(), 1.0f}},
-                                              {{0.0f, 0.0f}, {1.0f, 0.2f}, {1.0f, 0.7f}, {0.0f, 1.0f}});
-    sand.maxParticles = 800;
-    sand.randomSeed = 23;
+    if (Seen()) WeatherBuilder::SandCurtain(weather);
 }
 
 }  // namespace
@@ -189,6 +166,46 @@ ThemeStyle WeatherBuilder::Styled(const ThemeStyle& style, Weather weather) {
             break;
     }
     return s;
+}
+
+ParticleSystem& WeatherBuilder::RainCurtain(GameObject& weather) {
+    // Streaks falling a little slanted from a disc over the road ahead of the camera.
+    ParticleSystem& rain = Curtain(weather, "Rain", kRainParticles, 9.0f, 13.0f);
+    rain.transform().SetRotation(engine::Quat::Euler(84.0f, 20.0f, 0.0f));
+    auto material = ParticleSystem::CreateDefaultMaterial(engine::BlendMode::AlphaBlend);
+    material->SetVector("_NearFade", engine::Vector4(0.4f, 1.2f, 0.0f, 0.0f));
+    rain.SetSharedMaterial(material);
+    rain.shape = engine::ParticleShape::Cone;
+    rain.shapeAngle = 0.0f;
+    rain.shapeRadius = 22.0f;
+    rain.startSpeed = FloatRange(15.0f, 18.0f);
+    rain.startLifetime = FloatRange(1.0f, 1.15f);
+    rain.startSize = FloatRange(0.018f, 0.03f);
+    rain.lengthScale = 0.045f;
+    rain.startColor = engine::ColorRange(Color(0.72f, 0.76f, 0.82f, 0.32f), Color(0.85f, 0.88f, 0.92f, 0.5f));
+    rain.maxParticles = 4000;
+    rain.randomSeed = 17;
+    return rain;
+}
+
+ParticleSystem& WeatherBuilder::SandCurtain(GameObject& weather) {
+    // Grains and wisps of dust blowing across the road.
+    ParticleSystem& sand = Curtain(weather, "Blowing sand", kSandParticles, 8.0f, 1.5f);
+    sand.transform().SetRotation(engine::Quat::Euler(-4.0f, 90.0f, 0.0f));
+    sand.SetSharedMaterial(ParticleSystem::CreateDefaultMaterial(engine::BlendMode::AlphaBlend));
+    sand.shape = engine::ParticleShape::Cone;
+    sand.shapeAngle = 12.0f;
+    sand.shapeRadius = 18.0f;
+    sand.startSpeed = FloatRange(9.0f, 14.0f);
+    sand.startLifetime = FloatRange(1.6f, 2.4f);
+    sand.startSize = FloatRange(1.5f, 4.0f);
+    sand.startRotation = FloatRange(0.0f, 360.0f);
+    sand.startColor = engine::ColorRange(Color(0.80f, 0.66f, 0.46f, 0.22f), Color(0.88f, 0.75f, 0.55f, 0.4f));
+    sand.colorOverLifetime = engine::Gradient({{Color::White(), 0.0f}, {Color::White(), 1.0f}},
+                                              {{0.0f, 0.0f}, {1.0f, 0.2f}, {1.0f, 0.7f}, {0.0f, 1.0f}});
+    sand.maxParticles = 800;
+    sand.randomSeed = 23;
+    return sand;
 }
 
 void WeatherBuilder::Build(Weather weather, engine::Light& sun) {

@@ -6,8 +6,10 @@
 #include "scenes/track/TrackDefinition.h"
 
 namespace engine {
+class GameObject;
 class Light;
-}
+class ParticleSystem;
+}  // namespace engine
 
 namespace kestova::scenes {
 
@@ -22,8 +24,12 @@ public:
 
     // The theme's look under the weather: a darker, greyer sky for rain, dust for a sandstorm.
     static ThemeStyle Styled(const ThemeStyle& style, Weather weather);
-    // Adds the weather's objects to the scene being built; clear weather adds none.
+    // Adds the weather's objects to the scene being built; clear weather adds none. Headless the
+    // particle curtains (rain, blowing sand) are left out: nobody sees them.
     static void Build(Weather weather, engine::Light& sun);
+    // The curtains, under the weather object, riding over the main camera.
+    static engine::ParticleSystem& RainCurtain(engine::GameObject& weather);
+    static engine::ParticleSystem& SandCurtain(engine::GameObject& weather);
 };
 
 }  // namespace kestova::scenes

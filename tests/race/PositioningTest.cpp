@@ -161,6 +161,21 @@ TEST_F(Positioning, OneLapFinishesOnceAndEndsThePlayersRace) {
     EXPECT_FLOAT_EQ(tracker->RaceProgress(), 1.0f);
 }
 
+// A car creeping over the line: its point comes to rest within the route's last 10 cm, where the
+// route looks past its end to its start. It still finishes as it passes, never reversing.
+TEST_F(Positioning, CreepingOverTheLineFinishesWithoutReadingAsReversing) {
+    DriveTo(99.0f);
+    bool reversed = false;
+    for (float z = 99.0f; z < 112.0f && !tracker->IsFinished; z += 0.02f) {
+        MoveTo(z);
+        engine.Step();
+        reversed = reversed || tracker->IsWrongDirection;
+    }
+    EXPECT_TRUE(tracker->IsFinished);
+    EXPECT_LT(car->transform().position().z, 100.5f);
+    EXPECT_FALSE(reversed);
+}
+
 TEST_F(Positioning, AfterTheFinishTheDistanceStopsAtTheRaceLength) {
     DriveTo(130.0f);
     ASSERT_TRUE(tracker->IsFinished);

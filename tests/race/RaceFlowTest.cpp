@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 #include "race/CarDamage.h"
 #include "race/DamageSystem.h"
 #include "race/EngineSmokes.h"
@@ -26,6 +27,11 @@
 #include "race/RaceAnalytics.h"
 #include "race/Revive.h"
 #include "race/controller/GameController.h"
+#include "race/hud/ReviveAdverts.h"
+#include "race/hud/RevivePopup.h"
+#include "saves/PlayerProfile.h"
+#include "saves/Profile.h"
+#include "saves/SaveSystem.h"
 
 using engine::Vector3;
 using RaceController = Orrindale::Kestova::Controller::GameController;
@@ -70,6 +76,23 @@ struct Tasks : IDailyTasks {
     void ResetTasks() override { heard.push_back("Reset"); }
 };
 
+// A rewarded advert on cue: ready or not, shown or refusing to show.
+struct ScriptedAdverts : ReviveAdverts {
+    bool ready = true;
+    bool shows = true;
+    int shown = 0;
+    RevivePopup* listener = nullptr;
+    void AddListener(RevivePopup& popup) override { listener = &popup; }
+    void RemoveListener(RevivePopup& popup) override {
+        if (listener == &popup) listener = nullptr;
+    }
+    bool IsReady() const override { return ready; }
+    bool Show() override {
+        ++shown;
+        return shows;
+    }
+};
+
 CarCollision Hit(float velocity, CollisionSource source = CollisionSource::Traffic) {
     CarCollision hit;
     hit.Source = source;
@@ -111,6 +134,15 @@ protected:
             controller->CarPositions = {&start};
             controller->damage = &damage;
             controller->reviveConfig.Set(&revive);
+            engine::GameObject& offer = engine::GameObject::Create("Revive Popup", &object.transform());
+            popup = &offer.AddComponent<RevivePopup>();
+            popup->controller = controller;
+            popup->adverts = &adverts;
+            countdown = &offer.AddComponent<engine::Text>();
+            popup->Countdown = countdown;
+            offer.SetActive(false);
+            controller->OnRevive = std::make_shared<Orrindale::Kestova::Events::VoidGameEvent>();
+            controller->OnRevive->AddListener(&offer, "show", [&offer] { offer.SetActive(true); });
             // Health as the HUD would read it, from before the car exists.
             health.clear();
         });
@@ -118,6 +150,7 @@ protected:
 
     // Loads the race with the loading record as a menu would leave it.
     void Load(int trackMode = 1, bool loading = true) {
+        engine::Time::SetTimeScale(1.0f);  // as a restart leaves it, after a paused race
         WorldLoading& record = WorldLoading::Current();
         record.PlayerCar = loading ? &preset : nullptr;
         record.TrackMode = trackMode;
@@ -148,6 +181,9 @@ protected:
     CarDamage table;
     ::Revive revive;
     ScriptedMaker maker;
+    ScriptedAdverts adverts;
+    RevivePopup* popup = nullptr;
+    engine::Text* countdown = nullptr;
     Tasks tasks;
     RaceController* controller = nullptr;
     CarController* car = nullptr;
@@ -235,7 +271,9 @@ TEST_F(RaceFlow, ACrashWorthSavingOffersOneReviveAndASecondCrashEndsTheRace) {
     EXPECT_TRUE(controller->m_GameIsEnded);
     EXPECT_EQ(controller->EndReason(), RaceEndReason::Crash);
     EXPECT_EQ(ends, 1);
-    EXPECT_EQ(events, (std::vector<std::string>{"G LevelStart", "E LevelFail", "G LevelFail"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"G LevelStart", "E ActiveScreen", "E LevelFail", "G LevelFail"}))
+        << "the popup's screen, then the fail: no second offer";
 }
 
 TEST_F(RaceFlow, EligibilityAtTheCrashFollowsTheModeAndTheDistance) {
@@ -331,4 +369,124 @@ TEST_F(RaceFlow, NoDurabilityReadsTheCarDefault) {
     engine::LogCapture capture;
     EXPECT_FLOAT_EQ(controller->Durability(), 5.0f);
     EXPECT_EQ(capture.Messages(engine::LogType::Error).size(), 1u);
+}
+
+namespace {
+
+using Orrindale::Kestova::Saves::PlayerProfile;
+
+class RevivePopupFlow : public RaceFlow {
+protected:
+    void SetUp() override {
+        RaceFlow::SetUp();
+        revive.Countdown = 5;
+        revive.Price = 3;
+        auto profile = std::make_shared<Orrindale::Kestova::Saves::Profile>();
+        profile->GoldBars = 10;
+        PlayerProfile::SetCurrentProfile(profile);
+        Orrindale::Kestova::Saves::SaveSystem::GetInstance()->KeepInMemory = true;
+    }
+    // A race past the countdown, wrecked far enough along to be offered a revive, the popup up.
+    void Wreck() {
+        Load();
+        PastCountdown();
+        SetProgress(50.0f);
+        Contact(Hit(20.0f));
+        Contact(Hit(20.0f));
+        engine.StepSeconds(0.6f);
+        ASSERT_TRUE(popup->gameObject().activeInHierarchy());
+        ASSERT_TRUE(popup->IsRunning);
+        events.clear();
+    }
+    bool Revived() const { return car->CurrentDurability == 4.0f && !controller->Revive.IsPending; }
+    std::vector<std::string> Names() const { return events; }
+};
+
+}  // namespace
+
+TEST_F(RevivePopupFlow, TheAdvertsRewardRevivesOnceAndALateRewardDoesNothing) {
+    Wreck();
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the show pauses the race";
+    popup->AdvertRevive();
+    EXPECT_EQ(adverts.shown, 1);
+    EXPECT_FALSE(popup->IsRunning);
+    EXPECT_FALSE(popup->CanPay()) << "no paying while the advert plays";
+    popup->AdRewarded("LevelRevive", 1.0);
+    EXPECT_TRUE(Revived());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(popup->gameObject().activeInHierarchy());
+    EXPECT_EQ(controller->Choice, RaceController::ReviveChoice::Advert);
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"E LevelAcceptRevive", "G LevelAcceptRevive", "E LevelRevive",
+                                        "G LevelRevive", "G RewardedVideo", "E ActiveScreen", "G RaceFlow"}));
+    events.clear();
+    popup->AdRewarded("LevelRevive", 1.0);
+    popup->BuyRevive();
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(PlayerProfile::GoldBars(), 10u);
+    EXPECT_FALSE(controller->m_GameIsEnded);
+}
+
+TEST_F(RevivePopupFlow, ACancelledOrUnshownAdvertGoesBackToTheCountdownWhereItStopped) {
+    for (const bool shows : {true, false}) {
+        SCOPED_TRACE(shows ? "cancelled" : "failed to show");
+        adverts.shows = shows;
+        Wreck();
+        engine.Step(1.5f);
+        const float left = popup->RemainingSeconds;
+        popup->AdvertRevive();
+        if (shows) {
+            engine.Step(2.0f);  // watching: the count stands still
+            popup->AdCanceled();
+        }
+        EXPECT_TRUE(popup->IsRunning);
+        EXPECT_FLOAT_EQ(popup->RemainingSeconds, left);
+        EXPECT_TRUE(popup->CanWatch());
+        EXPECT_FALSE(Revived());
+        popup->AdRewarded("LevelRevive", 1.0);  // no advert playing any more
+        EXPECT_FALSE(Revived());
+    }
+}
+
+TEST_F(RevivePopupFlow, PayingNeedsTheGoldBarsAndPaysOnce) {
+    Wreck();
+    PlayerProfile::GoldBars() = 2;
+    popup->RefreshInterface();
+    EXPECT_FALSE(popup->CanPay());
+    popup->BuyRevive();
+    EXPECT_EQ(PlayerProfile::GoldBars(), 2u);
+    EXPECT_FALSE(Revived());
+
+    PlayerProfile::GoldBars() = 4;
+    popup->BuyRevive();
+    popup->BuyRevive();
+    popup->RejectRevive();
+    EXPECT_EQ(PlayerProfile::GoldBars(), 1u);
+    EXPECT_TRUE(Revived());
+    EXPECT_FALSE(controller->m_GameIsEnded);
+    EXPECT_EQ(controller->Choice, RaceController::ReviveChoice::Gold);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[1], "G LevelBuyRevive");
+}
+
+TEST_F(RevivePopupFlow, DecliningOrLettingItRunOutEndsTheRaceWithoutAFail) {
+    Wreck();
+    popup->RejectRevive();
+    EXPECT_EQ(controller->EndReason(), RaceEndReason::ReviveDeclined);
+    EXPECT_EQ(controller->Choice, RaceController::ReviveChoice::Declined);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"E LevelRejectRevive", "G LevelRejectRevive"}));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+
+    Wreck();
+    // Real time runs the count while the race stands still; the text follows the whole seconds left.
+    ASSERT_NE(countdown, nullptr);
+    std::vector<std::string> shown{countdown->text};
+    for (int i = 0; i < 20 && !controller->m_GameIsEnded; ++i) {
+        engine.Step(0.5f);
+        shown.push_back(countdown->text);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"5", "5", "4", "4", "3", "3", "2", "2", "1", "1", "0"}));
+    EXPECT_EQ(controller->EndReason(), RaceEndReason::ReviveExpired);
+    EXPECT_EQ(controller->Choice, RaceController::ReviveChoice::Expired);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"E LevelReviveExpired", "G LevelReviveExpired"}));
 }

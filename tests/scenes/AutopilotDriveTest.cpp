@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "car/RaceLink.h"
+#include "car/WaypointCircuit.h"
 #include "car/autopilot/Autopilot.h"
 #include "car/definition/DataCarPreset.h"
 #include "car/handling/CarController.h"
@@ -193,3 +196,60 @@ INSTANTIATE_TEST_SUITE_P(EveryCar, TestTrackRace, testing::ValuesIn(CarIds()),
                          [](const testing::TestParamInfo<int>& info) {
                              return fmt::format("car{}", info.param);
                          });
+
+// The line it drives is its lane's middle, in the bends too: across every track, measured from the
+// lane's own curve (the nearest point of the car's lane), never more than a little off it. Before
+// the line was held it cut across the double yellow on crag_pass and half onto the sand on
+// dune_highway.
+TEST(AutopilotLane, HoldsTheMiddleOfItsLaneOnEveryTrack) {
+    struct Case {
+        const char* track;
+        int carId;
+    } cases[] = {{"test_track", 3}, {"crag_pass", 5}, {"dune_highway", 3}, {"harbour_avenue", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.track);
+        engine::Engine run;
+        engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
+        RegisterAll(run);
+        DirectStart::Current().autopilot = true;
+        DirectStart::Current().carId = c.carId;
+        run.LoadScene(c.track);
+        Autopilot* pilot = run.FindObjectOfType<Autopilot>();
+        ASSERT_NE(pilot, nullptr);
+        auto* car = pilot->gameObject().GetComponent<CarController>();
+        auto* progress = car->gameObject().GetComponent<PositioningCar>();
+        WaypointCircuit& route = *pilot->Route;
+        run.Step();  // it finds its lane as it starts
+        const int lane = pilot->lane();
+        ASSERT_EQ(lane, 1);
+        float worst = 0.0f, sum = 0.0f, laneAt = 0.0f;
+        int samples = 0;
+        for (int frame = 0; frame < 60 * 240 && !progress->IsFinished; ++frame) {
+            run.Step();
+            if (frame % 10 != 0 || car->SpeedInHour() < 20.0f) continue;
+            // The lane's point nearest the car, searched along the lane from where it was last.
+            const engine::Vector3 at = car->transform().position();
+            float best = 1e30f;
+            for (float d = std::max(0.0f, laneAt - 10.0f); d < laneAt + 60.0f; d += 0.25f) {
+                WaypointCircuit::RoutePoint p;
+                ASSERT_TRUE(route.GetLanePoint(d, static_cast<std::uint8_t>(lane), false, p));
+                engine::Vector3 gap = p.position - at;
+                gap.y = 0.0f;
+                if (glm::length(gap) < best) {
+                    best = glm::length(gap);
+                    laneAt = d;
+                }
+            }
+            worst = std::max(worst, best);
+            sum += best;
+            ++samples;
+        }
+        EXPECT_TRUE(progress->IsFinished);
+        ASSERT_GT(samples, 100);
+        std::printf("%s: %.2f m off its lane's middle at worst, %.2f m on average\n", c.track, worst,
+                    sum / static_cast<float>(samples));
+        // The car's middle stays well inside its lane (1.5 m either side on the narrowest, crag_pass).
+        EXPECT_LT(worst, 1.25f);
+        EXPECT_LT(sum / static_cast<float>(samples), 0.35f);
+    }
+}

@@ -1,0 +1,240 @@
+// The headless race from the command line: the refused arguments, and races whose JSON results and
+// telemetry are read back. Races run on the short test track.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int code = -1;
+    std::string output;  // stdout, or stdout and stderr together
+};
+
+std::string Quote(const std::string& s) {
+    std::string q(1, '\'');
+    for (char c : s) {
+        if (c == '\'')
+            q.append("'\\''");
+        else
+            q.push_back(c);
+    }
+    q.push_back('\'');
+    return q;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class RaceRunTest : public ::testing::Test {
+protected:
+    fs::path Data() const { return dir.Path() / "data"; }
+
+    // The game headless on its own data directory; `withStderr` false keeps stdout alone.
+    Result Game(const std::vector<std::string>& args, bool withStderr = true) {
+        std::string command = Quote(KESTOVA_GAME);
+        command.append(" --headless --data-dir ");
+        command.append(Quote(Data().string()));
+        for (const std::string& a : args) {
+            command.push_back(' ');
+            command.append(Quote(a));
+        }
+        const fs::path out = dir.Path() / "game.out";
+        command.append(" >");
+        command.append(Quote(out.string()));
+        command.append(withStderr ? " 2>&1" : " 2>/dev/null");
+        const int status = std::system(command.c_str());
+        Result r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.output = ReadText(out);
+        return r;
+    }
+
+    bool HasProfileFiles() const {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(Data(), ec); it != fs::recursive_directory_iterator();
+             ++it)
+            if (it->path().filename() == "profile.ktvr") return true;
+        return false;
+    }
+
+    testing_support::TempDir dir;
+};
+
+// Every coin field, and that the terms make up the total as the coin formula adds them.
+void ExpectCoinsAddUp(const nlohmann::json& race) {
+    const int base = race["BestScoreCoins"].get<int>() + race["TotalScoreCoins"].get<int>() +
+                     race["CloseOvertakesCoins"].get<int>() + race["DistanceCoins"].get<int>() +
+                     race["MaxMultiplierCoins"].get<int>();
+    EXPECT_EQ(race["LeaderboardScore"].get<int>(), base);
+    EXPECT_EQ(race["TotalCoins"].get<int>(),
+              base + race["CarMultiplierCoins"].get<int>() + race["TrackMultiplierCoins"].get<int>());
+    EXPECT_GT(race["TotalCoins"].get<int>(), 0);
+}
+
+}  // namespace
+
+TEST_F(RaceRunTest, RefusedArgumentsSayWhyAndWriteNothing) {
+    const std::string missing = (dir.Path() / "missing" / "a.json").string();
+    const std::string results = (dir.Path() / "results.json").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const std::vector<Case> cases{
+        {{"--race", "nowhere"}, "unknown track 'nowhere' (see --list)"},
+        {{"--race", "99"}, "unknown track '99' (see --list)"},
+        {{"--race", "crag_pass", "--scene", "crag_pass"}, "--race and --scene exclude each other"},
+        {{"--race", "crag_pass", "--traffic", "heavy"},
+         "--traffic needs none, low, medium or high, not 'heavy'"},
+        {{"--race", "crag_pass", "--mode", "drag"},
+         "--mode needs standard, training, longdrift, goldengates or silvergates, not 'drag'"},
+        {{"--race", "crag_pass", "--revive", "pray"},
+         "--revive needs expire, decline, gold or advert, not 'pray'"},
+        {{"--traffic", "low"}, "--traffic needs --race"},
+        {{"--scene", "crag_pass", "--mode", "training"}, "--mode needs --race"},
+        {{"--revive", "gold"}, "--revive needs --race"},
+        {{"--with-profile", "--traffic", "low"}, "--with-profile needs --race"},
+        {{"--race", "crag_pass", "--json", missing},
+         "cannot write results '" + missing + "': No such file or directory"},
+        {{"--scene", "ProvingGround", "--json", results}, "scene 'ProvingGround' has no race for --json"},
+        {{"--car", "rook"}, "--car needs --scene, --race or --demo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Result r = Game(c.args);
+        EXPECT_EQ(r.code, 2);
+        std::string expected = "kestova: ";
+        expected.append(c.line);
+        expected.push_back('\n');
+        EXPECT_EQ(r.output, expected);
+    }
+    EXPECT_FALSE(fs::exists(results));
+    EXPECT_FALSE(HasProfileFiles());
+}
+
+TEST_F(RaceRunTest, ASeedRacedTwiceGivesTheSameBytes) {
+    const fs::path a = dir.Path() / "a.json", b = dir.Path() / "b.json";
+    const fs::path ta = dir.Path() / "a.csv", tb = dir.Path() / "b.csv";
+    const std::vector<std::string> race = {"--race", "test_track", "--car", "rook",       "--traffic",
+                                           "high",   "--seed",     "7",     "--autopilot"};
+    auto args = [&](const fs::path& json, const fs::path& csv) {
+        std::vector<std::string> all = race;
+        all.insert(all.end(), {"--json", json.string(), "--telemetry", csv.string()});
+        return all;
+    };
+    ASSERT_EQ(Game(args(a, ta)).code, 0);
+    ASSERT_EQ(Game(args(b, tb)).code, 0);
+    const std::string text = ReadText(a);
+    EXPECT_EQ(text, ReadText(b));
+    EXPECT_EQ(ReadText(ta), ReadText(tb));
+    EXPECT_FALSE(HasProfileFiles()) << "a race without --with-profile keeps its profile in memory";
+
+    ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    const nlohmann::json result = nlohmann::json::parse(text);
+    for (const char* key : {"Track",
+                            "Car",
+                            "GameMode",
+                            "TrackMode",
+                            "MaxTrafficCars",
+                            "Seed",
+                            "EndReason",
+                            "CrashSource",
+                            "Revive",
+                            "RaceTime",
+                            "RaceProgressPercents",
+                            "TotalScore",
+                            "BestScore",
+                            "CloseOvertakes",
+                            "Collisions",
+                            "MaxMultiplier",
+                            "CarMultiplier",
+                            "TrackMultiplier",
+                            "BestScoreCoins",
+                            "TotalScoreCoins",
+                            "CloseOvertakesCoins",
+                            "DistanceCoins",
+                            "MaxMultiplierCoins",
+                            "CarMultiplierCoins",
+                            "TrackMultiplierCoins",
+                            "TotalCoins",
+                            "BonusCoins",
+                            "LeaderboardScore",
+                            "CurrentDurability",
+                            "MaxDurability",
+                            "TrafficSpawned",
+                            "TrafficAliveMax",
+                            "PoolInstances",
+                            "Analytics"})
+        EXPECT_TRUE(result.contains(key)) << key;
+    EXPECT_EQ(result["Track"]["Scene"], "test_track");
+    EXPECT_EQ(result["Car"]["Caption"], "Rook V8");
+    EXPECT_EQ(result["GameMode"], "Carrer");
+    EXPECT_EQ(result["MaxTrafficCars"], "High");
+    EXPECT_EQ(result["Seed"], 7);
+    EXPECT_EQ(result["EndReason"], "Finish");
+    EXPECT_EQ(result["RaceProgressPercents"], 100);
+    EXPECT_EQ(result["Revive"]["Choice"], nullptr);
+    ExpectCoinsAddUp(result);
+    ASSERT_FALSE(result["Analytics"].empty());
+    EXPECT_EQ(result["Analytics"][0]["Name"], "LevelStart");
+    EXPECT_EQ(result["Analytics"][0]["Parameters"]["Difficulty"], "High");
+
+    // The telemetry's race columns end with the race running or ended and the scores the results give.
+    std::istringstream rows(ReadText(ta));
+    std::string header, row, last;
+    std::getline(rows, header);
+    while (std::getline(rows, row)) last = row;
+    EXPECT_NE(header.find(",race_state,in_drift,drift_timer,"), std::string::npos) << header;
+    EXPECT_TRUE(header.ends_with(",stat_speed,stat_angle,making_progress")) << header;
+    std::vector<std::string> columns, values;
+    std::istringstream h(header), v(last);
+    for (std::string c; std::getline(h, c, ',');) columns.push_back(c);
+    for (std::string c; std::getline(v, c, ',');) values.push_back(c);
+    ASSERT_EQ(columns.size(), values.size());
+    auto column = [&](const std::string& name) {
+        return values[static_cast<std::size_t>(std::find(columns.begin(), columns.end(), name) -
+                                               columns.begin())];
+    };
+    EXPECT_TRUE(column("race_state") == "1" || column("race_state") == "3") << last;
+    EXPECT_EQ(std::stof(column("total_score")), result["TotalScore"].get<float>());
+    EXPECT_EQ(std::stoi(column("collisions")), result["Collisions"].get<int>());
+}
+
+TEST_F(RaceRunTest, ARaceCutShortByTheLimitEndsOutOfTimeWithTheResultsAloneOnStdout) {
+    const Result r =
+        Game({"--race", "test_track", "--seed", "3", "--autopilot", "--seconds", "6", "--json", "-"}, false);
+    ASSERT_EQ(r.code, 0);
+    ASSERT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    const nlohmann::json result = nlohmann::json::parse(r.output);
+    EXPECT_EQ(result["EndReason"], "TimeLimit");
+    EXPECT_LT(result["RaceProgressPercents"].get<int>(), 100);
+    EXPECT_EQ(result["Seed"], 3);
+    ExpectCoinsAddUp(result);
+}
+
+TEST_F(RaceRunTest, TheTracksOwnDensityAndAnEventModeAsTheMenusWriteThem) {
+    const Result r =
+        Game({"--race", "4", "--mode", "goldengates", "--seed", "1", "--seconds", "4", "--json", "-"}, false);
+    ASSERT_EQ(r.code, 0) << r.output;
+    const nlohmann::json result = nlohmann::json::parse(r.output);
+    EXPECT_EQ(result["Track"]["Id"], 4);
+    EXPECT_EQ(result["Track"]["Scene"], "test_track");
+    EXPECT_EQ(result["TrackMode"], "GoldenGates");
+    EXPECT_EQ(result["GameMode"], "Event");
+    EXPECT_EQ(result["MaxTrafficCars"], "Low") << "the track's own traffic without --traffic";
+    EXPECT_EQ(result["Car"]["Id"], 1) << "the catalogue's first car without --car";
+}
