@@ -9,6 +9,8 @@ const char* ServiceOptions::Usage() {
     return "  --signed-in ID       play signed in to the play services as player ID (cloud saves)\n"
            "  --signed-out         play without a play-services account (the default)\n"
            "  --play-services FILE the play-services stand-in's behaviour as JSON (see README)\n"
+           "  --remote-config FILE the remote-configuration stand-in's server values and answers as JSON\n"
+           "  --analytics FILE     the analytics stand-in's answers as JSON (see README)\n"
            "  --seed N             seed of the game's random numbers (default: from the clock)\n";
 }
 
@@ -19,7 +21,9 @@ int ServiceOptions::TryParse(int argc, const char* const* argv, int& i, ServiceO
         out.signedOut = true;
         return 1;
     }
-    if (a != "--signed-in" && a != "--play-services" && a != "--seed") return 0;
+    if (a != "--signed-in" && a != "--play-services" && a != "--seed" && a != "--remote-config" &&
+        a != "--analytics")
+        return 0;
     if (i + 1 >= argc || *argv[i + 1] == '\0') {
         error = std::string(a) + (a == "--signed-in" ? " needs a player id"
                                   : a == "--seed"    ? " needs a number"
@@ -31,6 +35,10 @@ int ServiceOptions::TryParse(int argc, const char* const* argv, int& i, ServiceO
         out.signedIn = std::string(v);
     } else if (a == "--play-services") {
         out.playServicesFile = std::string(v);
+    } else if (a == "--remote-config") {
+        out.remoteConfigFile = std::string(v);
+    } else if (a == "--analytics") {
+        out.analyticsFile = std::string(v);
     } else {
         unsigned seed = 0;
         auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);

@@ -11,6 +11,8 @@ struct ServiceOptions {
     std::optional<std::string> signedIn;  // --signed-in ID: an account with this player id
     bool signedOut = false;               // --signed-out: no account on the device
     std::string playServicesFile;         // --play-services FILE: a JSON of PlayServicesSettings
+    std::string remoteConfigFile;         // --remote-config FILE: a JSON of RemoteConfigSettings
+    std::string analyticsFile;            // --analytics FILE: a JSON of AnalyticsSettings
     std::optional<unsigned> seed;         // --seed N: the engine's random stream, else the clock
 
     // Reads argv[i] (and its value). 1: taken, `i` moved past the value; 0: not one of these;

@@ -20,12 +20,20 @@
 #include "platform/LocalPlayServices.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/MainThreadQueueSystem.h"
-#include "platform/RecordingAnalytics.h"
+// Their asset types register where the headers are seen; the remote-configuration list names them
+// before any race does.
+#include "platform/LocalAnalytics.h"
+#include "platform/LocalRemoteConfig.h"
+#include "race/DriftConfig.h"
+#include "race/Revive.h"
 #include "saves/LoadProfilePart.h"
 #include "saves/PlayerProfile.h"
 #include "saves/Profile.h"
 #include "saves/SaveSystem.h"
 #include "scenes/StartUpScene.h"
+#include "services/Analytics.h"
+#include "services/LoadRemoteConfig.h"
+#include "services/RemoteConfigList.h"
 #include "ui/startup/Intro.h"
 
 namespace kestova {
@@ -34,6 +42,9 @@ using Orrindale::Kestova::Intro;
 using Orrindale::Kestova::Saves::LoadProfilePart;
 using Orrindale::Kestova::Saves::PlayerProfile;
 using Orrindale::Kestova::Saves::SaveSystem;
+using Orrindale::Kestova::Services::Analytics;
+using Orrindale::Kestova::Services::LoadRemoteConfig;
+using Orrindale::Kestova::Services::RemoteConfigList;
 
 namespace {
 
@@ -49,7 +60,10 @@ Services::Services() = default;
 Services::~Services() {
     if (platform::IPlayServices::Current() == playServices_.get())
         platform::IPlayServices::SetCurrent(nullptr);
-    if (platform::IAnalytics::Current() == analytics_.get()) platform::IAnalytics::SetCurrent(nullptr);
+    if (platform::IAnalyticsService::Current() == analytics_.get())
+        platform::IAnalyticsService::SetCurrent(nullptr);
+    if (platform::IRemoteConfig::Current() == remoteConfig_.get())
+        platform::IRemoteConfig::SetCurrent(nullptr);
     if (platform::ICrashReporter::Current() == crashReporter_.get())
         platform::ICrashReporter::SetCurrent(nullptr);
 }
@@ -60,6 +74,16 @@ bool Services::Configure(const Options& options, std::string& error) {
     if (!s.playServicesFile.empty() &&
         !platform::PlayServicesSettings::FromJsonFile(s.playServicesFile, playServicesSettings_, error)) {
         error = "--play-services: " + error;
+        return false;
+    }
+    if (!s.remoteConfigFile.empty() &&
+        !platform::RemoteConfigSettings::FromJsonFile(s.remoteConfigFile, remoteConfigSettings_, error)) {
+        error = "--remote-config: " + error;
+        return false;
+    }
+    if (!s.analyticsFile.empty() &&
+        !platform::AnalyticsSettings::FromJsonFile(s.analyticsFile, analyticsSettings_, error)) {
+        error = "--analytics: " + error;
         return false;
     }
     if (s.signedIn) playServicesSettings_.PlayerId = *s.signedIn;
@@ -102,16 +126,21 @@ bool Services::StartUp(engine::Engine& engine, bool fullStart, std::string& erro
 
     crashReporter_ = std::make_unique<platform::JsonLinesCrashReporter>(dataDirectory_);
     platform::ICrashReporter::SetCurrent(crashReporter_.get());
-    analytics_ = std::make_unique<platform::RecordingAnalytics>(dataDirectory_);
-    platform::IAnalytics::SetCurrent(analytics_.get());
+    platform::MainThreadQueue& queue = platform::MainThreadQueue::Main();
+    engine.AddSystem<platform::MainThreadQueueSystem>(queue);
+    analytics_ = std::make_unique<platform::LocalAnalytics>(dataDirectory_, queue, analyticsSettings_);
+    platform::IAnalyticsService::SetCurrent(analytics_.get());
     // The engine's own events (a level completed) are recorded beside the game's.
     engine::Analytics::SetReceiver(
         [analytics = analytics_.get()](std::string_view name,
                                        const engine::Analytics::Parameters& parameters) {
-            analytics->LogEvent(name, parameters);
+            analytics->LogEngineEvent(name, parameters);
         });
-    platform::MainThreadQueue& queue = platform::MainThreadQueue::Main();
-    engine.AddSystem<platform::MainThreadQueueSystem>(queue);
+    // The game's analytics layer, for the whole run; it is also what the save system sends through.
+    Analytics::GetInstance();
+    remoteConfig_ =
+        std::make_unique<platform::LocalRemoteConfig>(dataDirectory_, queue, remoteConfigSettings_);
+    platform::IRemoteConfig::SetCurrent(remoteConfig_.get());
     playServices_ =
         std::make_unique<platform::LocalPlayServices>(dataDirectory_, queue, playServicesSettings_);
     platform::IPlayServices::SetCurrent(playServices_.get());
@@ -137,10 +166,29 @@ bool Services::StartUp(engine::Engine& engine, bool fullStart, std::string& erro
     scenes::StartUpSettings& startUp = engine.Services().Get<scenes::StartUpSettings>();
     startUp.fullStart = fullStart;
     startUp.tires = kTireCapacity;
-    startUp.analytics = analytics_.get();
     if (!engine.HasScene(scenes::StartUpScene::kSceneName)) {
         error = std::string("the scene ") + scenes::StartUpScene::kSceneName + " is not in the build";
         return false;
+    }
+    // Remote values first: they are applied once, before the profile is loaded. Until the start-up
+    // scene has a step for it, the service's queue is drained here frame by frame of its own (at
+    // 60 a second, so a hanging fetch still meets its time-out) and the game's frames, which
+    // scripts and --frames count, do not move.
+    {
+        engine::GameObject& object = engine::GameObject::Create("RemoteConfig");
+        auto& load = object.AddComponent<LoadRemoteConfig>();
+        if (auto* list = engine::Resources::Load<RemoteConfigList>(RemoteConfigList::kAssetPath))
+            load.Configs = list->Configs;
+        engine::Ref<LoadRemoteConfig> remote(load);
+        remote->Init();
+        double time = engine.clock.runTime;
+        for (int frame = 0; remote && !remote->IsReady() && frame < kRemoteConfigFrames; ++frame) {
+            time += 1.0 / 60.0;
+            queue.DrainAt(time);
+        }
+        if (remote && !remote->IsReady())
+            engine::Log::Warning("Remote configuration did not finish; the authored values stay.");
+        engine::GameObject::Destroy(object);
     }
     engine.LoadScene(scenes::StartUpScene::kSceneName);
     engine::Ref<Intro> intro(engine.FindObjectOfType<Intro>());

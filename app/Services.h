@@ -1,8 +1,9 @@
 #pragma once
 // What the game needs around the engine before its first scene: the data directory, the settings
 // store, the resource root and the random seed; the outside-service stand-ins (play services,
-// crash reports, analytics) with the main-thread queue that delivers their answers; and the
-// start-up step that makes a profile current. At exit the profile is saved once more.
+// crash reports, analytics, remote configuration) with the main-thread queue that delivers their
+// answers, and the game's analytics layer on them; and the start-up steps that apply remote
+// configuration and make a profile current. At exit the profile is saved once more.
 //
 // The order of use is Configure (reads and checks, writes nothing), StartUp (before the first scene
 // is loaded), then Shutdown (after the last frame).
@@ -12,15 +13,18 @@
 #include <string>
 
 #include "app/Options.h"
+#include "platform/AnalyticsSettings.h"
 #include "platform/PlayServicesSettings.h"
+#include "platform/RemoteConfigSettings.h"
 
 namespace engine {
 class Engine;
 }
 namespace platform {
 class JsonLinesCrashReporter;
+class LocalAnalytics;
 class LocalPlayServices;
-class RecordingAnalytics;
+class LocalRemoteConfig;
 }  // namespace platform
 
 namespace kestova {
@@ -35,13 +39,17 @@ public:
     static constexpr unsigned kDemoSeed = 1;
     // Frames the exit waits for the cloud to answer the last save.
     static constexpr int kShutdownFrames = 600;
+    // Queue frames remote configuration may take at start: an hour and a second at 60 a second,
+    // past the longest fetch time-out the stand-in accepts.
+    static constexpr int kRemoteConfigFrames = 3601 * 60;
 
     Services();
     ~Services();
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
 
-    // Checks the service options, reads the play-services file and picks the data directory
+    // Checks the service options, reads the play-services, remote-config and analytics files and picks the
+    // data directory
     // (--data-dir, else the XDG data directory); points the resources at KESTOVA_ASSETS or the
     // build's assets folder and reseeds the random stream. False with one line in `error` on bad
     // input; nothing is written either way.
@@ -69,7 +77,10 @@ private:
     unsigned seed_ = 0;
     bool profileInMemory_ = false;  // a race without --with-profile
     std::unique_ptr<platform::JsonLinesCrashReporter> crashReporter_;
-    std::unique_ptr<platform::RecordingAnalytics> analytics_;
+    platform::RemoteConfigSettings remoteConfigSettings_;
+    platform::AnalyticsSettings analyticsSettings_;
+    std::unique_ptr<platform::LocalAnalytics> analytics_;
+    std::unique_ptr<platform::LocalRemoteConfig> remoteConfig_;
     std::unique_ptr<platform::LocalPlayServices> playServices_;
 };
 

@@ -1,6 +1,6 @@
 #include "race/DriftConfig.h"
 
-#include "car/definition/RemoteConfigRegistry.h"
+#include "core/RemoteConfigRegistry.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -15,9 +15,12 @@ void Offer(RemoteConfigRegistry& registry, const char* key,
         return;
     }
     engine::Ref<GameBalance::DriftDifficultySettings> target(*settings);
-    registry.AddFloat(key, settings->WaitEndDriftTime, [target](float seconds) {
-        if (target) target->WaitEndDriftTime = seconds;
-    });
+    registry.AddFloat(
+        key, settings->WaitEndDriftTime,
+        [target](float seconds) {
+            if (target) target->WaitEndDriftTime = seconds;
+        },
+        RemoteConfigRule::AtLeast(0));
 }
 
 }  // namespace
@@ -30,4 +33,16 @@ void DriftConfig::FromJson(const nlohmann::json& json) {
 void DriftConfig::RegisterRemoteKeys(RemoteConfigRegistry& registry) {
     Offer(registry, kDefaultEndDriftTimeKey, Default);
     Offer(registry, kEventsEndDriftTimeKey, Events);
+}
+
+void DriftConfig::AddRemoteDefaults(RemoteConfigDefaults& defaults) {
+    RemoteConfigRegistry registry;
+    RegisterRemoteKeys(registry);
+    registry.Publish(defaults);
+}
+
+void DriftConfig::ApplyRemoteConfig(RemoteConfigReader& config) {
+    RemoteConfigRegistry registry;
+    RegisterRemoteKeys(registry);
+    registry.Read(config);
 }

@@ -3,13 +3,13 @@
 // the drift regime's default asset) and the one race events use (Events).
 //
 // Remote keys: "drift_default_end_drift_time" (float), "drift_events_end_drift_time" (float).
+#include "core/BaseRemoteConfig.h"
 #include "core/balance/DriftDifficultySettings.h"
 #include "engine/core/AssetReference.h"
-#include "engine/core/ScriptableObject.h"
 
 class RemoteConfigRegistry;
 
-class DriftConfig : public engine::ScriptableObject {
+class DriftConfig : public BaseRemoteConfig {
     ENGINE_ASSET(DriftConfig)
 public:
     static constexpr const char* kAssetPath = "Configs/DriftConfig";
@@ -23,4 +23,7 @@ public:
     // Offers both grace times under their keys, with the authored values as the defaults. A
     // missing asset offers nothing for its key (logged).
     void RegisterRemoteKeys(RemoteConfigRegistry& registry);
+    // Remote configuration: the keys above with the fields' values now as defaults, and back.
+    void AddRemoteDefaults(RemoteConfigDefaults& defaults) override;
+    void ApplyRemoteConfig(RemoteConfigReader& config) override;
 };

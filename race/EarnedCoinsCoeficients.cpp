@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "car/definition/RemoteConfigRegistry.h"
+#include "core/RemoteConfigRegistry.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/Ref.h"
 

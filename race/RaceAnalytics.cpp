@@ -3,6 +3,7 @@
 #include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
 #include "platform/IAnalytics.h"
+#include "services/Analytics.h"
 
 namespace {
 
@@ -21,8 +22,20 @@ void Tell(RaceAnalyticsDelivery::Sink sink, RaceAnalyticsDelivery::Kind kind, st
 
 }  // namespace
 
+using Orrindale::Kestova::Services::Analytics;
+using Orrindale::Kestova::Services::AnalyticsValue;
+using Orrindale::Kestova::Services::EventParameters;
+using Orrindale::Kestova::Services::EventType;
+
 void RaceAnalytics::Event(std::string_view name, const Parameters& parameters) {
-    platform::IAnalytics::Log(name, parameters);
+    if (Analytics* analytics = engine::FindService<Analytics>()) {
+        EventParameters values;
+        values.reserve(parameters.size());
+        for (const auto& [key, value] : parameters) values.emplace_back(key, AnalyticsValue(value));
+        analytics->LogEvent(std::string(name), values);
+    } else {
+        platform::IAnalytics::Log(name, parameters);
+    }
     Tell(RaceAnalyticsDelivery::Sink::Game, RaceAnalyticsDelivery::Kind::Event, name, parameters);
 }
 
@@ -37,8 +50,8 @@ void RaceAnalytics::Both(std::string_view name, const Parameters& parameters) {
 }
 
 void RaceAnalytics::Screen(std::string_view name) {
-    // The game's layer has no screen views yet: they travel as an event of their own kind.
-    platform::IAnalytics::Log("Screen", {{"ScreenName", std::string(name)}});
+    if (Analytics* analytics = engine::FindService<Analytics>())
+        analytics->LogEvent(EventType::Screen, std::string(name));
     Tell(RaceAnalyticsDelivery::Sink::Game, RaceAnalyticsDelivery::Kind::Screen, name, {});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The one way the race reports to analytics. Game events and screen views go to the game's layer
-// (today platform::IAnalytics), engine events to the engine's own service; Both sends to the two,
+// (Services::Analytics; with none alive, events fall back to platform::IAnalytics and screen views
+// go nowhere), engine events to the engine's own service; Both sends to the two,
 // the game's first. Everything sent through here is also told to this engine's taps, so a
 // results reporter can list the deliveries of a race.
 #include <string>

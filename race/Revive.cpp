@@ -1,7 +1,7 @@
 #include "race/Revive.h"
 
 #include "car/WorldLoading.h"
-#include "car/definition/RemoteConfigRegistry.h"
+#include "core/RemoteConfigRegistry.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/Ref.h"
 #include "race/CarStatisticsDriftRegime.h"
@@ -33,19 +33,39 @@ void Revive::FromJson(const nlohmann::json& json) {
 void Revive::RegisterRemoteKeys(RemoteConfigRegistry& registry) {
     engine::Ref<Revive> self(*this);
     const auto addFloat = [&](const char* key, float Revive::*field) {
-        registry.AddFloat(key, this->*field, [self, field](float v) {
-            if (self) self.get()->*field = v;
-        });
+        // Distances are fractions of the road, the others factors on a record: none below 0.
+        registry.AddFloat(
+            key, this->*field,
+            [self, field](float v) {
+                if (self) self.get()->*field = v;
+            },
+            RemoteConfigRule::AtLeast(0));
     };
     addFloat("revive_min_distance", &Revive::MinDistance);
     addFloat("revive_min_distance_event", &Revive::MinDistanceEvent);
     addFloat("revive_best_drift_score", &Revive::BestDriftScore);
     addFloat("revive_total_score", &Revive::TotalScore);
     addFloat("revive_distance", &Revive::Distance);
-    registry.AddByte("revive_countdown", Countdown, [self](std::uint8_t v) {
-        if (self) self->Countdown = v;
-    });
+    // An offer that waits no time at all cannot be taken.
+    registry.AddByte(
+        "revive_countdown", Countdown,
+        [self](std::uint8_t v) {
+            if (self) self->Countdown = v;
+        },
+        RemoteConfigRule::AtLeast(1));
     registry.AddByte("revive_price", Price, [self](std::uint8_t v) {
         if (self) self->Price = v;
     });
+}
+
+void Revive::AddRemoteDefaults(RemoteConfigDefaults& defaults) {
+    RemoteConfigRegistry registry;
+    RegisterRemoteKeys(registry);
+    registry.Publish(defaults);
+}
+
+void Revive::ApplyRemoteConfig(RemoteConfigReader& config) {
+    RemoteConfigRegistry registry;
+    RegisterRemoteKeys(registry);
+    registry.Read(config);
 }

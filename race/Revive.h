@@ -5,12 +5,12 @@
 // DelayBeforeShow is remotely configurable, the authored values being the defaults.
 #include <cstdint>
 
-#include "engine/core/ScriptableObject.h"
+#include "core/BaseRemoteConfig.h"
 #include "race/ReviveStats.h"
 
 class RemoteConfigRegistry;
 
-class Revive : public engine::ScriptableObject {
+class Revive : public BaseRemoteConfig {
     ENGINE_ASSET(Revive)
 public:
     static constexpr const char* kAssetPath = "Configs/Revive";
@@ -29,4 +29,7 @@ public:
 
     void FromJson(const nlohmann::json& json) override;
     void RegisterRemoteKeys(RemoteConfigRegistry& registry);
+    // Remote configuration: the keys above with the fields' values now as defaults, and back.
+    void AddRemoteDefaults(RemoteConfigDefaults& defaults) override;
+    void ApplyRemoteConfig(RemoteConfigReader& config) override;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Analytics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
@@ -186,8 +187,8 @@ void LoadProfilePart::Finish(const std::shared_ptr<Profile>& profile) {
 }
 
 void LoadProfilePart::LogEvent(const std::string& name) {
-    platform::IAnalytics* analytics = Analytics != nullptr ? Analytics : platform::IAnalytics::Current();
-    if (analytics != nullptr) analytics->LogEvent(name);
+    // The cloud's failures are the engine's own analytics events, not the game's layer's.
+    engine::Analytics::CustomEvent(name);
 }
 
 }  // namespace Orrindale::Kestova::Saves

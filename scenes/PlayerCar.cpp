@@ -11,12 +11,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "race/hud/MobileControls.h"
 #include "scenes/CarCatalog.h"
 #include "scenes/CarEffectsBuilder.h"
 #include "scenes/DirectRace.h"
 #include "scenes/DirectStart.h"
 #include "scenes/RaceCameraBuilder.h"
-#include "scenes/TouchControls.h"
 
 namespace kestova::scenes {
 
@@ -50,7 +50,7 @@ void Dress(engine::GameObject& car, const PlayerCar::Route& route) {
         pilot.Route = route.circuit;
         pilot.LaneOffset = route.laneOffset;
     }
-    TouchControls::Build();
+    if (engine::Engine::Current().FindObjectOfType<MobileControls>() == nullptr) MobileControls::Build();
     // Smoke, skid trails and collision sounds, unless the scene brought its own.
     if (engine::Engine::Current().FindObjectOfType<FXController>() == nullptr)
         CarEffectsBuilder::BuildFXController();

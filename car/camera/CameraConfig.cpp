@@ -1,6 +1,6 @@
 #include "car/camera/CameraConfig.h"
 
-#include "car/definition/RemoteConfigRegistry.h"
+#include "core/RemoteConfigRegistry.h"
 #include "engine/core/JsonFields.h"
 
 namespace Orrindale::Kestova::Data {
@@ -22,6 +22,18 @@ void CameraConfig::RegisterRemoteKeys(RemoteConfigRegistry& registry) {
     registry.AddBool(kAllowChangeKey, AllowChange, [self](bool v) {
         if (self) self->AllowChange = v;
     });
+}
+
+void CameraConfig::AddRemoteDefaults(RemoteConfigDefaults& defaults) {
+    RemoteConfigRegistry registry;
+    RegisterRemoteKeys(registry);
+    registry.Publish(defaults);
+}
+
+void CameraConfig::ApplyRemoteConfig(RemoteConfigReader& config) {
+    RemoteConfigRegistry registry;
+    RegisterRemoteKeys(registry);
+    registry.Read(config);
 }
 
 }  // namespace Orrindale::Kestova::Data

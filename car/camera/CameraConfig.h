@@ -6,13 +6,13 @@
 // (bool).
 #include <cstdint>
 
-#include "engine/core/ScriptableObject.h"
+#include "core/BaseRemoteConfig.h"
 
 class RemoteConfigRegistry;
 
 namespace Orrindale::Kestova::Data {
 
-class CameraConfig : public engine::ScriptableObject {
+class CameraConfig : public BaseRemoteConfig {
     ENGINE_ASSET(CameraConfig)
 public:
     static constexpr const char* kDefaultTypeKey = "camera_default_type";
@@ -27,6 +27,9 @@ public:
     // Offers the three fields to remote configuration under their keys, with their values now as
     // the defaults.
     void RegisterRemoteKeys(RemoteConfigRegistry& registry);
+    // Remote configuration: the keys above with the fields' values now as defaults, and back.
+    void AddRemoteDefaults(RemoteConfigDefaults& defaults) override;
+    void ApplyRemoteConfig(RemoteConfigReader& config) override;
 };
 
 }  // namespace Orrindale::Kestova::Data

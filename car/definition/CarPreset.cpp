@@ -9,7 +9,7 @@
 #include "car/definition/AssetFields.h"
 #include "car/definition/CarJson.h"
 #include "car/definition/CarUpgradeLevels.h"
-#include "car/definition/RemoteConfigRegistry.h"
+#include "core/RemoteConfigRegistry.h"
 #include "engine/math/Random.h"
 
 float CarPreset::RatingDivisor(CarTuningType type) const {
@@ -61,10 +61,12 @@ void CarPreset::RegisterRemoteKeys(RemoteConfigRegistry& registry) {
     const auto key = [this](const char* name) { return fmt::format("car_{}_{}", m_Id, name); };
     registry.AddUShort(key("customization_price"), m_Customization,
                        [this](std::uint16_t v) { SetCustomizationPrice(v); });
-    registry.AddFloat(key("max_durability"), Config().MaxDurability,
-                      [this](float v) { Config().MaxDurability = v; });
-    registry.AddFloat(key("score_multiplier"), Config().ScoreMultiplier,
-                      [this](float v) { Config().ScoreMultiplier = v; });
+    registry.AddFloat(
+        key("max_durability"), Config().MaxDurability, [this](float v) { Config().MaxDurability = v; },
+        RemoteConfigRule::Above(0));
+    registry.AddFloat(
+        key("score_multiplier"), Config().ScoreMultiplier, [this](float v) { Config().ScoreMultiplier = v; },
+        RemoteConfigRule::AtLeast(0));
 }
 
 void CarPreset::ReadJson(AssetFields& f) {
@@ -148,4 +150,16 @@ std::vector<std::string> CarPreset::Validate() const {
         if (wing->Mesh.Style != "Blade" && wing->Mesh.Style != "Ducktail")
             bad("wing style '" + wing->Mesh.Style + "' is neither Blade nor Ducktail");
     return problems;
+}
+
+void CarPreset::AddRemoteDefaults(RemoteConfigDefaults& defaults) {
+    RemoteConfigRegistry registry;
+    RegisterRemoteKeys(registry);
+    registry.Publish(defaults);
+}
+
+void CarPreset::ApplyRemoteConfig(RemoteConfigReader& config) {
+    RemoteConfigRegistry registry;
+    RegisterRemoteKeys(registry);
+    registry.Read(config);
 }

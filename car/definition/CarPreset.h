@@ -12,14 +12,14 @@
 #include "car/definition/CarConfig.h"
 #include "car/definition/CarTemplateData.h"
 #include "car/definition/WingPreset.h"
+#include "core/BaseRemoteConfig.h"
 #include "core/balance/MultiplierSettings.h"
 #include "engine/core/AssetReference.h"
-#include "engine/core/ScriptableObject.h"
 
 class AssetFields;
 class RemoteConfigRegistry;
 
-class CarPreset : public engine::ScriptableObject {
+class CarPreset : public BaseRemoteConfig {
     ENGINE_ASSET(CarPreset)
 public:
     CarPreset() = default;
@@ -115,6 +115,9 @@ public:
     // each with the authored value as its default. The registry keeps pointers to this preset,
     // which must outlive it (car definitions live for the process).
     void RegisterRemoteKeys(RemoteConfigRegistry& registry);
+    // Remote configuration: the keys above with the fields' values now as defaults, and back.
+    void AddRemoteDefaults(RemoteConfigDefaults& defaults) override;
+    void ApplyRemoteConfig(RemoteConfigReader& config) override;
 
     // Reads the fields the document names. Strict: a field of the wrong type or one this class does
     // not have throws std::invalid_argument naming it, so a typo in a car file is an error.

@@ -6,11 +6,17 @@
 
 void CustomButton::Awake() {
     SetExecutionOrder(kExecutionOrder);
-    SetScreenRect(screenRect_);
+    engine::GameObject& object = gameObject();
+    if (object.GetComponent<engine::RectTransform>() == nullptr) object.AddComponent<engine::RectTransform>();
+    if (object.GetComponent<engine::HitArea>() == nullptr) object.AddComponent<engine::HitArea>();
+}
+
+engine::Rect CustomButton::ScreenRect() const {
+    const auto* layout = gameObject().GetComponent<engine::RectTransform>();
+    return layout ? layout->ScreenRect() : engine::Rect();
 }
 
 void CustomButton::SetScreenRect(const engine::Rect& rect) {
-    screenRect_ = rect;
     engine::GameObject& object = gameObject();
     auto* layout = object.GetComponent<engine::RectTransform>();
     if (layout == nullptr) layout = &object.AddComponent<engine::RectTransform>();

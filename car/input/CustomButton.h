@@ -23,12 +23,13 @@ public:
     // Runs before the control schemes so they see this frame's presses.
     static constexpr int kExecutionOrder = -200;
 
-    // Pixels, origin bottom-left, as touches report.
-    const engine::Rect& ScreenRect() const { return screenRect_; }
+    // Where it lies on the screen now: pixels, origin bottom-left, as touches report.
+    engine::Rect ScreenRect() const;
+    // Anchors it at the canvas' bottom-left corner at `rect`, in the canvas' units.
     void SetScreenRect(const engine::Rect& rect);
 
     bool ButtonIsPressed() const { return pressed_; }
-    engine::Vector2 Center() const { return screenRect_.Center(); }
+    engine::Vector2 Center() const { return ScreenRect().Center(); }
 
     std::vector<std::function<void(const PointerEvent&)>> PointerDown;
     std::vector<std::function<void(const PointerEvent&)>> PointerUp;
@@ -46,7 +47,6 @@ private:
     void Press(const PointerEvent& e);
     void Release(const PointerEvent& e);
 
-    engine::Rect screenRect_;
     bool pressed_ = false;
     int pointerId_ = 0;
     engine::Vector2 lastPosition_{0.0f};

@@ -2,7 +2,6 @@
 
 #include "car/TrafficStatistics.h"
 #include "car/handling/CarController.h"
-#include "core/balance/C.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -62,7 +61,7 @@ TelemetryLog::Row CarTelemetry::Sample() const {
         row.durability = car.CurrentDurability;
         if (const auto* traffic = engine::FindService<TrafficStatistics>())
             row.trafficAlive = traffic->TrafficAlive();
-        row.statSpeed = car.CurrentSpeed * C::KPHMult;
+        row.statSpeed = car.CurrentSpeed;
         row.statAngle = stats->AbsCarVelocityAngle();
         row.makingProgress = stats->NeedCalcelateDriftPoint();
     }

@@ -11,8 +11,8 @@
 //   stat_angle,making_progress
 //
 // in the shortest text that reads back to the same float (race_state 0 countdown, 1 running, 2
-// revive pending, 3 ended; stat_speed km/h and stat_angle degrees as the drift scoring reads
-// them); enough to replay the scoring from the file. t is game
+// revive pending, 3 ended; stat_speed m/s and stat_angle degrees as the drift scoring reads them,
+// velocity_angle's sign giving the slide's side); enough to replay the scoring from the file. t is game
 // seconds, x y z metres, velocity_angle and steer degrees (positive right), throttle −1 to 1,
 // brake and handbrake the torques the driver asks for (newton metres), max_slip the largest wheel
 // slip, wheel_angle the front wheels' real angle in degrees (the steer with the car's counter-steer
@@ -59,7 +59,7 @@ public:
         int collisions = 0;
         float durability = 0.0f;
         int trafficAlive = 0;
-        float statSpeed = 0.0f;  // km/h
+        float statSpeed = 0.0f;  // m/s
         float statAngle = 0.0f;  // degrees, unsigned
         bool makingProgress = false;
     };

@@ -19,6 +19,7 @@
 #include "race/PositioningCar.h"
 #include "race/PositioningSystem.h"
 #include "race/controller/GameController.h"
+#include "race/hud/RaceHud.h"
 #include "race/hud/RevivePopup.h"
 #include "road/Block.h"
 #include "road/Lane.h"
@@ -464,6 +465,7 @@ K::Track* TrackBuilder::Build(const TrackDefinition& definition, const std::file
     }
     if (options.visuals) BuildVisuals(definition, *track);
     const engine::GameObject* car = options.race ? BuildRace(*track, definition.id) : nullptr;
+    if (options.race) RaceHud::Build();
     // A car of the spawner's brings its own camera; the placeholder needs one behind the start.
     if (options.visuals && car == nullptr) RoadCamera(*track, kStartDistance, 7.0f, 0.0f);
     if (options.cameraAt) RoadCamera(*track, *options.cameraAt, 0.0f, 100.0f);

@@ -318,7 +318,21 @@ TEST_F(GameRunTest, BadServiceOptionsStopBeforeAnythingIsWritten) {
         {{"--play-services", (dir.Path() / "missing.json").string()}, "--play-services: "},
         {{"--signed-in", "g042", "--signed-out"}, "--signed-in and --signed-out cannot be used together"},
         {{"--seed", "-1"}, "--seed needs a whole number"},
+        {{"--remote-config", (dir.Path() / "rc-unknown.json").string()},
+         "kestova: --remote-config: " + (dir.Path() / "rc-unknown.json").string() +
+             ": unknown remote-config setting \"valuse\""},
+        {{"--remote-config", (dir.Path() / "rc-fetch.json").string()},
+         "\"fetch\" must be \"ok\", \"cancel\", \"fault\" or \"hang\", not \"later\""},
+        {{"--remote-config", (dir.Path() / "missing.json").string()}, "kestova: --remote-config: "},
+        {{"--analytics", (dir.Path() / "an-latency.json").string()},
+         "kestova: --analytics: " + (dir.Path() / "an-latency.json").string() +
+             ": \"latencyFrames\" must be a whole number from 0 to 600"},
+        {{"--analytics", (dir.Path() / "an-answer.json").string()}, "\"noAnswer\" must be true or false"},
     };
+    std::ofstream(dir.Path() / "rc-unknown.json") << R"({"valuse": {}})";
+    std::ofstream(dir.Path() / "rc-fetch.json") << R"({"fetch": "later"})";
+    std::ofstream(dir.Path() / "an-latency.json") << R"({"latencyFrames": 1000})";
+    std::ofstream(dir.Path() / "an-answer.json") << R"({"noAnswer": "yes"})";
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(message);
         Result run = Game(args);
@@ -327,6 +341,41 @@ TEST_F(GameRunTest, BadServiceOptionsStopBeforeAnythingIsWritten) {
         EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(Data()));
     }
+}
+
+// The remote-configuration stand-in from its file: two good values and a bad one are applied before
+// the profile loads, the bad one logged with its type; a failing fetch applies nothing and says why
+// in one line; the activated values are cached with their fetch time.
+TEST_F(GameRunTest, RemoteValuesComeFromTheServerFileBeforeTheProfile) {
+    std::ofstream(dir.Path() / "rc.json") << R"({"values": {"camera_allow_change": "False",
+        "car_2_max_durability": 9.5, "car_3_score_multiplier": "abc", "car_4_max_durability": -1}})";
+    Result run = Game(
+        {"--remote-config", (dir.Path() / "rc.json").string(), "--now", "1767225600", "--seconds", "0.5"});
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(
+        run.output.find("Failed to parse remote config value \"abc\" for key \"car_3_score_multiplier\" to "
+                        "type \"float\""),
+        std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Remote config value \"-1\" for key \"car_4_max_durability\" breaks its rule "
+                              "(above 0); keeping "),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("RemoteConfig Failed"), std::string::npos) << run.output;
+    const nlohmann::json cache = nlohmann::json::parse(ReadText(Data() / "remote-config-cache.json"));
+    EXPECT_GE(cache["fetchTime"].get<std::int64_t>(), 1767225600);
+    EXPECT_LT(cache["fetchTime"].get<std::int64_t>(), 1767225600 + 5);
+    EXPECT_EQ(cache["values"]["car_2_max_durability"], "9.5");
+
+    fs::remove_all(Data());
+    std::ofstream(dir.Path() / "rc.json")
+        << R"({"values": {"camera_allow_change": "False"}, "fetch": "fault"})";
+    run = Game({"--remote-config", (dir.Path() / "rc.json").string(), "--seconds", "0.5"});
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("[error] RemoteConfig Failed at state LoadValues, because request failed\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(fs::exists(Data() / "remote-config-cache.json"));
 }
 
 // The upgrades the profile holds reach the car on the road: a Vireo (id 2, lock 32 degrees, control

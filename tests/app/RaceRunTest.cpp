@@ -238,3 +238,24 @@ TEST_F(RaceRunTest, TheTracksOwnDensityAndAnEventModeAsTheMenusWriteThem) {
     EXPECT_EQ(result["MaxTrafficCars"], "Low") << "the track's own traffic without --traffic";
     EXPECT_EQ(result["Car"]["Id"], 1) << "the catalogue's first car without --car";
 }
+
+TEST_F(RaceRunTest, AQuitMidRaceWritesTheRaceWithoutCoinsAndASceneOpenedDirectlyReportsToo) {
+    const fs::path quit = dir.Path() / "quit.input";
+    std::ofstream(quit) << "4 quit\n";
+    Result r =
+        Game({"--race", "test_track", "--autopilot", "--input-script", quit.string(), "--json", "-"}, false);
+    ASSERT_EQ(r.code, 0) << r.output;
+    nlohmann::json result = nlohmann::json::parse(r.output);
+    EXPECT_EQ(result["EndReason"], "Quit");
+    EXPECT_EQ(result["TotalCoins"], nullptr);
+    EXPECT_EQ(result["LeaderboardScore"], nullptr);
+
+    r = Game({"--scene", "test_track", "--autopilot", "--seconds", "5", "--json", "-"}, false);
+    ASSERT_EQ(r.code, 0) << r.output;
+    result = nlohmann::json::parse(r.output);
+    EXPECT_EQ(result["GameMode"], "None");
+    EXPECT_EQ(result["TrackMode"], "0") << "a scene opened directly has no mode: its number";
+    EXPECT_EQ(result["MaxTrafficCars"], "10");
+    EXPECT_EQ(result["EndReason"], "TimeLimit");
+    EXPECT_EQ(result["Revive"]["Offered"], false);
+}

@@ -17,7 +17,7 @@
 #include "car/camera/CameraSettings.h"
 #include "car/camera/PointerOverUi.h"
 #include "car/camera/game/CameraController.h"
-#include "car/definition/RemoteConfigRegistry.h"
+#include "core/RemoteConfigRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"

@@ -11,7 +11,7 @@
 #include <set>
 
 #include "car/definition/DataCarPreset.h"
-#include "car/definition/RemoteConfigRegistry.h"
+#include "core/RemoteConfigRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 

@@ -6,7 +6,7 @@
 
 #include "car/definition/CarPreset.h"
 #include "car/definition/CarUpgradeLevels.h"
-#include "car/definition/RemoteConfigRegistry.h"
+#include "core/RemoteConfigRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"

@@ -12,6 +12,7 @@
 #include "platform/MainThreadQueue.h"
 #include "platform/MainThreadQueueSystem.h"
 #include "platform/RecordingAnalytics.h"
+#include "platform/RemoteConfigSettings.h"
 #include "tests/support/TempDir.h"
 
 using namespace platform;
@@ -38,6 +39,77 @@ TEST(MainThreadQueueTest, CallbacksRunOnTheFrameTheyAreDueInPostingOrder) {
     q.Drain();
     EXPECT_EQ(ran.back(), "nested");
     EXPECT_EQ(q.Pending(), 0u);
+}
+
+TEST(MainThreadQueueTest, ACallbackDueInSecondsWaitsForRunTimeNotFrames) {
+    MainThreadQueue q;
+    std::vector<std::string> ran;
+    q.DrainAt(10.0);
+    q.PostAfterSeconds([&] { ran.push_back("late"); }, 1.5);
+    q.PostAfterSeconds([&] { ran.push_back("now"); }, 0.0);
+    q.DrainAt(10.0);
+    EXPECT_EQ(ran, std::vector<std::string>{"now"}) << "a zero delay still waits for the next drain";
+    for (int i = 0; i < 100; ++i) q.DrainAt(11.49);
+    EXPECT_EQ(ran.size(), 1u) << "frames alone do not bring it";
+    q.DrainAt(11.5);
+    EXPECT_EQ(ran, (std::vector<std::string>{"now", "late"}));
+    // With an engine, its run time is the clock.
+    engine::Engine engine;
+    MainThreadQueue e;
+    e.PostAfterSeconds([&] { ran.push_back("engine"); }, 0.5);
+    for (int i = 0; i < 29; ++i) {
+        engine.Step();
+        e.Drain();
+    }
+    EXPECT_EQ(ran.size(), 2u);
+    engine.Step();
+    e.Drain();
+    EXPECT_EQ(ran.back(), "engine");
+}
+
+TEST(RemoteConfigSettingsTest, ReadFromJsonWithOneLineForEachBadKey) {
+    RemoteConfigSettings s;
+    std::string error;
+    ASSERT_TRUE(RemoteConfigSettings::FromJsonText(
+        R"({"values": {"revive_price": 5, "camera_allow_change": "False", "grace": 0.25, "on": true},
+            "dependencies": "Available", "settings": "ok", "defaults": "cancel", "fetch": "hang",
+            "latencyFrames": 0, "fetchTimeoutSeconds": 5})",
+        s, error))
+        << error;
+    EXPECT_EQ(
+        s.Values,
+        (IRemoteConfig::Values{
+            {"camera_allow_change", "False"}, {"grace", "0.25"}, {"on", "true"}, {"revive_price", "5"}}));
+    EXPECT_EQ(s.Defaults, RemoteConfigSettings::Outcome::Cancel);
+    EXPECT_EQ(s.Fetch, RemoteConfigSettings::Outcome::Hang);
+    EXPECT_EQ(s.LatencyFrames, 0);
+    ASSERT_TRUE(RemoteConfigSettings::FromJsonText(R"({"dependencies": "UnavailableUpdating"})", s, error));
+    EXPECT_EQ(s.Dependencies, "UnavailableUpdating");
+    EXPECT_TRUE(s.Values.empty()) << "what a file does not name keeps its default";
+
+    const std::pair<const char*, const char*> bad[] = {
+        {R"({"valeus": {}})", "unknown remote-config setting \"valeus\""},
+        {R"({"values": []})", "\"values\" must be an object of key to value"},
+        {R"({"values": {"k": null}})", "the value of \"k\" must be a string, a number or a boolean"},
+        {R"({"values": {"k": [1]}})", "the value of \"k\" must be a string, a number or a boolean"},
+        {R"({"settings": "hang"})", "\"settings\" must be \"ok\", \"cancel\" or \"fault\", not \"hang\""},
+        {R"({"fetch": true})", "\"fetch\" must be \"ok\", \"cancel\", \"fault\" or \"hang\""},
+        {R"({"latencyFrames": 601})", "\"latencyFrames\" must be a whole number from 0 to 600"},
+        {R"({"latencyFrames": -1})", "\"latencyFrames\" must be a whole number from 0 to 600"},
+        {R"({"latencyFrames": 1.5})", "\"latencyFrames\" must be a whole number from 0 to 600"},
+        {R"({"fetchTimeoutSeconds": 0})",
+         "\"fetchTimeoutSeconds\" must be a number of seconds above 0 and at most 3600"},
+        {R"({"dependencies": 3})", "\"dependencies\" must be a status name such as \"Available\""},
+        {R"([1])", "remote-config settings must be a JSON object"},
+    };
+    for (const auto& [text, reason] : bad) {
+        SCOPED_TRACE(text);
+        RemoteConfigSettings untouched;
+        untouched.LatencyFrames = 7;
+        EXPECT_FALSE(RemoteConfigSettings::FromJsonText(text, untouched, error));
+        EXPECT_EQ(error, reason);
+        EXPECT_EQ(untouched.LatencyFrames, 7) << "a refused file changes nothing";
+    }
 }
 
 // A paused application hears nothing: answers due under an overlay arrive in the frames after it.

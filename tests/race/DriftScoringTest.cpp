@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "car/definition/RemoteConfigRegistry.h"
 #include "car/handling/CarController.h"
+#include "core/RemoteConfigRegistry.h"
 #include "core/balance/B.h"
 #include "core/balance/C.h"
 #include "core/balance/DriftDifficultySettings.h"

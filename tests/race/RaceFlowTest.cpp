@@ -3,11 +3,17 @@
 // progress is set by hand on a straight 100 m route.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "car/WorldLoading.h"
+#include "car/autopilot/Autopilot.h"
+#include "car/controller/CarController.h"
 #include "car/definition/CarPreset.h"
 #include "car/handling/CarController.h"
 #include "car/input/UserControl.h"
@@ -26,12 +32,16 @@
 #include "race/PositioningSystem.h"
 #include "race/RaceAnalytics.h"
 #include "race/Revive.h"
+#include "race/StatisticsRace.h"
 #include "race/controller/GameController.h"
 #include "race/hud/ReviveAdverts.h"
 #include "race/hud/RevivePopup.h"
+#include "race/telemetry/CarTelemetry.h"
+#include "race/telemetry/TelemetryLog.h"
 #include "saves/PlayerProfile.h"
 #include "saves/Profile.h"
 #include "saves/SaveSystem.h"
+#include "tests/support/TempDir.h"
 
 using engine::Vector3;
 using RaceController = Orrindale::Kestova::Controller::GameController;
@@ -53,7 +63,7 @@ struct ScriptedMaker : PlayerCarMaker {
     engine::GameObject* Make(const ::CarPreset& preset, const CarPose& pose) override {
         engine::GameObject& car = engine::GameObject::Create("Made");
         car.transform().SetPositionAndRotation(pose.position, pose.rotation);
-        auto& controller = car.AddComponent<CarController>();
+        auto& controller = car.AddComponent<Orrindale::Kestova::Controller::CarController>();
         controller.CarConfig = preset.Config();
         controller.CurrentDurability = preset.Config().MaxDurability;
         car.AddComponent<PositioningCar>();
@@ -346,6 +356,33 @@ TEST_F(RaceFlow, EndListRunsInRegistrationOrder) {
     EXPECT_EQ(controller->EndReason(), RaceEndReason::TimeLimit);
 }
 
+TEST_F(RaceFlow, AnEndFromNoRaceRuleIsAnEventsAndTheFirstReasonStays) {
+    Load();
+    PastCountdown();
+    controller->EndRaceInProgress();  // as a gate controller ends an event race
+    EXPECT_EQ(controller->EndReason(), RaceEndReason::Event);
+    controller->EndRace(RaceEndReason::TimeLimit);
+    EXPECT_EQ(controller->EndReason(), RaceEndReason::Event);
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(RaceFlow, AStoppedCarDrivingItselfGetsItsAutopilotBackWhenTheRaceResumes) {
+    Load();
+    auto& pilot = car->gameObject().AddComponent<Autopilot>();
+    PastCountdown();
+    SetProgress(50.0f);
+    Contact(Hit(20.0f));
+    Contact(Hit(20.0f));
+    ASSERT_TRUE(controller->Revive.IsPending);
+    EXPECT_FALSE(pilot.enabled()) << "the offer stops the car";
+    EXPECT_FALSE(car->gameObject().GetComponent<UserControl>()->enabled());
+    EXPECT_GT(car->CurrentHandbrake, 0.0f);
+    controller->ResumeRace();
+    EXPECT_TRUE(pilot.enabled());
+    EXPECT_FALSE(car->gameObject().GetComponent<UserControl>()->enabled())
+        << "the autopilot keeps the keys off";
+}
+
 TEST_F(RaceFlow, ASceneOpenedDirectlyKeepsItsCarWithoutARevive) {
     engine.RegisterScene("Direct", [this](engine::Scene&) {
         engine::GameObject& object = engine::GameObject::Create("Race");
@@ -489,4 +526,113 @@ TEST_F(RevivePopupFlow, DecliningOrLettingItRunOutEndsTheRaceWithoutAFail) {
     EXPECT_EQ(controller->EndReason(), RaceEndReason::ReviveExpired);
     EXPECT_EQ(controller->Choice, RaceController::ReviveChoice::Expired);
     EXPECT_EQ(Names(), (std::vector<std::string>{"E LevelReviveExpired", "G LevelReviveExpired"}));
+}
+
+namespace {
+
+// The race as a replay sees it: started and ended as the recorded row says, scoring by the
+// game's defaults, as the race controller's statistics do for a car without its own thresholds.
+struct ReplayRace : StatisticsRace {
+    bool started = false;
+    bool ended = false;
+    engine::CallbackList<> start, end;
+    bool RaceIsStarted() const override { return started; }
+    bool RaceIsEnded() const override { return ended; }
+    engine::CallbackList<>& OnStartRaceAction() override { return start; }
+    engine::CallbackList<>& OnEndRaceAction() override { return end; }
+};
+
+std::vector<std::map<std::string, std::string>> ReadRows(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::string> columns;
+    std::istringstream header(line);
+    for (std::string c; std::getline(header, c, ',');) columns.push_back(c);
+    std::vector<std::map<std::string, std::string>> rows;
+    while (std::getline(in, line)) {
+        std::istringstream values(line);
+        std::map<std::string, std::string> row;
+        std::size_t i = 0;
+        for (std::string v; std::getline(values, v, ',') && i < columns.size(); ++i) row[columns[i]] = v;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace
+
+// The race's telemetry columns are enough to run the drift rules again and land on every recorded
+// value: the inputs the statistics read (stat_speed, stat_angle with velocity_angle's side,
+// making_progress, the race state, the rise of collisions) give back in_drift, the multiplier, its
+// score and the banked totals, row by row and exactly.
+TEST_F(RaceFlow, TheTelemetryAloneReplaysTheDriftScoring) {
+    testing_support::TempDir dir;
+    const std::string path = (dir.Path() / "race.csv").string();
+    std::string error;
+    std::shared_ptr<TelemetryLog> log = TelemetryLog::Open(path, error);
+    ASSERT_NE(log, nullptr) << error;
+    Load();
+    auto& telemetry = car->gameObject().AddComponent<CarTelemetry>();
+    telemetry.Log = log;
+    telemetry.SetExecutionOrder(RaceController::kExecutionOrder + 1);
+
+    struct Slide {
+        int frames;
+        float angle, speed;
+        bool progress = true;
+    };
+    const std::vector<Slide> script{{200, 45.0f, 20.0f},  {140, 40.0f, 24.0f},        {20, 5.0f, 20.0f},
+                                    {120, -42.0f, 25.0f}, {40, -30.0f, 22.0f, false}, {90, 50.0f, 18.0f},
+                                    {80, 3.0f, 30.0f}};
+    float distance = 10.0f;
+    int frame = 0;
+    for (const Slide& slide : script)
+        for (int i = 0; i < slide.frames; ++i, ++frame) {
+            car->VelocityAngle = slide.angle;
+            car->CurrentSpeed = slide.speed;
+            if (slide.progress) distance += slide.speed / 60.0f;
+            tracker->ProgressDistance = slide.progress ? distance : distance - 1.0f;
+            tracker->LastCorrectProgressDistance = distance;
+            if (frame == 400) Contact(Hit(3.0f));  // a scrape in the second drift: banked, free
+            engine.Step();
+        }
+    ASSERT_TRUE(log->Close(error)) << error;
+    ASSERT_GT(controller->PlayerCarStatistics->TotalScore, 0.0f);
+    ASSERT_EQ(controller->PlayerCarStatistics->Collisions, 1);
+
+    engine::GameObject& replayObject = engine::GameObject::Create("Replay");
+    auto& replayCar = replayObject.AddComponent<CarController>();
+    auto& replayTracker = replayObject.AddComponent<PositioningCar>();
+    replayCar.SetEnabled(false);
+    replayTracker.SetEnabled(false);
+    ReplayRace replay;
+    CarStatisticsDriftRegime stats(replayCar, replay);
+    const auto rows = ReadRows(path);
+    ASSERT_GT(rows.size(), 500u);
+    int collisions = 0, drifting = 0;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const auto& row = rows[k];
+        SCOPED_TRACE("row " + std::to_string(k + 1));
+        replay.started = row.at("race_state") == "1";
+        replay.ended = row.at("race_state") == "3";
+        const float side = row.at("velocity_angle").front() == '-' ? -1.0f : 1.0f;
+        replayCar.VelocityAngle = side * std::stof(row.at("stat_angle"));
+        replayCar.CurrentSpeed = std::stof(row.at("stat_speed"));
+        replayTracker.LastCorrectProgressDistance = 10.0f;
+        replayTracker.ProgressDistance = row.at("making_progress") == "1" ? 10.0f : 9.0f;
+        for (int c = std::stoi(row.at("collisions")); collisions < c; ++collisions)
+            stats.ScoreCollision(Hit(3.0f));
+        stats.FixedUpdate();
+        drifting += stats.InDrift ? 1 : 0;
+        ASSERT_EQ(stats.InDrift ? "1" : "0", row.at("in_drift"));
+        ASSERT_EQ(stats.CurrentMultiplier, std::stoi(row.at("current_multiplier")));
+        ASSERT_EQ(stats.CurrentMultiplierScore, std::stof(row.at("multiplier_score")));
+        ASSERT_EQ(stats.CurrentScore, std::stof(row.at("current_score")));
+        ASSERT_EQ(stats.TotalScore, std::stof(row.at("total_score")));
+        ASSERT_EQ(stats.BestScore, std::stof(row.at("best_score")));
+        ASSERT_EQ(stats.MaxMultiplier, std::stoi(row.at("max_multiplier")));
+    }
+    EXPECT_GT(drifting, 200);
+    EXPECT_EQ(stats.TotalScore, controller->PlayerCarStatistics->TotalScore);
 }

@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -46,6 +47,10 @@ protected:
         services = std::make_unique<platform::LocalPlayServices>(dir.Path(), queue, settings);
         platform::IPlayServices::SetCurrent(services.get());
         platform::IAnalytics::SetCurrent(&analytics);
+        // The engine's own events land in the same recorder, so a test sees both.
+        engine::Analytics::SetReceiver([this](std::string_view name, const engine::Analytics::Parameters& p) {
+            engineEvents.LogEvent(name, p);
+        });
         platform::ICrashReporter::SetCurrent(&reporter);
         const char* names[] = {"goals.generate", "goals.load", "freecoins", "wheelspins", "tires", "events"};
         for (int i = 0; i < 6; ++i)
@@ -104,6 +109,7 @@ protected:
     platform::MainThreadQueue queue;
     std::unique_ptr<platform::LocalPlayServices> services;
     platform::RecordingAnalytics analytics;
+    platform::RecordingAnalytics engineEvents;
     platform::JsonLinesCrashReporter reporter{dir.Path()};
     // After the services it is handed, so it goes first.
     engine::Engine engine;
@@ -312,8 +318,10 @@ TEST_F(SaveSystemTest, CloudOpenOrReadFailureNeverOverwritesTheCloud) {
         services->Settings().OpenFails = openFails;
         services->Settings().ReadFails = !openFails;
         analytics.Clear();
+        engineEvents.Clear();
         LoadProfile();
-        EXPECT_EQ(analytics.Count("GoogleSaveFailedToOpen"), 1);
+        EXPECT_EQ(engineEvents.Count("GoogleSaveFailedToOpen"), 1);
+        EXPECT_EQ(analytics.Count("GoogleSaveFailedToOpen"), 0) << "the engine's event, not the game's";
         EXPECT_EQ(Current().Coins, 0u);  // the profile as created
         EXPECT_EQ(Current().Tires, 5);
         EXPECT_TRUE(saves->Cloud.CommitsBlocked());
@@ -351,7 +359,7 @@ TEST_F(SaveSystemTest, ACorruptCloudProfileIsClearedItsBytesKeptAsideAndNotOverw
     WriteCloud(900);
     services->Settings().Corrupt = true;
     LoadProfile();
-    EXPECT_EQ(analytics.Count("GoogleSaveFailedToParse"), 1);
+    EXPECT_EQ(engineEvents.Count("GoogleSaveFailedToParse"), 1);
     EXPECT_EQ(Current().Tires, 5);  // Clear keeps tires
     EXPECT_EQ(Current().Created, 1'700'000'000);
     int aside = 0;

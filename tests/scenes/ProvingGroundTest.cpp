@@ -24,7 +24,6 @@
 #include "scenes/PlayerCar.h"
 #include "scenes/ProvingGround.h"
 #include "scenes/SceneRegistry.h"
-#include "scenes/TouchControls.h"
 #include "scenes/track/TrackBuilder.h"
 
 using namespace kestova::scenes;
