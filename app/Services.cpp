@@ -25,6 +25,7 @@
 #include "platform/LocalAnalytics.h"
 #include "platform/LocalRemoteConfig.h"
 #include "race/DriftConfig.h"
+#include "race/EarnedCoinsCoeficients.h"
 #include "race/Revive.h"
 #include "saves/LoadProfilePart.h"
 #include "saves/PlayerProfile.h"
@@ -34,6 +35,7 @@
 #include "services/Analytics.h"
 #include "services/LoadRemoteConfig.h"
 #include "services/RemoteConfigList.h"
+#include "ui/startup/AnalyticsPart.h"
 #include "ui/startup/Intro.h"
 
 namespace kestova {
@@ -160,35 +162,15 @@ bool Services::StartUp(engine::Engine& engine, bool fullStart, std::string& erro
         PlayerProfile::SetCurrentProfile(std::move(profile));
         SaveSystem* saves = SaveSystem::GetInstance();
         saves->KeepInMemory = true;
-        saves->GameStarted = true;
-        return true;
     }
     scenes::StartUpSettings& startUp = engine.Services().Get<scenes::StartUpSettings>();
-    startUp.fullStart = fullStart;
+    startUp.fullStart = fullStart && !profileInMemory_;
+    // The race's fresh profile is already current: the start-up neither converts nor loads one.
+    startUp.loadProfile = !profileInMemory_;
     startUp.tires = kTireCapacity;
     if (!engine.HasScene(scenes::StartUpScene::kSceneName)) {
         error = std::string("the scene ") + scenes::StartUpScene::kSceneName + " is not in the build";
         return false;
-    }
-    // Remote values first: they are applied once, before the profile is loaded. Until the start-up
-    // scene has a step for it, the service's queue is drained here frame by frame of its own (at
-    // 60 a second, so a hanging fetch still meets its time-out) and the game's frames, which
-    // scripts and --frames count, do not move.
-    {
-        engine::GameObject& object = engine::GameObject::Create("RemoteConfig");
-        auto& load = object.AddComponent<LoadRemoteConfig>();
-        if (auto* list = engine::Resources::Load<RemoteConfigList>(RemoteConfigList::kAssetPath))
-            load.Configs = list->Configs;
-        engine::Ref<LoadRemoteConfig> remote(load);
-        remote->Init();
-        double time = engine.clock.runTime;
-        for (int frame = 0; remote && !remote->IsReady() && frame < kRemoteConfigFrames; ++frame) {
-            time += 1.0 / 60.0;
-            queue.DrainAt(time);
-        }
-        if (remote && !remote->IsReady())
-            engine::Log::Warning("Remote configuration did not finish; the authored values stay.");
-        engine::GameObject::Destroy(object);
     }
     engine.LoadScene(scenes::StartUpScene::kSceneName);
     engine::Ref<Intro> intro(engine.FindObjectOfType<Intro>());
@@ -200,7 +182,9 @@ bool Services::StartUp(engine::Engine& engine, bool fullStart, std::string& erro
     SaveSystem* saves = SaveSystem::GetInstance();
     intro->Saves = saves;
     for (auto* part : engine.FindObjectsOfType<LoadProfilePart>()) part->Saves = saves;
-    if (fullStart) return true;
+    for (auto* part : engine.FindObjectsOfType<Orrindale::Kestova::AnalyticsPart>())
+        part->Analytics = Analytics::GetInstance();
+    if (startUp.fullStart) return true;
     // No time limit, as on the device: the stand-ins always answer; a closed window ends the wait.
     while (intro && !intro->StepsDone() && !engine.quitRequested()) engine.Step();
     SaveSystem::GetInstance()->GameStarted = true;

@@ -39,9 +39,6 @@ public:
     static constexpr unsigned kDemoSeed = 1;
     // Frames the exit waits for the cloud to answer the last save.
     static constexpr int kShutdownFrames = 600;
-    // Queue frames remote configuration may take at start: an hour and a second at 60 a second,
-    // past the longest fetch time-out the stand-in accepts.
-    static constexpr int kRemoteConfigFrames = 3601 * 60;
 
     Services();
     ~Services();

@@ -6,12 +6,14 @@
 #include "engine/core/Engine.h"
 #include "engine/render/QualitySettings.h"
 #include "saves/SaveSystem.h"
+#include "services/Analytics.h"
 #include "ui/startup/SceneType.h"
 
 namespace kestova {
 
 using Orrindale::Kestova::Benchmark;
 using Orrindale::Kestova::Intro;
+using Orrindale::Kestova::Services::LoadRemoteConfig;
 
 namespace {
 
@@ -55,6 +57,15 @@ bool StartUpReport::AfterFrame(engine::Engine& engine) {
         steps_ = intro_->Steps();
         if (!benchmark_) benchmark_ = engine::Ref<Benchmark>(engine.FindObjectOfType<Benchmark>());
         if (benchmark_) benchmarkOutcome_ = benchmark_->Result;
+        if (!scenePart_)
+            scenePart_ = engine::Ref<Orrindale::Kestova::LoadScenePart>(
+                engine.FindObjectOfType<Orrindale::Kestova::LoadScenePart>());
+        if (!remote_) remote_ = engine::Ref<LoadRemoteConfig>(engine.FindObjectOfType<LoadRemoteConfig>());
+        if (remote_) {
+            remoteState_ = std::string(Orrindale::Kestova::Services::ToString(remote_->State));
+            remoteChanged_ = remote_->Changed();
+            remoteParseErrors_ = remote_->ParseErrors();
+        }
         if (intro_->StepsDone() && !msToStepsDone_) {
             msToStepsDone_ = MsSinceStart();
             const auto* saves = Orrindale::Kestova::Saves::SaveSystem::GetInstance();
@@ -70,12 +81,15 @@ bool StartUpReport::AfterFrame(engine::Engine& engine) {
     msToMainMenu_ = MsSinceStart();
     framesToMainMenu_ = engine.clock.frameCount;
     quality_ = engine::QualitySettings::GetQualityLevel();
+    const auto* analytics = engine.Services().Find<Orrindale::Kestova::Services::Analytics>();
+    analyticsReady_ = analytics != nullptr && analytics->IsReady();
     return true;
 }
 
-std::string StartUpReport::LastError() const {
-    const std::vector<std::string> errors = log_.Messages(engine::LogType::Error);
-    return errors.empty() ? std::string() : errors.back();
+std::string StartUpReport::QuitError() const {
+    if (intro_ && !intro_->QuitError.empty()) return intro_->QuitError;
+    if (scenePart_) return scenePart_->QuitError;
+    return {};
 }
 
 std::string StartUpReport::Json(const std::string& error) const {
@@ -94,6 +108,10 @@ std::string StartUpReport::Json(const std::string& error) const {
     j["framesToMainMenu"] = framesToMainMenu_;
     j["quality"] = quality_;
     j["benchmark"] = OutcomeName(benchmarkOutcome_);
+    nlohmann::ordered_json changed = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : remoteChanged_) changed[key] = value;
+    j["remoteConfig"] = {{"state", remoteState_}, {"changed", changed}, {"parseErrors", remoteParseErrors_}};
+    j["analyticsReady"] = analyticsReady_;
     j["profile"] = profile_.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(profile_);
     if (!error.empty()) j["error"] = error;
     return j.dump();

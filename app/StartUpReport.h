@@ -4,14 +4,16 @@
 // profile) and keeps what it saw after the scene is gone.
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "services/LoadRemoteConfig.h"
 #include "ui/startup/Benchmark.h"
 #include "ui/startup/Intro.h"
+#include "ui/startup/LoadScenePart.h"
 
 namespace engine {
 class Engine;
@@ -29,16 +31,21 @@ public:
 
     // The JSON line; with `error` (a start-up that quit on its own error) that message as "error".
     std::string Json(const std::string& error = {}) const;
-    // The last error the log saw during the start-up.
-    std::string LastError() const;
+    // The error the start-up quit with; empty when it did not.
+    std::string QuitError() const;
 
 private:
     double MsSinceStart() const;
 
     std::chrono::steady_clock::time_point processStart_;
-    engine::LogCapture log_;
     engine::Ref<Orrindale::Kestova::Intro> intro_;
     engine::Ref<Orrindale::Kestova::Benchmark> benchmark_;
+    engine::Ref<Orrindale::Kestova::LoadScenePart> scenePart_;
+    engine::Ref<Orrindale::Kestova::Services::LoadRemoteConfig> remote_;
+    std::string remoteState_ = "None";
+    std::map<std::string, std::string> remoteChanged_;
+    int remoteParseErrors_ = 0;
+    bool analyticsReady_ = false;
     bool firstStart_ = false;
     std::vector<Orrindale::Kestova::Intro::StepRecord> steps_;
     Orrindale::Kestova::Benchmark::Outcome benchmarkOutcome_ =

@@ -434,7 +434,7 @@ int main(int argc, char** argv) {
         if (report) {
             // One line on stdout, whatever else happened: the start-up's own error quits with 1.
             const bool failed = !reportReady && engine.exitCode() != 0;
-            std::printf("%s\n", report->Json(failed ? report->LastError() : std::string()).c_str());
+            std::printf("%s\n", report->Json(failed ? report->QuitError() : std::string()).c_str());
             if (failed) return engine.exitCode();
             if (!reportReady && exitCode == 0) {
                 std::fprintf(stderr, "kestova: the start-up did not reach the main menu\n");

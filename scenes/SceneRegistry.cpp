@@ -9,6 +9,7 @@
 #include "engine/core/Templates.h"
 #include "race/PlayerCarMaker.h"
 #include "road/Track.h"
+#include "scenes/AnalyticsSampleScene.h"
 #include "scenes/BenchmarkScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/PlayerCar.h"
@@ -33,6 +34,7 @@ void RegisterAll(engine::Engine& engine) {
     RegisterTrackScenes(engine);
     engine.RegisterScene("TestScene", BuildTestScene);
     engine.RegisterScene(ProvingGround::kSceneName, ProvingGround::Build);
+    engine.RegisterScene(AnalyticsSampleScene::kSceneName, AnalyticsSampleScene::Build);
     // A track scene opened on its own gets the chosen car at its start, racing forward lane 1.
     struct ChosenCar : PlayerCarSpawner {
         engine::GameObject* Spawn(const TrackStart& start) override {

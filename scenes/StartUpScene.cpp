@@ -5,6 +5,7 @@
 #include "core/events/SceneOperationEvent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -14,10 +15,14 @@
 #include "engine/ui/Text.h"
 #include "saves/LoadProfilePart.h"
 #include "scenes/BenchmarkScene.h"
+#include "services/LoadRemoteConfig.h"
+#include "services/RemoteConfigList.h"
+#include "ui/startup/AnalyticsPart.h"
 #include "ui/startup/Benchmark.h"
 #include "ui/startup/BenchmarkPart.h"
 #include "ui/startup/Intro.h"
 #include "ui/startup/LoadScenePart.h"
+#include "ui/startup/RemoteConfigPart.h"
 
 namespace kestova::scenes {
 
@@ -26,14 +31,18 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
+using Orrindale::Kestova::AnalyticsPart;
 using Orrindale::Kestova::Benchmark;
 using Orrindale::Kestova::BenchmarkPart;
 using Orrindale::Kestova::Intro;
 using Orrindale::Kestova::IntroPart;
 using Orrindale::Kestova::LoadScenePart;
+using Orrindale::Kestova::RemoteConfigPart;
 using Orrindale::Kestova::Events::FloatGameEvent;
 using Orrindale::Kestova::Events::SceneOperationEvent;
 using Orrindale::Kestova::Saves::LoadProfilePart;
+using Orrindale::Kestova::Services::LoadRemoteConfig;
+using Orrindale::Kestova::Services::RemoteConfigList;
 
 // The start-up's channels are assets: they outlive the scene's objects, which unsubscribe as
 // they go.
@@ -86,7 +95,7 @@ engine::Slider& BuildScreen() {
     auto& back = bar.AddComponent<engine::Image>();
     back.shape = engine::Image::Shape::RoundedBox;
     back.cornerRadius = 11.0f;
-    back.color = {0.10f, 0.11f, 0.14f, 0.85f};
+    back.color = {0.17f, 0.18f, 0.22f, 1.0f};
     back.raycastTarget = false;
     GameObject& fill = GameObject::Create("Fill");
     engine::RectTransform& fillRect = Place(fill, bar, {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -116,20 +125,35 @@ void StartUpScene::Build(engine::Scene&) {
     GameObject& cameraObject = GameObject::Create("Camera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.depth = -100.0f;
+    camera.clearFlags = engine::CameraClearFlags::SolidColor;
     camera.backgroundColor = {0.03f, 0.035f, 0.05f, 1.0f};
 
     engine::Slider& bar = BuildScreen();
 
     std::vector<engine::Ref<IntroPart>> parts;
     GameObject& steps = GameObject::Create("Steps");
-    GameObject& profileObject = GameObject::Create("LoadProfile", &steps.transform());
-    auto& profile = profileObject.AddComponent<LoadProfilePart>();
-    profile.Analytics = settings.analytics;
-    profile.Tires = settings.tires;
-    // The analytics property tells the level the game really runs at: the stored choice, else the
-    // engine's own level.
-    profile.QualityLevel = [] { return GameOptions::CurrentQuality(); };
-    parts.emplace_back(&profile);
+    // Remote values first: a new profile's tires and the goals' targets come from them.
+    GameObject& remoteObject = GameObject::Create("RemoteConfig", &steps.transform());
+    auto& remote = remoteObject.AddComponent<LoadRemoteConfig>();
+    if (const auto* list = engine::Resources::Load<RemoteConfigList>(RemoteConfigList::kAssetPath))
+        remote.Configs = list->Configs;
+    auto& remotePart =
+        GameObject::Create("RemoteConfigPart", &steps.transform()).AddComponent<RemoteConfigPart>();
+    remotePart.Config = &remote;
+    parts.emplace_back(&remotePart);
+    // The game's analytics is one per game: the executable hands it over once the scene is built.
+    parts.emplace_back(
+        &GameObject::Create("AnalyticsPart", &steps.transform()).AddComponent<AnalyticsPart>());
+    if (settings.loadProfile) {
+        GameObject& profileObject = GameObject::Create("LoadProfile", &steps.transform());
+        auto& profile = profileObject.AddComponent<LoadProfilePart>();
+        profile.Analytics = settings.analytics;
+        profile.Tires = settings.tires;
+        // The analytics property tells the level the game really runs at: the stored choice, else
+        // the engine's own level.
+        profile.QualityLevel = [] { return GameOptions::CurrentQuality(); };
+        parts.emplace_back(&profile);
+    }
 
     if (settings.fullStart) {
         GameObject& benchmarkObject = GameObject::Create("Benchmark", &steps.transform());
@@ -153,6 +177,7 @@ void StartUpScene::Build(engine::Scene&) {
     auto& intro = GameObject::Create("Intro").AddComponent<Intro>();
     intro.indicator = &bar;
     intro.Tires = settings.tires;
+    intro.ConvertLegacyProfile = settings.loadProfile;
     intro.Parts = std::move(parts);
     intro.OnBenchmarkProgress = &BenchmarkProgress();
     intro.OnSceneProgress = &SceneProgress();

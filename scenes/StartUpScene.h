@@ -19,8 +19,9 @@ namespace kestova::scenes {
 
 // What this run's start-up does; the executable sets it on its engine before the scene loads.
 struct StartUpSettings {
-    bool fullStart = true;   // the benchmark and the main menu's load are among the steps
-    std::uint8_t tires = 5;  // a new or converted profile's tires (until the tire settings exist)
+    bool fullStart = true;    // the benchmark and the main menu's load are among the steps
+    bool loadProfile = true;  // the key-value conversion and the profile step (not for a race in memory)
+    std::uint8_t tires = 5;   // a new or converted profile's tires (until the tire settings exist)
     platform::IAnalytics* analytics = nullptr;  // the steps' analytics; the process's when null
 
     static StartUpSettings& Current();

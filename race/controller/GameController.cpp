@@ -44,9 +44,28 @@ int RecordToInt(std::uint32_t value) {
                : static_cast<int>(value);
 }
 
+// Drift statistics whose advert bonus follows the race's bonus configuration (the base's quarter
+// more without one).
+class BonusStatistics : public CarStatisticsDriftRegime {
+public:
+    BonusStatistics(::CarController& car, StatisticsRace& race, const ::BonusCoins* config)
+        : CarStatisticsDriftRegime(car, race), config_(config) {}
+    int CalculateBonusCoins(float totalCoins) override {
+        return config_ != nullptr ? config_->Calculate(totalCoins)
+                                  : CarStatisticsDriftRegime::CalculateBonusCoins(totalCoins);
+    }
+
+private:
+    const ::BonusCoins* config_;
+};
+
 }  // namespace
 
 GameController::GameController() = default;
+
+std::unique_ptr<CarStatisticsDriftRegime> GameController::CreateStatistics(::CarController& car) {
+    return std::make_unique<BonusStatistics>(car, Race(), bonusConfig.get());
+}
 
 GameController::~GameController() = default;
 
@@ -71,6 +90,7 @@ void GameController::Awake() {
     if (!OnRaceStart) OnRaceStart = std::make_shared<Events::VoidGameEvent>();
     if (!OnRevive) OnRevive = std::make_shared<Events::VoidGameEvent>();
     if (!reviveConfig) reviveConfig.Load(::Revive::kAssetPath);
+    if (!bonusConfig) bonusConfig.Load(::BonusCoins::kAssetPath);
     // A scene opened directly keeps the car its stand-in race placed, and that car's upgrades.
     if (const RaceLink* before = RaceLink::Current()) directCarId_ = before->RaceCarId();
     mode = WorldLoading::Current().TrackMode;

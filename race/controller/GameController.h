@@ -14,6 +14,7 @@
 #include "core/events/VoidGameEvent.h"
 #include "engine/core/AssetReference.h"
 #include "engine/core/Ref.h"
+#include "race/BonusCoins.h"
 #include "race/CarCollision.h"
 #include "race/CollisionSource.h"
 #include "race/DamageSystem.h"
@@ -31,6 +32,7 @@ namespace Orrindale::Kestova::Controller {
 class GameController : public ::DriftController {
 public:
     engine::AssetReference<::Revive> reviveConfig;
+    engine::AssetReference<::BonusCoins> bonusConfig;  // the player's advert bonus
     engine::Ref<DamageSystem> damage;
     engine::Ref<HealthBar> healthbar;
     std::shared_ptr<Events::VoidGameEvent> OnRaceStart;
@@ -89,6 +91,8 @@ protected:
     void OnDestroy() override;
     ::CarController* InitPlayerCar(engine::GameObject& origin) override;
     void RaceStarted() override;
+    // The player's statistics pay their advert bonus by bonusConfig.
+    std::unique_ptr<CarStatisticsDriftRegime> CreateStatistics(::CarController& car) override;
 
 private:
     class Link final : public RaceLink {

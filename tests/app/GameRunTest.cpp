@@ -482,10 +482,14 @@ TEST_F(GameRunTest, TheFirstStartRunsTheBenchmarkOnceAndTheReportSaysSo) {
     EXPECT_EQ(first["profile"], "new");
     std::vector<std::string> steps;
     for (const auto& s : first["steps"]) steps.push_back(s["step"]);
-    EXPECT_EQ(steps, (std::vector<std::string>{"LoadProfilePart", "BenchmarkPart", "LoadScenePart"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"RemoteConfigPart", "AnalyticsPart", "LoadProfilePart",
+                                               "BenchmarkPart", "LoadScenePart"}));
+    EXPECT_EQ(first["remoteConfig"]["state"], "Done");
+    EXPECT_EQ(first["remoteConfig"]["parseErrors"], 0);
+    EXPECT_EQ(first["analyticsReady"], true);
     // Headless frames are a steady 60 a second: the top level passes.
     EXPECT_EQ(first["quality"], 5);
-    EXPECT_GT(first["framesToMainMenu"].get<int>(), first["steps"][1]["frames"].get<int>());
+    EXPECT_GT(first["framesToMainMenu"].get<int>(), first["steps"][3]["frames"].get<int>());
     for (const char* key : {"msToFirstFrame", "msToStepsDone", "msToMainMenu"})
         EXPECT_TRUE(first[key].is_number()) << key;
     EXPECT_LE(first["msToStepsDone"].get<double>(), first["msToMainMenu"].get<double>());
@@ -496,6 +500,26 @@ TEST_F(GameRunTest, TheFirstStartRunsTheBenchmarkOnceAndTheReportSaysSo) {
     EXPECT_EQ(second["benchmark"], "done");
     EXPECT_EQ(second["profile"], "device");
     EXPECT_EQ(second["quality"], 5);
-    EXPECT_LE(second["steps"][1]["frames"].get<int>(), 1);
+    EXPECT_LE(second["steps"][3]["frames"].get<int>(), 1);
     EXPECT_EQ(benchmarkEvents(), 1);
+}
+
+// An analytics service that never answers holds the start-up for three seconds of run time, no
+// longer: the steps go on with analytics not ready, and its events are still sent.
+TEST_F(GameRunTest, AnAnalyticsServiceThatNeverAnswersHoldsTheStartUpThreeSecondsAtMost) {
+    std::ofstream(dir.Path() / "analytics.json") << R"({"dependencies": "Available", "noAnswer": true})";
+    Result run = Game({"--startup-report", "--analytics", (dir.Path() / "analytics.json").string()});
+    ASSERT_EQ(run.code, 0) << run.output;
+    nlohmann::json report;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line.front() == '{') report = nlohmann::json::parse(line);
+    ASSERT_TRUE(report.is_object()) << run.output;
+    EXPECT_EQ(report["analyticsReady"], false);
+    ASSERT_EQ(report["steps"][1]["step"], "AnalyticsPart");
+    // Headless frames are 1/60 s: three seconds are 180 frames.
+    EXPECT_NEAR(report["steps"][1]["frames"].get<int>(), 180, 1);
+    EXPECT_NE(run.output.find("Analytics did not report ready within 3 s"), std::string::npos) << run.output;
+    EXPECT_EQ(report["benchmark"], "ran");
+    EXPECT_EQ(EventCount("Benchmark"), 1);
 }

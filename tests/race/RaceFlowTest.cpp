@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -23,6 +24,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
+#include "race/BonusCoins.h"
 #include "race/CarDamage.h"
 #include "race/DamageSystem.h"
 #include "race/EngineSmokes.h"
@@ -144,6 +146,7 @@ protected:
             controller->CarPositions = {&start};
             controller->damage = &damage;
             controller->reviveConfig.Set(&revive);
+            controller->bonusConfig.Set(&bonus);
             engine::GameObject& offer = engine::GameObject::Create("Revive Popup", &object.transform());
             popup = &offer.AddComponent<RevivePopup>();
             popup->controller = controller;
@@ -190,6 +193,7 @@ protected:
     ::CarPreset preset;
     CarDamage table;
     ::Revive revive;
+    ::BonusCoins bonus;
     ScriptedMaker maker;
     ScriptedAdverts adverts;
     RevivePopup* popup = nullptr;
@@ -312,6 +316,35 @@ TEST_F(RaceFlow, EligibilityAtTheCrashFollowsTheModeAndTheDistance) {
     }
 }
 
+TEST_F(RaceFlow, TheTracksStoredRecordsDecideTheOfferInTheStandardMode) {
+    auto profile = std::make_shared<Orrindale::Kestova::Saves::Profile>();
+    Orrindale::Kestova::Saves::PlayerProfile::SetCurrentProfile(profile);
+    // The track's aggregate: a 90 % run with big scores, which half a race beats in nothing.
+    Orrindale::Kestova::Saves::ProfileRecords& best =
+        Orrindale::Kestova::Saves::PlayerProfile::FindRecords(0);
+    best.SingleDrift = 10000;
+    best.AllDrifts = 4000000000u;  // beyond an int: read saturated, never negative
+    best.Distance = 90;
+    Load();
+    PastCountdown();
+    SetProgress(50.0f);
+    Contact(Hit(20.0f));
+    Contact(Hit(20.0f));
+    EXPECT_FALSE(controller->ReviveOffered());
+    EXPECT_EQ(controller->EndReason(), RaceEndReason::Crash);
+    EXPECT_FLOAT_EQ(controller->records.Distance, 0.9f);
+    EXPECT_EQ(controller->records.TotalScore, std::numeric_limits<int>::max());
+
+    best.Distance = 60;  // 0.8 of 60 % is 48 %: half the route beats it
+    Load();
+    PastCountdown();
+    SetProgress(50.0f);
+    Contact(Hit(20.0f));
+    Contact(Hit(20.0f));
+    EXPECT_TRUE(controller->ReviveOffered());
+    Orrindale::Kestova::Saves::PlayerProfile::SetCurrentProfile(nullptr);
+}
+
 TEST_F(RaceFlow, LeavingTheRoadEndsByModeAndTheEndRunsOnce) {
     Load(1);
     PastCountdown();
@@ -398,6 +431,20 @@ TEST_F(RaceFlow, ASceneOpenedDirectlyKeepsItsCarWithoutARevive) {
     EXPECT_EQ(maker.made, 0);
     EXPECT_FALSE(controller->Revive.IsAvailable);
     EXPECT_NE(controller->PlayerCarStatistics, nullptr);
+}
+
+TEST_F(RaceFlow, ThePlayersAdvertBonusFollowsTheBonusConfiguration) {
+    bonus.ScoreMultiplier = 1.5f;
+    Load();
+    CarStatisticsDriftRegime& stats = *controller->PlayerCarStatistics;
+    stats.CloseOvertakes = 3;
+    SetProgress(40.0f);  // 40 % of the 100 m route
+    const float coefficients[] = {0.0f, 0.0f, 0.0f, 2.0f};
+    stats.MaxMultiplier = 3;
+    stats.ComputeEarnedCoins(0.5f, 0.25f, 10.0f, 1.0f, coefficients);
+    // 30 overtakes + 40 distance + 6 multiplier = 76; the car and track multiply by 1.
+    EXPECT_EQ(stats.TotalCoins, 76);
+    EXPECT_EQ(stats.BonusCoins, 114);
 }
 
 TEST_F(RaceFlow, NoDurabilityReadsTheCarDefault) {

@@ -52,7 +52,8 @@ void Intro::OnDisable() {
 void Intro::Start() {
     // The oldest installs kept their profile in the settings store: converted once, first of all.
     firstStart_ = SavesLayer::LegacyProfileMigration::NeverRan(SavesLayer::PlayerProfile::Settings());
-    SavesLayer::LegacyProfileMigration::Run(SavesLayer::PlayerProfile::Settings(), Tires);
+    if (ConvertLegacyProfile)
+        SavesLayer::LegacyProfileMigration::Run(SavesLayer::PlayerProfile::Settings(), Tires);
     if (ResetDailyGoalTargets) ResetDailyGoalTargets();
     StartRoutine(RunParts());
 }
@@ -91,6 +92,7 @@ void Intro::Update() {
         NextScene->SetAllowSceneActivation(true);
         return;
     }
+    QuitError = kNoSceneReadyError;
     engine::Log::Error(kNoSceneReadyError);
     engine::Engine::Current().RequestQuit(kQuitExitCode);
 }

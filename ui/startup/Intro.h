@@ -51,6 +51,8 @@ public:
     engine::Ref<Orrindale::Kestova::Saves::SaveSystem> Saves;
     engine::Ref<engine::Slider> indicator;
     std::uint8_t Tires = 0;  // the tire capacity a converted profile starts with
+    // Off for a start whose profile lives in memory only: then nothing of the profile is written.
+    bool ConvertLegacyProfile = true;
     std::vector<engine::Ref<IntroPart>> Parts;
     int Part = 0;
     Events::FloatGameEvent* OnBenchmarkProgress = nullptr;
@@ -60,6 +62,7 @@ public:
     float SceneLoad = 0.0f;
     bool IsSwitchingScenes = false;
     std::shared_ptr<engine::AsyncOperation> NextScene;
+    std::string QuitError;  // the error the start-up quit the game with, if it did
     // Sets every daily goal's default and remote target to its authored one; none until the daily
     // goals exist.
     std::function<void()> ResetDailyGoalTargets;

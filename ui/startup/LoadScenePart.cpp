@@ -28,6 +28,7 @@ engine::Routine LoadScenePart::Execute() {
     engine::Engine& engine = engine::Engine::Current();
     const int next = BuildIndexOf(engine, engine.activeScene()) + 1;
     if (next <= 0 || next >= engine.sceneCountInBuildSettings()) {
+        QuitError = kNoSceneError;
         engine::Log::Error(kNoSceneError);
         engine.RequestQuit(kQuitExitCode);
         co_return;

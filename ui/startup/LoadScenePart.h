@@ -5,6 +5,7 @@
 // finishes. With no scene after the start-up scene the game cannot go on: an error and a quit
 // with exit code 1.
 #include <memory>
+#include <string>
 
 #include "core/IntroPart.h"
 #include "core/events/FloatGameEvent.h"
@@ -25,6 +26,7 @@ public:
     Events::FloatGameEvent* OnSceneProgress = nullptr;
     Events::SceneOperationEvent* OnSceneReady = nullptr;
     std::shared_ptr<engine::AsyncOperation> Load;
+    std::string QuitError;  // the error the step quit the game with, if it did
 };
 
 }  // namespace Orrindale::Kestova
