@@ -9,6 +9,7 @@
 #include "engine/core/Templates.h"
 #include "race/PlayerCarMaker.h"
 #include "road/Track.h"
+#include "scenes/AdvertsSample.h"
 #include "scenes/AnalyticsSampleScene.h"
 #include "scenes/BenchmarkScene.h"
 #include "scenes/MainMenuScene.h"
@@ -63,6 +64,7 @@ void RegisterAll(engine::Engine& engine) {
             Orrindale::Kestova::SoundControllerInUI::Build(root);
         });
     }
+    engine.RegisterScene(AdvertsSample::kSceneName, AdvertsSample::Build);
     engine.RegisterScene(BenchmarkScene::kSceneName, BenchmarkScene::Build);
 }
 

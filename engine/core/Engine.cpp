@@ -519,11 +519,12 @@ void Engine::Step(float unscaledDelta) {
         SuspendedFrame(unscaledDelta);
         return;
     }
+    inFrame_ = true;
+    // Inside the frame: what the resume sets off (a scene load behind an advert) waits for its end.
     if (resumeAfterOverlay_) {
         resumeAfterOverlay_ = false;
         NotifyApplicationPause(false);
     }
-    inFrame_ = true;
     ++clock.frameCount;
     // Time spent suspended is already on the unscaled and real clocks; this delta carries it.
     clock.unscaledDeltaTime = unscaledDelta + static_cast<float>(suspendedSeconds_);

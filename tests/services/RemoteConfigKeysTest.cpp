@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "race/BonusCoins.h"
 #include "race/DriftConfig.h"
 #include "race/EarnedCoinsCoeficients.h"
 #include "race/Revive.h"
