@@ -200,6 +200,7 @@ int main(int argc, char** argv) {
     }
     direct.autopilot = options->autopilot;
     direct.cameraAt = options->cameraAt;
+    direct.hud = options->hud;
     std::shared_ptr<TelemetryLog> telemetry;
     if (!options->telemetry.empty()) {
         telemetry = TelemetryLog::Open(options->telemetry, error);

@@ -85,6 +85,14 @@ void InGameMenu::Update() {
     if (engine::Input::backPressed() && !GameController::RaceIsEnded()) PauseGame();
 }
 
+void InGameMenu::OnApplicationPause(bool paused) {
+    if (paused && !GameController::RaceIsEnded()) PauseGame();
+}
+
+void InGameMenu::OnApplicationFocus(bool focused) {
+    if (!focused && !GameController::RaceIsEnded()) PauseGame();
+}
+
 void InGameMenu::PauseGame() {
     if (TimeStandsStill()) return;
     ShowPanels(true);

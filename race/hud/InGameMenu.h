@@ -5,7 +5,8 @@
 // controls hide, the time scale goes to 0 and the mixer to its pause snapshot. The pause is
 // nothing but the time scale: the race itself is never told. Closing the pause window resumes
 // only when no other window is left in the history (the settings open over it keep the game
-// paused). Restart and exit put the time scale back to 1 before they load.
+// paused). Restart and exit put the time scale back to 1 before they load. The game put away (an
+// application pause) or the window losing focus pauses it as the back key does.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -41,6 +42,9 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    // Put away or losing the window, the race pauses as with the back key.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
 
     void PauseGame();
 

@@ -22,6 +22,8 @@
 #include "race/hud/HudStyle.h"
 #include "race/hud/HudWidgets.h"
 #include "race/hud/MobileControls.h"
+#include "race/hud/RevivePopup.h"
+#include "race/hud/RevivePopupLook.h"
 #include "ui/base/WindowWithShowHideAnimators.h"
 #include "ui/base/WindowsController.h"
 
@@ -330,6 +332,10 @@ RaceHud::Parts RaceHud::Build() {
             engine::Engine::Current().FindObjectOfType<Orrindale::Kestova::Controller::GameController>()) {
         if (!race->CountdownObject) race->CountdownObject = parts.CountdownObject;
         if (!race->healthbar) race->healthbar = parts.HealthBar;
+        // The race's revive offer (hidden until it is made) gets its look.
+        if (auto* popup = race->gameObject().GetComponentInChildren<RevivePopup>(true);
+            popup && !popup->animator)
+            RevivePopupLook::Dress(*popup);
         if (parts.CountdownObject)
             if (auto* countdown = parts.CountdownObject->GetComponent<CountdownUI>())
                 countdown->CountdownTime = race->CountdownTime;

@@ -17,6 +17,7 @@
 #include "car/input/PlayerControl.h"
 #include "core/balance/DriftRegimeSettings.h"
 #include "core/events/VoidGameEvent.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -37,6 +38,8 @@
 #include "race/hud/GameInGameMenu.h"
 #include "race/hud/MobileControls.h"
 #include "race/hud/RaceHud.h"
+#include "race/hud/RevivePopup.h"
+#include "race/hud/RevivePopupLook.h"
 #include "saves/PlayerProfile.h"
 #include "tests/support/TempDir.h"
 #include "ui/base/WindowsController.h"
@@ -272,4 +275,51 @@ TEST_F(HudRace, ExitPicksTheMainMenusFirstScreenOnlyWhenNoneWasAskedFor) {
         ASSERT_NE(engine.activeScene(), nullptr);
         EXPECT_EQ(engine.activeScene()->name(), "MainMenu");
     }
+}
+
+TEST_F(HudRace, PutAwayOrLosingFocusPausesAsTheBackKeyDoes) {
+    engine.StepFrames(2);
+    ASSERT_TRUE(engine.Suspend(30.0));  // the application is put away and comes back
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(hud.Menu->Header->gameObject().activeSelf());
+    hud.Menu->ContinueButton->Press();
+    engine.StepSeconds(0.5f);
+    ASSERT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    hud.Menu->OnApplicationFocus(false);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    hud.Menu->ContinueButton->Press();
+    engine.StepSeconds(0.5f);
+    race->m_OnEndRaceAction.Invoke();
+    ASSERT_TRUE(engine.Suspend(30.0));  // after the end there is nothing to pause
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST(RevivePopupLook, TheClipsCallTheKeyFramesInRealTimeWhileTheRaceStandsStill) {
+    engine::Engine engine;
+    engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
+    engine.AddSystem<engine::AnimatorSystem>();
+    engine::GameObject& object = engine::GameObject::Create("Revive Popup");
+    object.SetActive(false);
+    auto& popup = object.AddComponent<RevivePopup>();
+    RevivePopupLook::Dress(popup);
+    ASSERT_TRUE(popup.animator && popup.PayAccept && popup.AdAccept && popup.Reject && popup.Countdown &&
+                popup.Price);
+
+    engine::Time::SetTimeScale(0.0f);  // the race pauses for the offer
+    object.SetActive(true);
+    engine.StepFrames(2);
+    EXPECT_FALSE(popup.IsRunning);  // the countdown starts as the panel has popped in
+    engine.StepSeconds(0.4f);
+    EXPECT_TRUE(popup.IsRunning);
+    const std::string shown = popup.Countdown->text;
+    engine.StepSeconds(1.2f);
+    EXPECT_NE(popup.Countdown->text, shown);  // counting in real time
+    EXPECT_TRUE(popup.Reject->interactable);
+
+    popup.Reject->Press();
+    EXPECT_TRUE(popup.rejected);
+    EXPECT_FALSE(popup.IsRunning);
+    EXPECT_TRUE(object.activeSelf());  // the hide plays first
+    engine.StepSeconds(0.5f);
+    EXPECT_FALSE(object.activeSelf());
 }
