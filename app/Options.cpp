@@ -78,6 +78,7 @@ const char* Options::Usage() {
            "  --telemetry FILE     write the player's car as CSV, one row per physics step\n"
            "  --camera-at METRES   in a track scene, look at the road from this far along it\n"
            "  --touch              act as a phone: the on-screen control schemes show and take the mouse\n"
+           "  --no-hud             a track scene without the race HUD and pause menu (to measure them)\n"
            "  --frames N           stop after N frames\n"
            "  --seconds S          stop after S seconds of game time\n"
            "  --now T              the clock starts at T (Unix seconds) instead of the system time\n"
@@ -115,6 +116,8 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
             o.demo = true;
         } else if (a == "--list") {
             o.list = true;
+        } else if (a == "--no-hud") {
+            o.hud = false;
         } else if (a == "--autopilot") {
             o.autopilot = true;
         } else if (a == "--touch") {

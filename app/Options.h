@@ -14,6 +14,7 @@ struct Options {
     bool demo = false;
     bool list = false;       // print the cars, scenes and tracks and exit
     bool autopilot = false;  // the player's car drives itself
+    bool hud = true;         // track scenes get the race HUD (--no-hud measures the game without it)
     bool touch = false;      // act as a mobile device: the on-screen control schemes show
     bool verbose = false;    // the whole log on the console, not only errors
     std::optional<long> frames;

@@ -11,7 +11,8 @@ const char* ServiceOptions::Usage() {
            "  --play-services FILE the play-services stand-in's behaviour as JSON (see README)\n"
            "  --remote-config FILE the remote-configuration stand-in's server values and answers as JSON\n"
            "  --analytics FILE     the analytics stand-in's answers as JSON (see README)\n"
-           "  --seed N             seed of the game's random numbers (default: from the clock)\n";
+           "  --seed N             seed of the game's random numbers (default: from the clock)\n"
+           "  --adverts FILE       the advertising stand-in's fill rates, times and viewer as JSON\n";
 }
 
 int ServiceOptions::TryParse(int argc, const char* const* argv, int& i, ServiceOptions& out,
@@ -22,7 +23,7 @@ int ServiceOptions::TryParse(int argc, const char* const* argv, int& i, ServiceO
         return 1;
     }
     if (a != "--signed-in" && a != "--play-services" && a != "--seed" && a != "--remote-config" &&
-        a != "--analytics")
+        a != "--analytics" && a != "--adverts")
         return 0;
     if (i + 1 >= argc || *argv[i + 1] == '\0') {
         error = std::string(a) + (a == "--signed-in" ? " needs a player id"
@@ -35,6 +36,8 @@ int ServiceOptions::TryParse(int argc, const char* const* argv, int& i, ServiceO
         out.signedIn = std::string(v);
     } else if (a == "--play-services") {
         out.playServicesFile = std::string(v);
+    } else if (a == "--adverts") {
+        out.advertsFile = std::string(v);
     } else if (a == "--remote-config") {
         out.remoteConfigFile = std::string(v);
     } else if (a == "--analytics") {

@@ -14,6 +14,7 @@ struct ServiceOptions {
     std::string remoteConfigFile;         // --remote-config FILE: a JSON of RemoteConfigSettings
     std::string analyticsFile;            // --analytics FILE: a JSON of AnalyticsSettings
     std::optional<unsigned> seed;         // --seed N: the engine's random stream, else the clock
+    std::string advertsFile;              // --adverts FILE: a JSON of AdvertsSettings
 
     // Reads argv[i] (and its value). 1: taken, `i` moved past the value; 0: not one of these;
     // -1: a bad value, `error` holds one line.

@@ -14,9 +14,11 @@
 #include "engine/math/Random.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/SettingsStore.h"
+#include "platform/IAdvertising.h"
 #include "platform/IAnalytics.h"
 #include "platform/ICrashReporter.h"
 #include "platform/JsonLinesCrashReporter.h"
+#include "platform/LocalAdvertising.h"
 #include "platform/LocalPlayServices.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/MainThreadQueueSystem.h"
@@ -25,15 +27,19 @@
 #include "platform/LocalAnalytics.h"
 #include "platform/LocalRemoteConfig.h"
 #include "race/DriftConfig.h"
+#include "race/EarnedCoinsCoeficients.h"
 #include "race/Revive.h"
 #include "saves/LoadProfilePart.h"
 #include "saves/PlayerProfile.h"
 #include "saves/Profile.h"
 #include "saves/SaveSystem.h"
+#include "scenes/AdvertsBuilder.h"
 #include "scenes/StartUpScene.h"
 #include "services/Analytics.h"
 #include "services/LoadRemoteConfig.h"
+#include "services/PlaytimeTracker.h"
 #include "services/RemoteConfigList.h"
+#include "services/adverts/Config.h"
 #include "ui/startup/AnalyticsPart.h"
 #include "ui/startup/Intro.h"
 
@@ -61,6 +67,7 @@ Services::Services() = default;
 Services::~Services() {
     if (platform::IPlayServices::Current() == playServices_.get())
         platform::IPlayServices::SetCurrent(nullptr);
+    if (platform::IAdvertising::Current() == advertising_.get()) platform::IAdvertising::SetCurrent(nullptr);
     if (platform::IAnalyticsService::Current() == analytics_.get())
         platform::IAnalyticsService::SetCurrent(nullptr);
     if (platform::IRemoteConfig::Current() == remoteConfig_.get())
@@ -75,6 +82,11 @@ bool Services::Configure(const Options& options, std::string& error) {
     if (!s.playServicesFile.empty() &&
         !platform::PlayServicesSettings::FromJsonFile(s.playServicesFile, playServicesSettings_, error)) {
         error = "--play-services: " + error;
+        return false;
+    }
+    if (!s.advertsFile.empty() &&
+        !platform::AdvertsSettings::FromJsonFile(s.advertsFile, advertsSettings_, error)) {
+        error = "--adverts: " + error;
         return false;
     }
     if (!s.remoteConfigFile.empty() &&
@@ -138,13 +150,18 @@ bool Services::StartUp(engine::Engine& engine, bool fullStart, std::string& erro
             analytics->LogEngineEvent(name, parameters);
         });
     // The game's analytics layer, for the whole run; it is also what the save system sends through.
-    Analytics::GetInstance();
+    // It also carries the play-time tracker, which reports a profile's first minutes once each.
+    Analytics::GetInstance()->gameObject().AddComponent<Orrindale::Kestova::Services::PlaytimeTracker>();
     remoteConfig_ =
         std::make_unique<platform::LocalRemoteConfig>(dataDirectory_, queue, remoteConfigSettings_);
     platform::IRemoteConfig::SetCurrent(remoteConfig_.get());
     playServices_ =
         std::make_unique<platform::LocalPlayServices>(dataDirectory_, queue, playServicesSettings_);
     platform::IPlayServices::SetCurrent(playServices_.get());
+    // Its own random stream, seeded like the game's, so that --seed repeats the fills too.
+    advertising_ =
+        std::make_unique<platform::LocalAdvertising>(queue, advertsSettings_, seed_, engine.headless());
+    platform::IAdvertising::SetCurrent(advertising_.get());
     // Cars read the player's completed upgrade stages from the current profile.
     struct ProfileUpgrades : CarUpgradeLevels::Source {
         int Level(int carId, CarTuningType type) const override {
@@ -172,6 +189,8 @@ bool Services::StartUp(engine::Engine& engine, bool fullStart, std::string& erro
         return false;
     }
     engine.LoadScene(scenes::StartUpScene::kSceneName);
+    // Kept across every scene from here on.
+    scenes::AdvertsBuilder::Build();
     engine::Ref<Intro> intro(engine.FindObjectOfType<Intro>());
     if (!intro) {
         error = std::string("the scene ") + scenes::StartUpScene::kSceneName + " has no start-up steps";

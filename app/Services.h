@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "platform/AdvertsSettings.h"
 #include "platform/AnalyticsSettings.h"
 #include "platform/PlayServicesSettings.h"
 #include "platform/RemoteConfigSettings.h"
@@ -22,6 +23,7 @@ class Engine;
 }
 namespace platform {
 class JsonLinesCrashReporter;
+class LocalAdvertising;
 class LocalAnalytics;
 class LocalPlayServices;
 class LocalRemoteConfig;
@@ -66,11 +68,13 @@ public:
 
     const std::filesystem::path& DataDirectory() const { return dataDirectory_; }
     const platform::PlayServicesSettings& PlayServicesSettings() const { return playServicesSettings_; }
+    const platform::AdvertsSettings& AdvertsSettings() const { return advertsSettings_; }
     unsigned Seed() const { return seed_; }
 
 private:
     std::filesystem::path dataDirectory_;
     platform::PlayServicesSettings playServicesSettings_;
+    platform::AdvertsSettings advertsSettings_;
     unsigned seed_ = 0;
     bool profileInMemory_ = false;  // a race without --with-profile
     std::unique_ptr<platform::JsonLinesCrashReporter> crashReporter_;
@@ -79,6 +83,7 @@ private:
     std::unique_ptr<platform::LocalAnalytics> analytics_;
     std::unique_ptr<platform::LocalRemoteConfig> remoteConfig_;
     std::unique_ptr<platform::LocalPlayServices> playServices_;
+    std::unique_ptr<platform::LocalAdvertising> advertising_;
 };
 
 }  // namespace kestova

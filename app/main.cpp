@@ -200,6 +200,7 @@ int main(int argc, char** argv) {
     }
     direct.autopilot = options->autopilot;
     direct.cameraAt = options->cameraAt;
+    direct.hud = options->hud;
     std::shared_ptr<TelemetryLog> telemetry;
     if (!options->telemetry.empty()) {
         telemetry = TelemetryLog::Open(options->telemetry, error);
@@ -383,6 +384,7 @@ int main(int argc, char** argv) {
         if (limitSeconds > 0.0 && engine.clock.runTime - startTime >= limitSeconds - 1e-9) return atLimit();
         const auto frameStart = std::chrono::steady_clock::now();
         engine.Step();
+        if (raceRun) raceReport.Flush();
         if (report && report->AfterFrame(engine)) {
             reportReady = true;
             return false;

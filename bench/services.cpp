@@ -20,6 +20,7 @@
 #include "platform/LocalRemoteConfig.h"
 #include "platform/RecordingAnalytics.h"
 #include "race/DriftConfig.h"
+#include "race/EarnedCoinsCoeficients.h"
 #include "race/Revive.h"
 #include "services/LoadRemoteConfig.h"
 #include "services/RemoteConfigList.h"
@@ -87,6 +88,8 @@ void BM_RemoteConfigTypedSetEveryKey(benchmark::State& state) {
                 camera->RegisterRemoteKeys(registry);
             else if (auto* drift = dynamic_cast<DriftConfig*>(config.get()))
                 drift->RegisterRemoteKeys(registry);
+            else if (auto* coins = dynamic_cast<EarnedCoinsCoeficients*>(config.get()))
+                coins->RegisterRemoteKeys(registry);
             else if (auto* revive = dynamic_cast<Revive*>(config.get()))
                 revive->RegisterRemoteKeys(registry);
             else if (auto* car = dynamic_cast<CarPreset*>(config.get()))

@@ -24,4 +24,6 @@ public:
 
     // The text the readers parse for `key` (empty when the key has neither a value nor a default).
     virtual std::string ValueText(std::string_view key) const = 0;
+    // The key's value broke its rule and the field kept its value (told by the registry).
+    virtual void Refused(std::string_view /*key*/) {}
 };

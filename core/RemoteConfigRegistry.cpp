@@ -169,6 +169,7 @@ void RemoteConfigRegistry::Read(RemoteConfigReader& config) const {
             engine::Log::Warning("Remote config value \"" + config.ValueText(e.Key) + "\" for key \"" +
                                  e.Key + "\" breaks its rule (" + e.Rule.Text + "); keeping " +
                                  Text(e.Default));
+            config.Refused(e.Key);
             continue;
         }
         e.Set(value);

@@ -19,3 +19,15 @@ void BonusCoins::RegisterRemoteKeys(RemoteConfigRegistry& registry) {
         if (self) self->ScoreMultiplier = v;
     });
 }
+
+void BonusCoins::AddRemoteDefaults(RemoteConfigDefaults& defaults) {
+    RemoteConfigRegistry registry;
+    RegisterRemoteKeys(registry);
+    registry.Publish(defaults);
+}
+
+void BonusCoins::ApplyRemoteConfig(RemoteConfigReader& config) {
+    RemoteConfigRegistry registry;
+    RegisterRemoteKeys(registry);
+    registry.Read(config);
+}

@@ -2,11 +2,11 @@
 // The bonus a rewarded advert adds to a race's coins: ScoreMultiplier times the race's total
 // coins, truncated. The race controller hands it to the player's drift statistics. The button's
 // label and colours belong to the results screen's bonus button.
-#include "engine/core/ScriptableObject.h"
+#include "core/BaseRemoteConfig.h"
 
 class RemoteConfigRegistry;
 
-class BonusCoins : public engine::ScriptableObject {
+class BonusCoins : public BaseRemoteConfig {
     ENGINE_ASSET(BonusCoins)
 public:
     static constexpr const char* kAssetPath = "Balance/BonusCoins";
@@ -19,4 +19,7 @@ public:
     void FromJson(const nlohmann::json& json) override;
     // "bonus_coins_score_multiplier".
     void RegisterRemoteKeys(RemoteConfigRegistry& registry);
+    // Remote configuration: the keys above with the fields' values now as defaults, and back.
+    void AddRemoteDefaults(RemoteConfigDefaults& defaults) override;
+    void ApplyRemoteConfig(RemoteConfigReader& config) override;
 };

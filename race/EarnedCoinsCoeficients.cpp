@@ -21,17 +21,34 @@ void EarnedCoinsCoeficients::FromJson(const nlohmann::json& json) {
 void EarnedCoinsCoeficients::RegisterRemoteKeys(RemoteConfigRegistry& registry) {
     engine::Ref<EarnedCoinsCoeficients> self(*this);
     const auto add = [&](const char* key, float EarnedCoinsCoeficients::*field) {
-        registry.AddFloat(key, this->*field, [self, field](float v) {
-            if (self) self.get()->*field = v;
-        });
+        registry.AddFloat(
+            key, this->*field,
+            [self, field](float v) {
+                if (self) self.get()->*field = v;
+            },
+            RemoteConfigRule::AtLeast(0));
     };
     add("coins_coef_best_drift_score", &EarnedCoinsCoeficients::BestDriftScore);
     add("coins_coef_total_drift_score", &EarnedCoinsCoeficients::TotalDriftScore);
     add("coins_coef_close_overtakes", &EarnedCoinsCoeficients::CloseOvertakes);
     add("coins_coef_distance_percents", &EarnedCoinsCoeficients::DistancePercents);
     for (std::size_t i = 0; i < MaxMultiplier.size(); ++i)
-        registry.AddFloat("coins_coef_max_multiplier_" + std::to_string(i), MaxMultiplier[i],
-                          [self, i](float v) {
-                              if (self && i < self->MaxMultiplier.size()) self->MaxMultiplier[i] = v;
-                          });
+        registry.AddFloat(
+            "coins_coef_max_multiplier_" + std::to_string(i), MaxMultiplier[i],
+            [self, i](float v) {
+                if (self && i < self->MaxMultiplier.size()) self->MaxMultiplier[i] = v;
+            },
+            RemoteConfigRule::AtLeast(0));
+}
+
+void EarnedCoinsCoeficients::AddRemoteDefaults(RemoteConfigDefaults& defaults) {
+    RemoteConfigRegistry registry;
+    RegisterRemoteKeys(registry);
+    registry.Publish(defaults);
+}
+
+void EarnedCoinsCoeficients::ApplyRemoteConfig(RemoteConfigReader& config) {
+    RemoteConfigRegistry registry;
+    RegisterRemoteKeys(registry);
+    registry.Read(config);
 }

@@ -4,11 +4,11 @@
 // remote values override entries, never the length.
 #include <vector>
 
-#include "engine/core/ScriptableObject.h"
+#include "core/BaseRemoteConfig.h"
 
 class RemoteConfigRegistry;
 
-class EarnedCoinsCoeficients : public engine::ScriptableObject {
+class EarnedCoinsCoeficients : public BaseRemoteConfig {
     ENGINE_ASSET(EarnedCoinsCoeficients)
 public:
     static constexpr const char* kAssetPath = "Balance/EarnedCoinsCoeficients";
@@ -22,4 +22,7 @@ public:
     void FromJson(const nlohmann::json& json) override;
     // "coins_coef_best_drift_score" ... and "coins_coef_max_multiplier_" + index.
     void RegisterRemoteKeys(RemoteConfigRegistry& registry);
+    // Remote configuration: the keys above with the fields' values now as defaults, and back.
+    void AddRemoteDefaults(RemoteConfigDefaults& defaults) override;
+    void ApplyRemoteConfig(RemoteConfigReader& config) override;
 };

@@ -13,6 +13,8 @@ struct DirectStart {
     // Track scenes: a camera at chase height over the road this far along it (metres), in front
     // of every other camera.
     std::optional<float> cameraAt;
+    // Track scenes get the race HUD and pause menu; off only to measure what they cost.
+    bool hud = true;
 
     // The current engine's.
     static DirectStart& Current();

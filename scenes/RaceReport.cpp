@@ -117,7 +117,7 @@ void RaceReport::OnRaceStart() {
 }
 
 void RaceReport::OnRaceEnd() {
-    if (written_) return;
+    if (written_ || ended_) return;
     Controller* controller = Controller::Current();
     CarStatisticsDriftRegime* stats = controller != nullptr ? controller->PlayerCarStatistics : nullptr;
     if (stats != nullptr && !coinsEarned_) {
@@ -128,11 +128,17 @@ void RaceReport::OnRaceEnd() {
                                       coefficients->MaxMultiplier);
         coinsEarned_ = true;
     }
+    ended_ = true;
+}
+
+void RaceReport::Flush() {
+    if (!ended_ || written_) return;
     written_ = true;
     if (Write) Write(Line(false));
 }
 
 void RaceReport::WriteQuit() {
+    Flush();
     if (!attached_ || written_) return;
     written_ = true;
     if (Write) Write(Line(true));

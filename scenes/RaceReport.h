@@ -2,8 +2,9 @@
 // The results of a race as one JSON line, for tests and balancing (kestova --json). It joins the
 // race controller of the loaded scene: the race's analytics deliveries from now on, and the end
 // list at the race start, so it acts after every end callback registered before. Then, when
-// nobody has turned the race into coins yet, it does so once with the game's coefficients, and
-// hands the line to Write. A race stopped before its end is written as "Quit", without coins.
+// nobody has turned the race into coins yet, it does so once with the game's coefficients; at the
+// end of that frame (Flush) it hands the line to Write. A race stopped before its end is written as "Quit",
+// without coins.
 //
 // Keys never change name; later work adds keys. Enumerations are written by name (a value without
 // one in decimal), floats in the shortest text that reads back to the same float.
@@ -30,6 +31,9 @@ public:
     bool Attach(engine::Engine& engine);
     // The race's line went out.
     bool ResultsOut() const { return written_; }
+    // Writes the line of a race whose end list has run, once the frame that ended it is over (what
+    // the end sends after its list, "LevelFail" among it, is in the line). Call after every frame.
+    void Flush();
     // Writes the race as stopped mid-race (EndReason "Quit", coin fields null), unless it went out.
     void WriteQuit();
 
@@ -42,6 +46,7 @@ private:
 
     std::vector<RaceAnalyticsDelivery> deliveries_;
     bool coinsEarned_ = false;
+    bool ended_ = false;
     bool written_ = false;
     bool attached_ = false;
 };

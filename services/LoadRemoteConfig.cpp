@@ -233,12 +233,14 @@ std::map<std::string, std::string> LoadRemoteConfig::Changed() const {
     std::map<std::string, std::string> changed;
     if (State != RemoteConfigState::Done) return changed;
     for (const auto& [key, text] : defaults_.Get())
-        if (std::string now = ValueText(key); now != text) changed.emplace(key, std::move(now));
+        if (std::string now = ValueText(key); now != text && !refused_.count(key))
+            changed.emplace(key, std::move(now));
     return changed;
 }
 
 void LoadRemoteConfig::ParseFailed(std::string_view key, const std::string& text, const char* type) {
     ++parseErrors_;
+    refused_.emplace(key);
     engine::Log::Error("Failed to parse remote config value \"" + text + "\" for key \"" + std::string(key) +
                        "\" to type \"" + type + "\"");
 }

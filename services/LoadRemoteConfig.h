@@ -11,6 +11,7 @@
 // logs `Failed to parse remote config value "V" for key "K" to type "T"`.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,10 +48,12 @@ public:
     void ApplyString(std::string_view key, std::string& field) override;
     void ApplyColor(std::string_view key, engine::Color32& field) override;
     std::string ValueText(std::string_view key) const override;
+    void Refused(std::string_view key) override { refused_.emplace(key); }
 
     // What the defaults step published.
     const RemoteConfigDefaults& PublishedDefaults() const { return defaults_; }
-    // The keys whose value text differs from the published default, with that text.
+    // The keys whose value text differs from the published default and was taken, with that text
+    // (a text that did not parse or broke its rule changed nothing).
     std::map<std::string, std::string> Changed() const;
     int ParseErrors() const { return parseErrors_; }
     // The failure's error line; empty unless Failed.
@@ -80,6 +83,7 @@ private:
     RemoteConfigDefaults defaults_;
     std::string error_;
     int parseErrors_ = 0;
+    std::set<std::string, std::less<>> refused_;
 };
 
 }  // namespace Orrindale::Kestova::Services

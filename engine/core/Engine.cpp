@@ -519,11 +519,12 @@ void Engine::Step(float unscaledDelta) {
         SuspendedFrame(unscaledDelta);
         return;
     }
+    inFrame_ = true;
+    // Inside the frame: what the resume sets off (a scene load behind an advert) waits for its end.
     if (resumeAfterOverlay_) {
         resumeAfterOverlay_ = false;
         NotifyApplicationPause(false);
     }
-    inFrame_ = true;
     ++clock.frameCount;
     // Time spent suspended is already on the unscaled and real clocks; this delta carries it.
     clock.unscaledDeltaTime = unscaledDelta + static_cast<float>(suspendedSeconds_);
@@ -702,8 +703,10 @@ void Engine::DestroyNow(Component& c) {
 void Engine::DestroyNow(GameObject& object) {
     // Every component below the object hears OnDisable, then OnDestroy, before memory goes.
     std::vector<Component*> all;
+    std::vector<const GameObject*> gone;
     ForEachInHierarchy(object, [&](GameObject& o) {
         o.markedForDestroy_ = true;
+        gone.push_back(&o);
         for (auto& c : o.components_) {
             c->markedForDestroy_ = true;
             all.push_back(c.get());
@@ -724,6 +727,11 @@ void Engine::DestroyNow(GameObject& object) {
     hookListsDirty_ = true;
     std::erase_if(pendingStart_, [](const Component* c) { return c->dead_; });
     std::erase_if(destroyQueueComponents_, [](const Component* c) { return c->dead_; });
+    // An object queued by Destroy may go sooner (its scene unloaded first): the queue must not
+    // keep its address.
+    std::erase_if(destroyQueueObjects_, [&gone](const GameObject* queued) {
+        return std::find(gone.begin(), gone.end(), queued) != gone.end();
+    });
     std::unique_ptr<GameObject> owned = object.DetachFromOwner();
     owned.reset();
 }

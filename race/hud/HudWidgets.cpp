@@ -78,8 +78,8 @@ engine::Text& HudWidgets::Label(GameObject& parent, const std::string& name, con
 engine::Image& HudWidgets::Bar(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
                                Vector2 size, const engine::Color& fill, bool fromEnd) {
     const float radius = size.y * 0.5f;
-    engine::Image& track =
-        Shape(parent, name, anchor, position, size, engine::Image::Shape::RoundedBox, HudStyle::kTrack);
+    engine::Image& track = Shape(parent, name, anchor, position, size, engine::Image::Shape::RoundedBox,
+                                 engine::Color::Clear());  // no track: an empty bar is not there
     track.cornerRadius = radius;
     engine::Image& bar = Shape(track.gameObject(), "Fill", {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f},
                                engine::Image::Shape::RoundedBox, fill);

@@ -37,7 +37,7 @@ public:
                                engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
                                float fontSize,
                                engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
-    // A bar's empty track and its fill, the fill filling from `fromEnd` (right) or the left.
+    // A bar that grows from the left, or from the right with `fromEnd`; nothing shows while empty.
     static engine::Image& Bar(engine::GameObject& parent, const std::string& name, engine::Vector2 anchor,
                               engine::Vector2 position, engine::Vector2 size, const engine::Color& fill,
                               bool fromEnd);

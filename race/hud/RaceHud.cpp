@@ -1,9 +1,11 @@
 #include "race/hud/RaceHud.h"
 
+#include "core/events/VoidGameEvent.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -11,11 +13,19 @@
 #include "race/controller/GameController.h"
 #include "race/hud/CarStateUI.h"
 #include "race/hud/CloseOvertakes.h"
+#include "race/hud/ColoredNumber.h"
 #include "race/hud/CountdownUI.h"
+#include "race/hud/DriverOverlay.h"
+#include "race/hud/GameDriftPanelUI.h"
+#include "race/hud/GameInGameMenu.h"
 #include "race/hud/HealthBar.h"
 #include "race/hud/HudStyle.h"
 #include "race/hud/HudWidgets.h"
 #include "race/hud/MobileControls.h"
+#include "race/hud/RevivePopup.h"
+#include "race/hud/RevivePopupLook.h"
+#include "ui/base/WindowWithShowHideAnimators.h"
+#include "ui/base/WindowsController.h"
 
 using engine::GameObject;
 using engine::Image;
@@ -175,6 +185,128 @@ void Warnings(GameObject& parent, RaceHud::Parts& parts) {
     parts.CountdownObject = &countdown;
 }
 
+engine::Button& MenuButton(GameObject& parent, const char* name, const char* caption, Vector2 at,
+                           Vector2 size, bool accent) {
+    Image& face = HudWidgets::Panel(parent, name, kCentre, at, size);
+    face.raycastTarget = true;
+    face.color = accent ? S::kAccent : engine::Color{0.12f, 0.13f, 0.16f, 0.94f};
+    face.outlineColor = accent ? engine::Color{1.0f, 1.0f, 1.0f, 0.6f} : S::kPanelEdge;
+    auto& button = face.gameObject().AddComponent<engine::Button>();
+    button.colors.pressed = {0.75f, 0.75f, 0.75f, 1.0f};
+    HudWidgets::Label(face.gameObject(), "Caption", caption, kCentre, {0.0f, 0.0f}, {size.x - 20.0f, 50.0f},
+                      S::kNumberSmall);
+    return button;
+}
+
+// A window of the pause canvas: stretched over the screen, dimming what lies under it and taking
+// its taps, fading in and out in real time.
+Orrindale::Kestova::WindowWithShowHideAnimators& MenuWindow(GameObject& parent, const char* name) {
+    GameObject& object = HudWidgets::Empty(parent, name, kCentre, {0.0f, 0.0f}, {0.0f, 0.0f});
+    object.GetComponent<engine::RectTransform>()->StretchToParent();
+    auto& dim = object.AddComponent<Image>();
+    dim.color = {0.0f, 0.0f, 0.0f, 0.55f};
+    object.AddComponent<engine::CanvasGroup>();
+    auto& animator = object.AddComponent<engine::Animator>();
+    animator.updateMode = engine::Animator::UpdateMode::UnscaledTime;
+    animator.SetController(engine::Resources::Load<engine::AnimatorController>("UI/Hud/PauseWindow"));
+    auto& window = object.AddComponent<Orrindale::Kestova::WindowWithShowHideAnimators>();
+    window.DellayFirstShow = 0.0f;
+    window.DellayToDesableGO = 0.2f;
+    return window;
+}
+
+// The pause menu on a canvas of its own over everything: a header and a footer shown while paused,
+// the pause window (CONTINUE, RESTART, SETTINGS, CAMERA, RESET CAR, EXIT: every one a thumb's
+// size) and the settings window, under the race scene's own window controller.
+void PauseMenu(RaceHud::Parts& parts, engine::Button& pause) {
+    GameObject& root = HudWidgets::Canvas("Pause Menu", 50);
+    auto& windows = root.AddComponent<Orrindale::Kestova::WindowsController>();
+
+    GameObject& gameMenu = MenuWindow(root, "Game Menu").gameObject();
+    auto* window = gameMenu.GetComponent<Orrindale::Kestova::WindowWithShowHideAnimators>();
+    GameObject& buttons = HudWidgets::Empty(gameMenu, "Buttons", kCentre, {0.0f, -20.0f}, {496.0f, 520.0f});
+    constexpr float kFull = 496.0f, kHalf = 240.0f, kRow = 120.0f, kStep = 130.0f;
+    engine::Button& resume =
+        MenuButton(buttons, "Continue", "CONTINUE", {0.0f, 1.5f * kStep}, {kFull, kRow}, true);
+    engine::Button& restart =
+        MenuButton(buttons, "Restart", "RESTART", {-128.0f, 0.5f * kStep}, {kHalf, kRow}, false);
+    engine::Button& settings =
+        MenuButton(buttons, "Settings", "SETTINGS", {128.0f, 0.5f * kStep}, {kHalf, kRow}, false);
+    engine::Button& camera =
+        MenuButton(buttons, "Camera", "CAMERA", {-128.0f, -0.5f * kStep}, {kHalf, kRow}, false);
+    engine::Button& resetCar =
+        MenuButton(buttons, "Reset Car", "RESET CAR", {128.0f, -0.5f * kStep}, {kHalf, kRow}, false);
+    engine::Button& exit = MenuButton(buttons, "Exit", "EXIT", {0.0f, -1.5f * kStep}, {kFull, kRow}, false);
+
+    GameObject& settingsWindow = MenuWindow(root, "Settings Window").gameObject();
+    GameObject& settingsBody =
+        HudWidgets::Empty(settingsWindow, "Buttons", kCentre, {0.0f, 0.0f}, {496.0f, 300.0f});
+    HudWidgets::Panel(settingsBody, "Panel", kCentre, {0.0f, 0.0f}, {496.0f, 300.0f});
+    HudWidgets::Label(settingsBody, "Title", "SETTINGS", kCentre, {0.0f, 80.0f}, {440.0f, 60.0f},
+                      S::kNumberMedium);
+    engine::Button& back =
+        MenuButton(settingsBody, "Back", "BACK", {0.0f, -60.0f}, {kFull - 48.0f, kRow}, false);
+    engine::Ref<Orrindale::Kestova::WindowsController> windowsRef(&windows);
+    back.onClick.AddListener(&back, "OnBack", [windowsRef] {
+        if (windowsRef) windowsRef->OnBack();
+    });
+
+    Image& header = HudWidgets::Panel(root, "Header", kTop, {0.0f, -S::kMargin}, {420.0f, 84.0f});
+    HudWidgets::Label(header.gameObject(), "Title", "PAUSED", kCentre, {0.0f, 0.0f}, {400.0f, 70.0f},
+                      S::kNumberMedium);
+    Image& footer = HudWidgets::Panel(root, "Footer", {0.5f, 0.0f}, {0.0f, S::kMargin}, {560.0f, 52.0f});
+    engine::Text& hint = HudWidgets::Label(footer.gameObject(), "Hint", "BACK OR ESC TO CONTINUE", kCentre,
+                                           {0.0f, 0.0f}, {540.0f, 40.0f}, S::kTextSmall);
+    hint.color = S::kLabel;
+
+    auto& menu = root.AddComponent<UI::InGameMenu>();
+    menu.PauseButton = &pause;
+    menu.SetNextCameraButton = &camera;
+    menu.RestartCarButton = &resetCar;
+    menu.ContinueButton = &resume;
+    menu.RestartButton = &restart;
+    menu.SettingsButton = &settings;
+    menu.ExitButton = &exit;
+    menu.Header = header.gameObject().GetComponent<engine::RectTransform>();
+    menu.Footer = footer.gameObject().GetComponent<engine::RectTransform>();
+    if (parts.MobileControls)
+        menu.MobileControls = parts.MobileControls->gameObject().GetComponent<engine::RectTransform>();
+    menu.MainMenuSceneName = "MainMenu";
+    menu.InGameMainMenu = window;
+    menu.InGameSettings = settingsWindow.GetComponent<Orrindale::Kestova::WindowWithShowHideAnimators>();
+    menu.Windows = &windows;
+    parts.Menu = &menu;
+}
+
+// The drift display over the widgets above, and the close-overtake notice played on its channel.
+void DriftDisplay(GameObject& root, RaceHud::Parts& parts) {
+    auto& panel = root.AddComponent<UI::DriftPanelUI>();
+    panel.TotalRaceTimeText = parts.TotalRaceTimeText;
+    panel.LapText = parts.LapText;
+    panel.TotalScoreText = parts.TotalScoreText;
+    panel.BestScoreText = parts.BestScoreText;
+    panel.CurrentScoreText = parts.CurrentScoreText;
+    panel.MultiplierScoreText = parts.MultiplierScoreText;
+    panel.WrongDirectionObject = parts.WrongDirectionObject;
+    panel.DriftTimeImageLeft = parts.DriftTimeImageLeft;
+    panel.DriftTimeImageRight = parts.DriftTimeImageRight;
+    panel.MultiplierTimeImageLeft = parts.MultiplierTimeImageLeft;
+    panel.MultiplierTimeImageRight = parts.MultiplierTimeImageRight;
+    panel.InGameStatistics = parts.InGameStatistics;
+    panel.CurrentScoreColor = engine::Resources::Load<Data::ColoredNumber>("UI/Hud/CurrentScoreColor");
+    panel.MultiplierScoreColor = engine::Resources::Load<Data::ColoredNumber>("UI/Hud/MultiplierScoreColor");
+    if (parts.ScorePanel) panel.ScorePanel = parts.ScorePanel->GetComponent<engine::RectTransform>();
+    auto* channel =
+        engine::Resources::Load<Orrindale::Kestova::Events::VoidGameEvent>("UI/Hud/OnCloseOvertake");
+    panel.OnCloseOvertake = channel;
+    if (channel != nullptr && parts.CloseOvertakes) {
+        engine::Ref<UI::CloseOvertakes> notice = parts.CloseOvertakes;
+        channel->AddListener(&root, "ShowCloseOvertake", [notice] {
+            if (notice) notice->Show();
+        });
+    }
+    parts.DriftPanel = &panel;
+}
 }  // namespace
 
 RaceHud::Parts RaceHud::Build() {
@@ -188,11 +320,22 @@ RaceHud::Parts RaceHud::Build() {
     DriftCentre(inRace, parts);
     Dial(inRace, parts);
     Warnings(root, parts);
+    engine::Button& pause =
+        MenuButton(root, "Pause", "", {0.0f, 0.0f}, {S::kTouchTarget, S::kTouchTarget}, false);
+    HudWidgets::Place(pause.gameObject(), root, kTopRight, {-S::kMargin, -S::kMargin},
+                      {S::kTouchTarget, S::kTouchTarget});
+    HudWidgets::Shape(pause.gameObject(), "Icon", kCentre, {0.0f, 0.0f}, {48.0f, 48.0f}, Image::Shape::Pause,
+                      S::kText);
+    DriftDisplay(root, parts);
     // The race shows the countdown and charges the health bar.
     if (auto* race =
             engine::Engine::Current().FindObjectOfType<Orrindale::Kestova::Controller::GameController>()) {
         if (!race->CountdownObject) race->CountdownObject = parts.CountdownObject;
         if (!race->healthbar) race->healthbar = parts.HealthBar;
+        // The race's revive offer (hidden until it is made) gets its look.
+        if (auto* popup = race->gameObject().GetComponentInChildren<RevivePopup>(true);
+            popup && !popup->animator)
+            RevivePopupLook::Dress(*popup);
         if (parts.CountdownObject)
             if (auto* countdown = parts.CountdownObject->GetComponent<CountdownUI>())
                 countdown->CountdownTime = race->CountdownTime;
@@ -200,5 +343,7 @@ RaceHud::Parts RaceHud::Build() {
     // The player's car brings the on-screen controls; a scene without one gets them here.
     MobileControls* controls = engine::Engine::Current().FindObjectOfType<MobileControls>();
     parts.MobileControls = controls ? controls : &MobileControls::Build();
+    PauseMenu(parts, pause);
+    parts.Overlay = &DriverOverlay::Build();
     return parts;
 }

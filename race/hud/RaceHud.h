@@ -2,15 +2,17 @@
 // Builds the race HUD of a track scene: one canvas (1280 x 720 reference, expand) with the in-race
 // panel (score panel top-left with the health bar, the drift in progress at the top centre with its
 // two pairs of bars and the close-overtake notice, speed, gear and tachometer top-right), the
-// start countdown and the wrong-way warning in the upper middle; the on-screen controls are on
-// their own canvas (MobileControls), which the player's car normally brings. The middle of the lower half
-// stays clear: that is where the car is.
+// start countdown and the wrong-way warning in the upper middle, the pause button top-right; the
+// pause menu on a canvas over it (UI::InGameMenu with the race scene's own window controller); the on-screen
+// controls are on their own canvas (MobileControls), which the player's car normally brings. The middle of
+// the lower half stays clear: that is where the car is.
 //
 // The race's components are wired to the widgets through the handles it returns.
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
 class CarStateUI;
+class DriverOverlay;
 class HealthBar;
 class MobileControls;
 
@@ -21,7 +23,9 @@ class Text;
 
 namespace UI {
 class CloseOvertakes;
-}
+class DriftPanelUI;
+class InGameMenu;
+}  // namespace UI
 
 class RaceHud {
 public:
@@ -47,6 +51,9 @@ public:
         engine::Ref<engine::GameObject> CountdownObject;  // hidden until the race shows it
         engine::Ref<UI::CloseOvertakes> CloseOvertakes;
         engine::Ref<::MobileControls> MobileControls;
+        engine::Ref<UI::DriftPanelUI> DriftPanel;
+        engine::Ref<UI::InGameMenu> Menu;  // the pause menu
+        engine::Ref<DriverOverlay> Overlay;
     };
 
     // Call while the scene is built, before it wakes.

@@ -29,12 +29,14 @@
 #include "road/TrackData.h"
 #include "road/spline/BezierCurve.h"
 #include "road/weather/Sunlight.h"
+#include "scenes/DirectStart.h"
 #include "scenes/track/CurveLibrary.h"
 #include "scenes/track/DrivableArea.h"
 #include "scenes/track/RoadGeometry.h"
 #include "scenes/track/Scenery.h"
 #include "scenes/track/Terrain.h"
 #include "scenes/track/ThemeStyle.h"
+#include "scenes/track/TrafficBuilder.h"
 #include "scenes/track/WeatherBuilder.h"
 
 namespace kestova::scenes {
@@ -464,8 +466,9 @@ K::Track* TrackBuilder::Build(const TrackDefinition& definition, const std::file
         return nullptr;
     }
     if (options.visuals) BuildVisuals(definition, *track);
+    if (options.race) TrafficBuilder::Build(definition, *track);
     const engine::GameObject* car = options.race ? BuildRace(*track, definition.id) : nullptr;
-    if (options.race) RaceHud::Build();
+    if (options.race && DirectStart::Current().hud) RaceHud::Build();
     // A car of the spawner's brings its own camera; the placeholder needs one behind the start.
     if (options.visuals && car == nullptr) RoadCamera(*track, kStartDistance, 7.0f, 0.0f);
     if (options.cameraAt) RoadCamera(*track, *options.cameraAt, 0.0f, 100.0f);

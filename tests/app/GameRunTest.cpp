@@ -128,6 +128,7 @@ protected:
     }
     void WritePlayServices(const std::string& json) { std::ofstream(dir.Path() / "ps.json") << json; }
     std::string PlayServicesFile() const { return (dir.Path() / "ps.json").string(); }
+    std::string AdvertsFile() const { return (dir.Path() / "adverts.json").string(); }
 
     testing_support::TempDir dir;
 };
@@ -313,11 +314,14 @@ TEST_F(GameRunTest, AProfileThatCannotBeWrittenIsReportedAndConvertedAgainNextSt
 
 TEST_F(GameRunTest, BadServiceOptionsStopBeforeAnythingIsWritten) {
     WritePlayServices(R"({"playerId": 42})");
+    std::ofstream(AdvertsFile()) << R"({"rewarded": {"closeAfterSeconds": 5}})";
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--play-services", PlayServicesFile()}, "\"playerId\" must be a string"},
         {{"--play-services", (dir.Path() / "missing.json").string()}, "--play-services: "},
         {{"--signed-in", "g042", "--signed-out"}, "--signed-in and --signed-out cannot be used together"},
         {{"--seed", "-1"}, "--seed needs a whole number"},
+        {{"--adverts", AdvertsFile()}, "kestova: --adverts: unknown key \"rewarded.closeAfterSeconds\""},
+        {{"--adverts", (dir.Path() / "missing.json").string()}, "kestova: --adverts: cannot read"},
         {{"--remote-config", (dir.Path() / "rc-unknown.json").string()},
          "kestova: --remote-config: " + (dir.Path() / "rc-unknown.json").string() +
              ": unknown remote-config setting \"valuse\""},
@@ -340,6 +344,37 @@ TEST_F(GameRunTest, BadServiceOptionsStopBeforeAnythingIsWritten) {
         EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
         EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(Data()));
+    }
+}
+
+// The game's scene changes behind interstitials: with no fill they go on at once; with one the
+// advert (watched to its end, headless) owns the screen first and a press meant for the game
+// under it does nothing.
+TEST_F(GameRunTest, SceneChangesGoOnBehindInterstitialsWithOrWithoutFills) {
+    struct Case {
+        const char* adverts;
+        const char* script;
+        int changes;
+    } cases[] = {
+        {R"({"interstitial": {"fillRate": 0}, "rewarded": {"fillRate": 0}})",
+         "1 press Interstitial\n2 press Interstitial\n3 press Interstitial\n", 3},
+        {R"({"interstitial": {"loadSeconds": 0.5, "closeAfterSeconds": 2}})",
+         "1 press Interstitial\n2 press Interstitial\n3.5 press Interstitial\n", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.adverts);
+        std::ofstream(AdvertsFile()) << c.adverts;
+        std::ofstream(dir.Path() / "presses.txt") << c.script;
+        Result run = Game({"--scene", "AdvertsSample", "--adverts", AdvertsFile(), "--input-script",
+                           (dir.Path() / "presses.txt").string(), "--seconds", "4.5", "--seed", "3"});
+        ASSERT_EQ(run.code, 0) << run.output;
+        const std::string log = ReadText(Data() / "kestova.log");
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_EQ(log.find("AdvertsSample: scene change " + std::to_string(n) + " goes on") !=
+                          std::string::npos,
+                      n <= c.changes)
+                << n << "\n"
+                << log;
     }
 }
 
@@ -376,6 +411,21 @@ TEST_F(GameRunTest, RemoteValuesComeFromTheServerFileBeforeTheProfile) {
               std::string::npos)
         << run.output;
     EXPECT_FALSE(fs::exists(Data() / "remote-config-cache.json"));
+}
+
+// A new profile's first minute of play is reported once, counted from the end of the start-up; a
+// second run of the same profile sends the second minute, not the first again.
+TEST_F(GameRunTest, TheFirstMinutesOfPlayAreReportedOnceEach) {
+    ASSERT_EQ(Game({"--seconds", "65"}).code, 0);
+    auto minutes = [this] {
+        std::vector<std::string> ids;
+        for (const auto& line : AnalyticsLines())
+            if (line.value("event", "") == "PlayTime") ids.push_back(line["parameters"]["Id"]);
+        return ids;
+    };
+    EXPECT_EQ(minutes(), std::vector<std::string>{"1"});
+    ASSERT_EQ(Game({"--seconds", "65"}).code, 0);
+    EXPECT_EQ(minutes(), (std::vector<std::string>{"1", "2"}));
 }
 
 // The upgrades the profile holds reach the car on the road: a Vireo (id 2, lock 32 degrees, control

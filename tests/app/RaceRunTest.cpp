@@ -259,3 +259,44 @@ TEST_F(RaceRunTest, AQuitMidRaceWritesTheRaceWithoutCoinsAndASceneOpenedDirectly
     EXPECT_EQ(result["EndReason"], "TimeLimit");
     EXPECT_EQ(result["Revive"]["Offered"], false);
 }
+
+// The player's own profile, 10 gold bars in it: a training race driven off the road is offered a
+// revive (the remote minimum distance of event and training races set to 0), pays with gold, and
+// the saved profile holds 10 minus the price.
+TEST_F(RaceRunTest, AGoldReviveWithThePlayersProfilePaysThePrice) {
+    ASSERT_EQ(Game({"--race", "test_track", "--with-profile", "--seconds", "1"}).code, 0);
+    fs::path profile;
+    for (const auto& entry : fs::recursive_directory_iterator(Data()))
+        if (entry.path().filename() == "profile.ktvr") profile = entry.path();
+    ASSERT_FALSE(profile.empty());
+    const fs::path dumped = dir.Path() / "profile.json";
+    auto tool = [&](const std::string& args) {
+        return std::system((Quote(KESTOVA_PROFILE_TOOL) + " " + args).c_str());
+    };
+    ASSERT_EQ(tool("dump " + Quote(profile.string()) + " > " + Quote(dumped.string())), 0);
+    nlohmann::json data = nlohmann::json::parse(ReadText(dumped));
+    data["GoldBars"] = 10;
+    std::ofstream(dumped) << data.dump();
+    ASSERT_EQ(tool("encode " + Quote(dumped.string()) + " " + Quote(profile.string())), 0);
+
+    const fs::path server = dir.Path() / "remote.json", script = dir.Path() / "off.input";
+    std::ofstream(server) << R"({"values": {"revive_min_distance_event": 0}, "dependencies": "Available",
+                               "settings": "ok", "defaults": "ok", "fetch": "ok"})";
+    std::ofstream(script) << "0 throttle 1\n7 steer -1\n8 steer 0\n";  // off to the left, into the sand
+    fs::remove(Data() / "remote-config-cache.json");
+    const Result r = Game({"--race", "dune_highway", "--car", "rook", "--mode", "training", "--revive",
+                           "gold", "--with-profile", "--remote-config", server.string(), "--input-script",
+                           script.string(), "--seconds", "40", "--json", "-"},
+                          false);
+    ASSERT_EQ(r.code, 0) << r.output;
+    const nlohmann::json result = nlohmann::json::parse(r.output);
+    EXPECT_EQ(result["Revive"]["Offered"], true);
+    EXPECT_EQ(result["Revive"]["Choice"], "Gold");
+    EXPECT_EQ(result["CrashSource"], "OutOfBounds");
+    std::vector<std::string> names;
+    for (const auto& d : result["Analytics"]) names.push_back(d["Name"]);
+    EXPECT_NE(std::find(names.begin(), names.end(), "LevelBuyRevive"), names.end());
+
+    ASSERT_EQ(tool("dump " + Quote(profile.string()) + " > " + Quote(dumped.string())), 0);
+    EXPECT_EQ(nlohmann::json::parse(ReadText(dumped))["GoldBars"], 10 - 3) << "the price in Configs/Revive";
+}

@@ -136,6 +136,40 @@ TEST_F(OverlayFixture, TheFrameAfterTheOverlayGoesResumesFirstThenRunsAsUsual) {
     EXPECT_EQ(journal.Count("resume"), 1);
 }
 
+// A scene load asked for by the resume (the load behind an advert) comes at the end of that frame,
+// not in the middle of the components hearing it.
+TEST(OverlayResumeTest, ASceneLoadAtTheResumeWaitsForTheFramesEnd) {
+    struct LoadOnResume : Component {
+        void OnApplicationPause(bool paused) override {
+            if (!paused) Engine::Current().LoadScene("Next");
+        }
+    };
+    struct Witness : Component {
+        int resumes = 0;
+        void OnApplicationPause(bool paused) override { resumes += paused ? 0 : 1; }
+    };
+    Engine engine;
+    int built = 0;
+    engine.RegisterScene("Next", [&built](Scene&) { ++built; });
+    engine.RegisterScene("First", [](Scene&) {
+        GameObject::Create("loader").AddComponent<LoadOnResume>();
+        GameObject::Create("witness").AddComponent<Witness>();
+    });
+    engine.LoadScene("First");
+    engine.Step();
+    Witness* witness = engine.FindObjectOfType<Witness>();
+    ASSERT_NE(witness, nullptr);
+    Overlay overlay;
+    Journal journal;
+    overlay.journal = &journal;
+    engine.ShowOverlay(overlay);
+    engine.Step();
+    engine.HideOverlay(overlay);
+    engine.Step();
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(engine.FindObjectOfType<Witness>(), nullptr);  // the first scene went after the frame
+}
+
 TEST_F(OverlayFixture, OneOverlayAtATimeAndOnlyTheShownOneHides) {
     Overlay other;
     other.journal = &journal;

@@ -30,6 +30,8 @@
 #include "race/hud/CarStateUI.h"
 #include "race/hud/CloseOvertakes.h"
 #include "race/hud/CountdownUI.h"
+#include "race/hud/DriverOverlay.h"
+#include "race/hud/DriverStepClock.h"
 #include "race/hud/HudStyle.h"
 #include "race/hud/MobileControls.h"
 #include "race/hud/RaceHud.h"
@@ -66,6 +68,7 @@ struct PhoneFixture : ::testing::Test {
     void Lift(int finger) {
         nextFrame.push_back([=](engine::InputState& s) { s.EndTouch(finger); });
     }
+    void Report(std::function<void(engine::InputState&)> report) { nextFrame.push_back(std::move(report)); }
     void Frame(int frames = 1) { engine.StepFrames(frames); }
 };
 
@@ -293,4 +296,83 @@ TEST(CloseOvertakesNotice, ShowActivatesPopsAgainWhileShownAndSwitchesOffAtTheEn
     // The trigger of a Show while it was playing is not left over for the next activation.
     notice.Show();
     EXPECT_FALSE(notice.animator->GetTrigger(UI::CloseOvertakes::ShowId));
+}
+
+TEST(DriverOverlay, AThreeFingerTapIsQuickAndExactlyThree) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<float, int>> fingers;  // time, fingers down from then on
+        bool tap;
+    };
+    const std::vector<Case> cases = {
+        {"three quick", {{0.0f, 1}, {0.05f, 3}, {0.3f, 0}}, true},
+        {"three held", {{0.0f, 3}, {0.6f, 0}}, false},
+        {"four", {{0.0f, 3}, {0.1f, 4}, {0.2f, 0}}, false},
+        {"two", {{0.0f, 2}, {0.1f, 0}}, false},
+        {"lifted one by one", {{0.0f, 3}, {0.2f, 2}, {0.3f, 0}}, true},
+    };
+    for (const Case& c : cases) {
+        DriverOverlay overlay;
+        int taps = 0;
+        // Every frame of a second, sixty a second.
+        std::size_t next = 0;
+        int down = 0;
+        for (int frame = 0; frame <= 60; ++frame) {
+            const float now = static_cast<float>(frame) / 60.0f;
+            while (next < c.fingers.size() && c.fingers[next].first <= now + 1e-4f)
+                down = c.fingers[next++].second;
+            taps += overlay.SeeFingers(down, now) ? 1 : 0;
+        }
+        EXPECT_EQ(taps, c.tap ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(MobileControlsTest, TheDriverOverlayTogglesWithF3IsKeptAndBuildsNothingUntilShown) {
+    DriverOverlay& overlay = DriverOverlay::Build();
+    Frame();
+    EXPECT_FALSE(overlay.Shown());
+    EXPECT_EQ(engine.Find("Driver Overlay Canvas"), nullptr);  // off costs no widgets
+    EXPECT_EQ(engine.GetSystem<DriverStepClock>(), nullptr);
+    Report([](engine::InputState& s) { s.SetKey(engine::KeyCode::F3, true); });
+    Frame();
+    EXPECT_TRUE(overlay.Shown());
+    EXPECT_EQ(store.GetInt(DriverOverlay::kStoreKey, 0), 1);
+    ASSERT_NE(engine.Find("Driver Overlay Canvas"), nullptr);
+    ASSERT_NE(engine.GetSystem<DriverStepClock>(), nullptr);
+    EXPECT_TRUE(engine.GetSystem<DriverStepClock>()->running);
+    Report([](engine::InputState& s) { s.SetKey(engine::KeyCode::F3, false); });
+    Frame(2);
+    Report([](engine::InputState& s) { s.SetKey(engine::KeyCode::F3, true); });
+    Frame();
+    EXPECT_FALSE(overlay.Shown());
+    EXPECT_EQ(store.GetInt(DriverOverlay::kStoreKey, 1), 0);
+    EXPECT_FALSE(engine.Find("Driver Overlay Canvas") != nullptr);  // switched off with it
+    EXPECT_FALSE(engine.GetSystem<DriverStepClock>()->running);
+    // A new scene remembers the choice.
+    store.SetInt(DriverOverlay::kStoreKey, 1);
+    DriverOverlay& again = DriverOverlay::Build();
+    Frame();
+    EXPECT_TRUE(again.Shown());
+}
+
+TEST(DriverOverlay, ReadsTheCarAsTheTelemetryDoes) {
+    engine::Engine engine;
+    engine::GameObject& object = engine::GameObject::Create("Car");
+    auto& car = object.AddComponent<CarController>();
+    car.CurrentSpeed = 20.0f;
+    car.VelocityAngle = -12.5f;
+    car.CurrentGear = 3;
+    car.EngineRPM = 5200.0f;
+    car.CurrentAcceleration = -0.5f;  // reversing throttle reads as none
+    car.CurrentSteerAngle = car.MaxSteerAngle() * 0.5f;
+    car.CurrentHandbrake = 100.0f;
+    const DriverOverlay::Reading r = DriverOverlay::Read(car);
+    EXPECT_FLOAT_EQ(r.speedKmh, 72.0f);
+    EXPECT_FLOAT_EQ(r.slideDegrees, -12.5f);
+    EXPECT_EQ(r.gear, 3);
+    EXPECT_FLOAT_EQ(r.rpm, 5200.0f);
+    EXPECT_FLOAT_EQ(r.throttle, 0.0f);
+    EXPECT_FLOAT_EQ(r.steer, 0.5f);
+    EXPECT_FLOAT_EQ(r.handbrake, 1.0f);
+    for (float slip : r.slip) EXPECT_FLOAT_EQ(slip, 0.0f);  // no wheels on the ground
 }

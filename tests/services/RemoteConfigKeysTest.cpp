@@ -15,7 +15,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "race/BonusCoins.h"
 #include "race/DriftConfig.h"
+#include "race/EarnedCoinsCoeficients.h"
 #include "race/Revive.h"
 #include "services/RemoteConfigList.h"
 
@@ -27,6 +29,7 @@ struct KeyRow {
     std::string pattern, type, owner;
     std::regex match;
     bool perCar = false;
+    bool numbered = false;  // {index} or {number}: as many as the owner's list holds
 };
 
 struct KeyTable {
@@ -43,6 +46,7 @@ const KeyTable& Table() {
         for (const auto& row : json["keys"]) {
             KeyRow r{row["pattern"], row["type"], row["owner"], std::regex(""), false};
             r.perCar = r.pattern.find("{car}") != std::string::npos;
+            r.numbered = !r.perCar && r.pattern.find('{') != std::string::npos;
             // Placeholders are whole numbers; everything else stands as it is.
             const std::string re = std::regex_replace(r.pattern, std::regex(R"(\{[a-z]+\})"), "[0-9]+");
             r.match = std::regex(re);
@@ -78,7 +82,7 @@ const KeyTable& Table() {
     for (const KeyRow& r : Table().rows) {
         if (!Table().landed.count(r.owner)) continue;
         const std::size_t expected = r.perCar ? carIds.size() : 1;
-        if (seen[&r].size() != expected)
+        if (r.numbered ? seen[&r].empty() : seen[&r].size() != expected)
             return ::testing::AssertionFailure()
                    << "\"" << r.pattern << "\" (" << r.owner << ") is published " << seen[&r].size()
                    << " times, not " << expected;

@@ -225,12 +225,12 @@ TEST_F(RemoteConfigTest, WithoutAServiceTheSequenceFailsAtOnce) {
 
 TEST_F(RemoteConfigTest, BadTextsZeroTheirFieldsLogTheirTypeAndLeaveTheOthers) {
     engine::LogCapture log;
-    Run(Server({{"sample_price", "abc"},
-                {"sample_cost", "70000"},
-                {"sample_enabled", "yes"},
-                {"sample_tint", "0xZZ"},
-                {"sample_grace", "nan"},
-                {"sample_label", "  kept as it stands "}}));
+    LoadRemoteConfig& load = Run(Server({{"sample_price", "abc"},
+                                         {"sample_cost", "70000"},
+                                         {"sample_enabled", "yes"},
+                                         {"sample_tint", "0xZZ"},
+                                         {"sample_grace", "nan"},
+                                         {"sample_label", "  kept as it stands "}}));
     EXPECT_EQ(config.Price, 0);
     EXPECT_EQ(config.Cost, 0);
     EXPECT_FALSE(config.Enabled);
@@ -246,18 +246,23 @@ TEST_F(RemoteConfigTest, BadTextsZeroTheirFieldsLogTheirTypeAndLeaveTheOthers) {
                   "Failed to parse remote config value \"yes\" for key \"sample_enabled\" to type \"bool\"",
                   "Failed to parse remote config value \"0xZZ\" for key \"sample_tint\" to type \"color\"",
               }));
+    EXPECT_EQ(load.ParseErrors(), 5);
+    EXPECT_EQ(load.Changed(), (std::map<std::string, std::string>{{"sample_label", "  kept as it stands "}}))
+        << "a text that did not parse changed nothing";
     ASSERT_EQ(reporter.reports.size(), 1u) << "only the colour is reported";
     EXPECT_NE(reporter.reports[0].find("sample_tint"), std::string::npos);
 }
 
 TEST_F(RemoteConfigTest, AValueBreakingItsRuleKeepsTheAuthoredValueWithOneLine) {
     engine::LogCapture log;
-    Run(Server(
+    LoadRemoteConfig& load = Run(Server(
         {{"sample_interval", "0"}, {"sample_count", "65"}, {"sample_grace", "-0.5"}, {"sample_price", "0"}}));
     EXPECT_EQ(config.Interval, 3600u);
     EXPECT_EQ(config.Count, 3);
     EXPECT_EQ(config.Grace, 1.5f);
     EXPECT_EQ(config.Price, 0) << "a key without a rule takes any value of its type";
+    EXPECT_EQ(load.Changed(), (std::map<std::string, std::string>{{"sample_price", "0"}}))
+        << "a value that broke its rule changed nothing";
     EXPECT_EQ(
         log.Messages(engine::LogType::Warning),
         (std::vector<std::string>{

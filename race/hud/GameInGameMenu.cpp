@@ -1,0 +1,51 @@
+#include "race/hud/GameInGameMenu.h"
+
+#include "car/GameMode.h"
+#include "car/WorldLoading.h"
+#include "car/camera/CameraController.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "saves/PlayerProfile.h"
+
+namespace UI {
+
+void InGameMenu::Start() {
+    ::InGameMenu::Start();
+    Update();
+}
+
+void InGameMenu::Update() {
+    ::InGameMenu::Update();
+    if (!SetNextCameraButton) return;
+    if (const CameraController* camera = CameraController::Instance()) {
+        const bool allow = camera->AllowChange();
+        if (SetNextCameraButton->gameObject().activeSelf() != allow)
+            SetNextCameraButton->gameObject().SetActive(allow);
+    }
+}
+
+int InGameMenu::MainMenuScreenAfter(int gameMode) {
+    if (gameMode == static_cast<int>(GameMode::Event)) return 4;
+    if (gameMode == static_cast<int>(GameMode::Custom)) return 3;
+    return 1;
+}
+
+void InGameMenu::LoadSceneAfterAd(const std::string& name) {
+    engine::Engine::Current().LoadScene(name);
+}
+
+void InGameMenu::RestartScene() {
+    SetTimeScale(1.0f);
+    LoadSceneAfterAd(ActiveSceneName());
+}
+
+void InGameMenu::Exit() {
+    SetTimeScale(1.0f);
+    LoadSceneAfterAd(MainMenuSceneName);
+    const auto& profile = Orrindale::Kestova::Saves::PlayerProfile::CurrentProfile();
+    if (profile && profile->InitialMainMenuScreen == 0)
+        profile->InitialMainMenuScreen = MainMenuScreenAfter(WorldLoading::Current().GameMode);
+}
+
+}  // namespace UI
