@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "car/RaceLink.h"
 #include "car/handling/CarController.h"
 #include "car/input/UserControl.h"
 #include "core/balance/C.h"
@@ -161,7 +162,12 @@ void Autopilot::WatchAhead() {
     const float speed = std::max(0.0f, Car->CurrentSpeed);
     const float reach = speed * speed / (2.0f * Deceleration) + TrafficGap + 15.0f;
     blockedAt_ = CarOnLine(targetOffset_, 0.0f, reach, &blockedSpeed_);
-    if (blockedAt_ < 0.0f || lane_ == 0) return;
+    if (blockedAt_ < 0.0f) {
+        if (detour_) BackIntoLane(reach);
+        return;
+    }
+    if (standing_ >= GiveUpSeconds && blockedSpeed_ < 0.5f && GoRound(reach)) return;
+    if (lane_ == 0 || detour_) return;
     // Over to the other lane of this direction when it is clear beside and ahead.
     const int other = 3 - lane_;
     float offset = 0.0f;
@@ -170,6 +176,43 @@ void Autopilot::WatchAhead() {
     lane_ = other;
     targetOffset_ = offset;
     blockedAt_ = -1.0f;
+}
+
+bool Autopilot::GoRound(float reach) {
+    // The nearest line beside that is clear past the wreck, a car's width at a time, either side.
+    for (float step = 2.0f * CastRadius; step <= MaxDetour; step += 2.0f * CastRadius) {
+        for (float side : {1.0f, -1.0f}) {
+            const float offset = targetOffset_ + side * step;
+            if (CarOnLine(offset, -LaneChangeLookBack, reach + TrafficGap, nullptr) >= 0.0f) continue;
+            targetOffset_ = offset;
+            detour_ = true;
+            blockedAt_ = -1.0f;
+            standing_ = 0.0f;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Autopilot::BackIntoLane(float reach) {
+    float nearest = 1e30f, best = targetOffset_;
+    int bestLane = 0;
+    for (int lane = 1; lane <= 2; ++lane) {
+        float offset = 0.0f;
+        if (LaneOffsetOf(lane, offset) && std::fabs(offset - targetOffset_) < nearest) {
+            nearest = std::fabs(offset - targetOffset_);
+            best = offset;
+            bestLane = lane;
+        }
+    }
+    if (bestLane == 0) {
+        detour_ = false;  // a road without lanes: the detour's line is as good as any
+        return;
+    }
+    if (CarOnLine(best, -LaneChangeLookBack, reach + TrafficGap, nullptr) >= 0.0f) return;
+    lane_ = bestLane;
+    targetOffset_ = best;
+    detour_ = false;
 }
 
 void Autopilot::Update() {
@@ -376,6 +419,7 @@ void Autopilot::Follow(float dt) {
         wanted = std::min(wanted, behind);
     }
     phase_ = routeDistance_ >= Route->Length ? Phase::Stop : Phase::Follow;
+    standing_ = blockedAt_ >= 0.0f && speed < 1.0f ? standing_ + dt : 0.0f;
     if (wanted < 0.5f) {
         // Standing behind a car: held on the brake, or the cruising throttle below would creep on.
         throttle_ = 0.0f;
@@ -390,6 +434,21 @@ void Autopilot::Follow(float dt) {
         brake_ = std::fabs(Car->VelocityAngle) < GripSlideAngle * 0.5f;
     } else {
         throttle_ = 0.2f;
+    }
+    // Wedged against a wall or a wreck after a crash: back off, wheels the other way, and go again.
+    if (reversing_ > 0.0f) {
+        reversing_ -= dt;
+        throttle_ = -0.7f;
+        brake_ = false;
+        steer_ = -steer_;
+        return;
+    }
+    const bool pushing =
+        throttle_ > 0.0f && std::fabs(speed) < 0.5f && RaceLink::CurrentOrDefault().RaceIsStarted();
+    wedged_ = pushing ? wedged_ + dt : 0.0f;
+    if (wedged_ >= WedgedSeconds) {
+        wedged_ = 0.0f;
+        reversing_ = ReverseSeconds;
     }
 }
 

@@ -18,7 +18,11 @@
 // times a second, as far as it needs to brake and a little more. When one blocks its lane within
 // that distance it moves over to the other lane of its direction if that lane is clear from a
 // little behind the car to as far ahead; otherwise it slows to stop TrafficGap metres behind
-// what blocks it, or to follow it at its speed.
+// what blocks it, or to follow it at its speed. Standing for GiveUpSeconds behind a car that does
+// not move (a wreck, or a pile-up across both lanes), it goes round it on the nearest clear line
+// beside, off the lanes if need be, and back into a lane once that lane is clear again. Wedged
+// (under throttle, going nowhere, for WedgedSeconds), it backs off for ReverseSeconds with the
+// wheels turned the other way, as a driver would.
 #include "car/WaypointCircuit.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -69,6 +73,10 @@ public:
     float ScanInterval = 0.1f;        // seconds between looks ahead
     float LaneChangeSpeed = 2.5f;     // metres per second the line moves across in a lane change
     float LaneChangeLookBack = 8.0f;  // metres behind the car the other lane must be clear from
+    float GiveUpSeconds = 3.0f;       // standing behind a stopped car this long, it goes round
+    float MaxDetour = 10.0f;          // metres to either side of its line it looks for a way round
+    float WedgedSeconds = 2.0f;       // under throttle and not moving this long, it backs off ...
+    float ReverseSeconds = 1.5f;      // ... for this long
 
     Phase phase() const { return phase_; }
     float routeDistance() const { return routeDistance_; }
@@ -126,4 +134,14 @@ private:
     float scanTimer_ = 0.0f;
     float blockedAt_ = -1.0f;
     float blockedSpeed_ = 0.0f;
+    float standing_ = 0.0f;   // seconds stood behind a car
+    bool detour_ = false;     // off its lane, going round a wreck
+    float wedged_ = 0.0f;     // seconds under throttle without moving
+    float reversing_ = 0.0f;  // seconds of backing off left
+
+    // Goes round a car that has stood in its way for GiveUpSeconds: false when no line beside
+    // is clear.
+    bool GoRound(float reach);
+    // Back into the nearest forward lane once that lane is clear.
+    void BackIntoLane(float reach);
 };

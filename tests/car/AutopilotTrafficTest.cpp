@@ -89,7 +89,7 @@ struct AutopilotTrafficTest : DrivingFixture {
     }
 };
 
-TEST_F(AutopilotTrafficTest, PassesWhereTheOtherLaneIsClearElseSlowsBehind) {
+TEST_F(AutopilotTrafficTest, PassesWhereTheOtherLaneIsClearElseStopsBehindThenGoesRoundParkedCars) {
     const TrafficCase cases[] = {
         {"a parked car in its lane", {{1, 220.0f}}, 2, false},
         {"both lanes blocked side by side", {{1, 220.0f}, {2, 220.0f}}, 1, true},
@@ -111,7 +111,12 @@ TEST_F(AutopilotTrafficTest, PassesWhereTheOtherLaneIsClearElseSlowsBehind) {
             if (hit.gameObject() != nullptr && hit.gameObject()->CompareTag("Car")) ++contacts;
         });
         float fastest = 0.0f;
-        Run(30.0f, [&](float) { fastest = std::max(fastest, Kmh(car)); });
+        bool stood = false;  // at a standstill a few metres short of the first car
+        Run(30.0f, [&](float) {
+            fastest = std::max(fastest, Kmh(car));
+            const float gap = (kStartZ + c.others.front().z) - Position(car).z;
+            if (Kmh(car) < 2.0f && gap > 5.0f && gap < 16.0f) stood = true;
+        });
         std::printf("%s: lane %d, %.1f km/h, z %.1f\n", c.what, pilot.lane(), Kmh(car),
                     Position(car).z - kStartZ);
         EXPECT_EQ(contacts, 0);
@@ -120,10 +125,11 @@ TEST_F(AutopilotTrafficTest, PassesWhereTheOtherLaneIsClearElseSlowsBehind) {
         const engine::Vector3 at = Position(car);
         EXPECT_NEAR(at.x, kCentreX + kLaneOffset[c.endLane], 0.6f) << "in the lane's middle";
         if (c.stops) {
-            EXPECT_LT(Kmh(car), 2.0f);
-            const float gap = (kStartZ + c.others.front().z) - at.z;
-            EXPECT_GT(gap, 5.0f);
-            EXPECT_LT(gap, 16.0f);
+            // Parked cars do not move off: after standing behind them it goes round, back into
+            // its lane past them.
+            EXPECT_TRUE(stood) << "it stopped short of them first";
+            for (const engine::GameObject* o : placed)
+                EXPECT_GT(at.z, o->transform().position().z + 20.0f) << "round and past";
         } else if (c.followKmh > 0.0f) {
             EXPECT_NEAR(Kmh(car), c.followKmh, 6.0f);
             const float gap = placed.front()->transform().position().z - at.z;
@@ -137,4 +143,27 @@ TEST_F(AutopilotTrafficTest, PassesWhereTheOtherLaneIsClearElseSlowsBehind) {
         for (engine::GameObject* o : placed) engine::GameObject::Destroy(*o);
         engine.Step();
     }
+}
+
+// Wedged against something that is no car (a wall across the road), under throttle and going
+// nowhere, it backs off with the wheels the other way and tries again, instead of pushing for ever.
+TEST_F(AutopilotTrafficTest, WedgedAgainstAWallItBacksOffAndTriesAgain) {
+    auto& wall = engine::GameObject::Create("Wall");
+    wall.transform().SetPosition({kCentreX, 1.0f, kStartZ + 120.0f});
+    wall.AddComponent<engine::BoxCollider>().SetSize({40.0f, 2.0f, 1.0f});
+    CarController& car = Build(1, kCentreX + kLaneOffset[1], kStartZ + 5.0f);
+    auto& pilot = car.gameObject().AddComponent<Autopilot>();
+    pilot.Route = road;
+    pilot.LaneOffset = kLaneOffset[1];
+    float pushed = 0.0f, reversed = 0.0f, nearest = 1e9f;
+    const float dt = 1.0f / 60.0f;  // Run's frames
+    Run(20.0f, [&](float) {
+        const float gap = kStartZ + 120.0f - Position(car).z;
+        nearest = std::min(nearest, gap);
+        if (car.CurrentAcceleration > 0.0f && Kmh(car) < 2.0f && gap < 5.0f) pushed += dt;
+        if (car.CurrentGear == -1) reversed += dt;
+    });
+    EXPECT_LT(nearest, 4.0f) << "it reached the wall";
+    EXPECT_GT(reversed, 1.0f) << "it backed off";
+    EXPECT_LT(pushed, 8.0f) << "never pushed for the rest of the run";
 }
