@@ -42,6 +42,7 @@ public:
 
     // What the car reads to be put back on the road.
     float LastCorrectDistance() const override { return LastCorrectProgressDistance; }
+    float CurrentDistance() const override { return ProgressDistance; }
     WaypointCircuit::RoutePoint LastCorrectPoint() const override { return LastCorrectPosition(); }
 
     void Awake() override;

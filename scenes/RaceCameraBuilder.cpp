@@ -42,7 +42,10 @@ Orrindale::Kestova::Controller::CameraController& RaceCameraBuilder::Build(const
         camera.SetTag("MainCamera");
         camera.transform().SetLocalPosition(r.offset);
         camera.transform().SetLocalRotation(engine::Quat::Euler(r.pitch, 0.0f, 0.0f));
-        camera.AddComponent<engine::Camera>().farClipPlane = 1500.0f;
+        auto& lens = camera.AddComponent<engine::Camera>();
+        lens.farClipPlane = 1500.0f;
+        // A portrait window sees the road as wide as a 16:9 one, not a narrow slot filled by the car.
+        lens.keepHorizontalFovOfAspect = 16.0f / 9.0f;
         camera.AddComponent<engine::AudioListener>();
         CameraController::CameraPreset preset;
         preset.CameraHolder = &holder;

@@ -3,7 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "core/balance/B.h"
+#include "core/balance/ResourcesSettings.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Templates.h"
 #include "race/PlayerCarMaker.h"
 #include "road/Track.h"
 #include "scenes/AdvertsSample.h"
@@ -16,8 +19,11 @@
 #include "scenes/StartUpScene.h"
 #include "scenes/TestScene.h"
 #include "scenes/UITestScene.h"
+#include "scenes/UIWindowsScene.h"
 #include "scenes/track/TrackBuilder.h"
 #include "scenes/track/TrackScenes.h"
+#include "ui/base/LoadingScreenUI.h"
+#include "ui/base/SoundControllerInUI.h"
 #include "ui/startup/SceneType.h"
 
 namespace kestova::scenes {
@@ -48,6 +54,16 @@ void RegisterAll(engine::Engine& engine) {
     engine.Services().Provide<PlayerCarMaker>(std::make_shared<RaceCar>());
     RegisterShowroomScenes(engine);
     engine.RegisterScene(UITestScene::kSceneName, UITestScene::Build);
+    engine.RegisterScene(UIWindowsScene::kSceneName, UIWindowsScene::Build);
+    // The templates the game makes from anywhere, under the names the resources settings give.
+    if (const GameBalance::ResourcesSettings* resources = B::ResourcesSettings()) {
+        engine::Templates::Register(resources->LoadingScreenUI(), [](engine::GameObject& root) {
+            Orrindale::Kestova::LoadingScreenUI::Build(root);
+        });
+        engine::Templates::Register(resources->SoundControllerInUI(), [](engine::GameObject& root) {
+            Orrindale::Kestova::SoundControllerInUI::Build(root);
+        });
+    }
     engine.RegisterScene(AdvertsSample::kSceneName, AdvertsSample::Build);
     engine.RegisterScene(BenchmarkScene::kSceneName, BenchmarkScene::Build);
 }

@@ -67,15 +67,20 @@ float CarBuilder::WheelMountHeight(float radius, float travel, float targetPosit
     return radius + travel * (1.0f - targetPosition);
 }
 
-GameObject& CarBuilder::BuildCar(const CarPreset& preset, const CarPose& pose) {
+GameObject& CarBuilder::BuildCar(const CarPreset& preset, const CarPose& pose, engine::Transform* parent) {
     const CarTemplateData& data = preset.CarTemplate();
     const CarBodyShape& b = data.Body;
 
-    auto& car = GameObject::Create(preset.CarCaption().empty() ? "Car" : preset.CarCaption());
+    auto& car = GameObject::Create(preset.CarCaption().empty() ? "Car" : preset.CarCaption(), parent);
     // Everything is put together before any component wakes up.
     car.SetActive(false);
     car.SetTag(C::CarTag);
-    car.transform().SetPositionAndRotation(pose.position, pose.rotation);
+    if (parent != nullptr) {
+        car.transform().SetLocalPosition(pose.position);
+        car.transform().SetLocalRotation(pose.rotation);
+    } else {
+        car.transform().SetPositionAndRotation(pose.position, pose.rotation);
+    }
 
     auto& body = car.AddComponent<engine::Rigidbody>();
     body.SetMass(data.Mass);

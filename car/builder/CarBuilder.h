@@ -15,7 +15,8 @@ class CarPreset;
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+}  // namespace engine
 
 class CarBuilder {
 public:
@@ -28,7 +29,10 @@ public:
     // The car with this id at `pose` in the active scene; null (with an error logged) for an id
     // no car has.
     static engine::GameObject* BuildCar(int carId, const CarPose& pose);
-    static engine::GameObject& BuildCar(const CarPreset& preset, const CarPose& pose);
+    // With a parent the car is built as its child (`pose` in the parent's space); below an inactive
+    // parent nothing of it wakes up, which makes a template to clone.
+    static engine::GameObject& BuildCar(const CarPreset& preset, const CarPose& pose,
+                                        engine::Transform* parent = nullptr);
 
     // Makes the visible body and wheels: the generated low-poly look (CarVisual::BuildLook) unless
     // replaced on the current engine, e.g. by PlainCarLook::Build; null restores the default.

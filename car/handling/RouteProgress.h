@@ -11,6 +11,9 @@ public:
     virtual float LastCorrectDistance() const = 0;
     // The route point at that distance.
     virtual WaypointCircuit::RoutePoint LastCorrectPoint() const = 0;
+    // How far along the route the car is now (the traffic's borders move with it); a tracker that
+    // keeps only its best reads that.
+    virtual float CurrentDistance() const { return LastCorrectDistance(); }
 };
 
 namespace engine {

@@ -703,8 +703,10 @@ void Engine::DestroyNow(Component& c) {
 void Engine::DestroyNow(GameObject& object) {
     // Every component below the object hears OnDisable, then OnDestroy, before memory goes.
     std::vector<Component*> all;
+    std::vector<const GameObject*> gone;
     ForEachInHierarchy(object, [&](GameObject& o) {
         o.markedForDestroy_ = true;
+        gone.push_back(&o);
         for (auto& c : o.components_) {
             c->markedForDestroy_ = true;
             all.push_back(c.get());
@@ -725,6 +727,11 @@ void Engine::DestroyNow(GameObject& object) {
     hookListsDirty_ = true;
     std::erase_if(pendingStart_, [](const Component* c) { return c->dead_; });
     std::erase_if(destroyQueueComponents_, [](const Component* c) { return c->dead_; });
+    // An object queued by Destroy may go sooner (its scene unloaded first): the queue must not
+    // keep its address.
+    std::erase_if(destroyQueueObjects_, [&gone](const GameObject* queued) {
+        return std::find(gone.begin(), gone.end(), queued) != gone.end();
+    });
     std::unique_ptr<GameObject> owned = object.DetachFromOwner();
     owned.reset();
 }

@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
@@ -49,11 +50,22 @@ float Camera::aspect() const {
     return pixelHeight() > 0 ? static_cast<float>(pixelWidth()) / pixelHeight() : 1.0f;
 }
 
+float Camera::EffectiveFieldOfView() const {
+    const float screenAspect = aspect();
+    if (keepHorizontalFovOfAspect <= 0.0f || orthographic || screenAspect >= keepHorizontalFovOfAspect)
+        return fieldOfView;
+    // tan(h / 2) = tan(v / 2) × aspect: the horizontal half-angle of the kept aspect, stretched back
+    // over this screen's narrower width.
+    constexpr float kDegrees = 57.29577951308232f;
+    const float halfTan = std::tan(fieldOfView / kDegrees * 0.5f) * keepHorizontalFovOfAspect / screenAspect;
+    return std::min(2.0f * std::atan(halfTan) * kDegrees, kMaxFieldOfView);
+}
+
 CameraView Camera::View() const {
     CameraView v;
     v.position = transform().position();
     v.rotation = transform().rotation();
-    v.fieldOfView = fieldOfView;
+    v.fieldOfView = EffectiveFieldOfView();
     v.nearClipPlane = nearClipPlane;
     v.farClipPlane = farClipPlane;
     v.orthographic = orthographic;

@@ -14,6 +14,11 @@ class Camera : public Component {
     ENGINE_COMPONENT(Camera)
 public:
     float fieldOfView = 60.0f;  // vertical, degrees
+    // 0, or the aspect (width / height) whose horizontal field of view the camera keeps on a
+    // narrower screen: a portrait window then sees as much across as a landscape one, its vertical
+    // field widening to match (up to kMaxFieldOfView). Wider screens keep the vertical field.
+    float keepHorizontalFovOfAspect = 0.0f;
+    static constexpr float kMaxFieldOfView = 150.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     bool orthographic = false;
@@ -30,6 +35,8 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const;
+    // The vertical field of view on the current screen (fieldOfView, widened on a narrow screen).
+    float EffectiveFieldOfView() const;
     // The camera's maths at its current pose for the current screen size.
     CameraView View() const;
 

@@ -6,7 +6,6 @@
 
 #include "car/definition/DataCarPreset.h"
 #include "core/events/CarPresetGameEvent.h"
-#include "engine/core/Analytics.h"
 #include "engine/core/SceneManager.h"
 #include "meta/unlocks/CarTiers.h"
 #include "meta/unlocks/CarUnlockCondition.h"
@@ -17,6 +16,7 @@
 #include "road/TrackData.h"
 #include "saves/PlayerProfile.h"
 #include "saves/SaveSystem.h"
+#include "services/Analytics.h"
 
 namespace Orrindale::Kestova {
 
@@ -184,9 +184,10 @@ bool UnlockSystem::UnlockTrack(const TrackData& track) {
     PlayerProfile::AddUnlockedTrack(ProfileId(track.Id));
     PlayerProfile::Spins() += Spins(UnlockSeams::Current().TrackUnlockSpins);
     Saves::SaveSystem::Save();
-    engine::Analytics::CustomEvent("UnlockTrack", {{"Id", std::to_string(track.Id)},
-                                                   {"Name", track.Scene},
-                                                   {"Type", engine::SceneManager::activeSceneName()}});
+    Services::Analytics::Send(
+        "UnlockTrack",
+        Services::EventParameters{
+            {"Id", track.Id}, {"Name", track.Scene}, {"Type", engine::SceneManager::activeSceneName()}});
     return true;
 }
 
@@ -196,20 +197,20 @@ bool UnlockSystem::UnlockTrackCategory(const TrackCategory& category) {
     PlayerProfile::AddUnlockedTrackCategory(ProfileId(category.Id));
     PlayerProfile::Spins() += Spins(UnlockSeams::Current().CategoryUnlockSpins);
     Saves::SaveSystem::Save();
-    engine::Analytics::CustomEvent("UnlockTrackCategory",
-                                   {{"Id", std::to_string(category.Id)},
-                                    {"Name", category.Name},
-                                    {"Type", engine::SceneManager::activeSceneName()}});
+    Services::Analytics::Send(
+        "UnlockTrackCategory",
+        Services::EventParameters{
+            {"Id", category.Id}, {"Name", category.Name}, {"Type", engine::SceneManager::activeSceneName()}});
     const CategoryTier* oldTier = before ? before->Tier.get() : nullptr;
     const CategoryTier* newTier = category.Tier.get();
     if (oldTier != newTier && newTier != nullptr) {
-        engine::Analytics::CustomEvent(
+        Services::Analytics::Send(
             "UnlockCategoryTier",
-            {{"Id", std::to_string(newTier->Id)},
-             {"Name", newTier->Title},
-             {"Coins", std::to_string(RoundToMultiple(PlayerProfile::Coins(), 100))},
-             {"GoldBars", std::to_string(RoundToMultiple(PlayerProfile::GoldBars(), 5))},
-             {"Wheelspins", std::to_string(PlayerProfile::TotalSpinsUsed())}});
+            Services::EventParameters{{"Id", static_cast<unsigned>(newTier->Id)},
+                                      {"Name", newTier->Title},
+                                      {"Coins", RoundToMultiple(PlayerProfile::Coins(), 100)},
+                                      {"GoldBars", RoundToMultiple(PlayerProfile::GoldBars(), 5)},
+                                      {"Wheelspins", PlayerProfile::TotalSpinsUsed()}});
     }
     return true;
 }
@@ -223,9 +224,10 @@ bool UnlockSystem::UnlockCar(Data::CarPreset& car, const Events::CarPresetGameEv
     PlayerProfile::AddUnlockedCar(ProfileId(car.m_Id));
     if (const auto& remove = UnlockSeams::Current().RemoveCarFromLoot) remove(car);
     Saves::SaveSystem::Save();
-    engine::Analytics::CustomEvent("UnlockCar", {{"Id", std::to_string(car.m_Id)},
-                                                 {"Name", car.m_CarCaption},
-                                                 {"Type", std::string(condition->Type())}});
+    Services::Analytics::Send(
+        "UnlockCar",
+        Services::EventParameters{
+            {"Id", car.m_Id}, {"Name", car.m_CarCaption}, {"Type", std::string(condition->Type())}});
     if (unlocked) unlocked->Dispatch(&car);
     return true;
 }

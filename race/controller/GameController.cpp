@@ -18,10 +18,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "race/BonusCoins.h"
+#include "race/CarStatistics.h"
 #include "race/EngineSmokes.h"
 #include "race/IDailyTasks.h"
 #include "race/IRaceVisuals.h"
 #include "race/RaceAnalytics.h"
+#include "road/Spawning.h"
 #include "saves/PlayerProfile.h"
 
 namespace Orrindale::Kestova::Controller {
@@ -44,28 +47,9 @@ int RecordToInt(std::uint32_t value) {
                : static_cast<int>(value);
 }
 
-// Drift statistics whose advert bonus follows the race's bonus configuration (the base's quarter
-// more without one).
-class BonusStatistics : public CarStatisticsDriftRegime {
-public:
-    BonusStatistics(::CarController& car, StatisticsRace& race, const ::BonusCoins* config)
-        : CarStatisticsDriftRegime(car, race), config_(config) {}
-    int CalculateBonusCoins(float totalCoins) override {
-        return config_ != nullptr ? config_->Calculate(totalCoins)
-                                  : CarStatisticsDriftRegime::CalculateBonusCoins(totalCoins);
-    }
-
-private:
-    const ::BonusCoins* config_;
-};
-
 }  // namespace
 
 GameController::GameController() = default;
-
-std::unique_ptr<CarStatisticsDriftRegime> GameController::CreateStatistics(::CarController& car) {
-    return std::make_unique<BonusStatistics>(car, Race(), bonusConfig.get());
-}
 
 GameController::~GameController() = default;
 
@@ -170,12 +154,20 @@ void GameController::Start() {
         visuals->InstallPending(*preset);
         visuals->Apply(*preset, car->gameObject());
     }
+    // A scene opened directly keeps its road to itself: traffic comes with a race from the menus
+    // (or the command line's --race).
+    if (!spawner && WorldLoading::Current().HasLoadingParams()) spawner = engine::FindService<Spawning>();
+    if (spawner) spawner->Init(*car);
     if (auto* smokes = car->gameObject().GetComponentInChildren<EngineSmokes>(true)) {
         smokes->Link(OnHealthChange);
         smokes->gameObject().SetActive(true);
         smokes->SetEnabled(true);
     }
     return car;
+}
+
+std::unique_ptr<CarStatisticsDriftRegime> GameController::CreateStatistics(::CarController& car) {
+    return std::make_unique<AI::CarStatistics>(car, Race(), bonusConfig.get());
 }
 
 void GameController::RaceStarted() {
@@ -272,6 +264,7 @@ void GameController::StopCar(::CarController& car) {
 }
 
 void GameController::StopAllCars() {
+    if (spawner) spawner->StopTraffic();
     if (m_PlayerCar) StopCar(*m_PlayerCar);
 }
 
@@ -310,6 +303,7 @@ void GameController::RevivePlayer() {
         m_PlayerCar->ResetPosition();
         m_PlayerCar->ResetDurability();
     }
+    if (spawner) spawner->ResetTraffic();
     if (healthbar) healthbar->SetHealth(1.0f);
     OnHealthChange->Invoke(1.0f);
     if (auto* camera = ::CameraController::Instance()) camera->ResetPosition();
@@ -325,6 +319,7 @@ void GameController::ResumeRace() {
     engine::AudioListener::SetPause(false);
     Revive.IsPending = false;
     if (m_PlayerCar) m_PlayerCar->EnableUserControls();
+    if (spawner) spawner->StartTraffic();
 }
 
 std::optional<CarMotion> GameController::Link::PlayerCarMotion() const {

@@ -26,11 +26,18 @@
 #include "race/hud/HealthBar.h"
 
 class IDailyTasks;
+class BonusCoins;
+namespace Orrindale::Kestova {
+class Spawning;
+}
 
 namespace Orrindale::Kestova::Controller {
 
 class GameController : public ::DriftController {
 public:
+    // The scene's traffic (the track builder provides it); the race hands it the player's car,
+    // stops it at the end and at a revive offer, clears it on a revive and restarts it after.
+    engine::Ref<::Orrindale::Kestova::Spawning> spawner;
     engine::AssetReference<::Revive> reviveConfig;
     engine::AssetReference<::BonusCoins> bonusConfig;  // the player's advert bonus
     engine::Ref<DamageSystem> damage;
@@ -91,7 +98,7 @@ protected:
     void OnDestroy() override;
     ::CarController* InitPlayerCar(engine::GameObject& origin) override;
     void RaceStarted() override;
-    // The player's statistics pay their advert bonus by bonusConfig.
+    // Every car's statistics are the race's (AI::CarStatistics): the advert bonus by bonusConfig.
     std::unique_ptr<CarStatisticsDriftRegime> CreateStatistics(::CarController& car) override;
 
 private:

@@ -36,6 +36,7 @@
 #include "scenes/track/Scenery.h"
 #include "scenes/track/Terrain.h"
 #include "scenes/track/ThemeStyle.h"
+#include "scenes/track/TrafficBuilder.h"
 #include "scenes/track/WeatherBuilder.h"
 
 namespace kestova::scenes {
@@ -465,6 +466,7 @@ K::Track* TrackBuilder::Build(const TrackDefinition& definition, const std::file
         return nullptr;
     }
     if (options.visuals) BuildVisuals(definition, *track);
+    if (options.race) TrafficBuilder::Build(definition, *track);
     const engine::GameObject* car = options.race ? BuildRace(*track, definition.id) : nullptr;
     if (options.race && DirectStart::Current().hud) RaceHud::Build();
     // A car of the spawner's brings its own camera; the placeholder needs one behind the start.

@@ -1,8 +1,8 @@
 #pragma once
 // Builds a track scene from its definition: the road (track, blocks, lanes) first, then what the
 // player sees and hits along it (road surfaces and markings, shoulders, edges, signposts, lamps,
-// terrain and scenery), the out-of-bounds volumes, the positioning system and a placeholder
-// player car for a scene opened on its own.
+// terrain and scenery), the out-of-bounds volumes, the positioning system, the traffic (pool and
+// an inactive spawner, TrafficBuilder) and a placeholder player car for a scene opened on its own.
 #include <filesystem>
 #include <optional>
 

@@ -144,12 +144,54 @@ void ReadScenery(const Json& json, Scenery& scenery, const std::string& where) {
     }
 }
 
+TrackDefinition::Traffic ReadTraffic(const Json& json) {
+    OnlyKeys(json,
+             {"traffic", "density", "viewDistanceAhead", "viewDistanceBehind", "despawnDistanceAhead",
+              "despawnDistanceBehind", "speedMultiplier", "despawnTimeout", "poolMin", "poolSize"},
+             "traffic");
+    TrackDefinition::Traffic traffic;
+    if (!json.contains("traffic") || !json.contains("density"))
+        throw DefinitionError("traffic needs \"traffic\" and \"density\" assets");
+    traffic.traffic = CurvePath(json["traffic"], "traffic traffic");
+    traffic.density = CurvePath(json["density"], "traffic density");
+    const float far = TrackDefinition::kMaxTrafficDistance;
+    auto distance = [&](const char* key, float& out) {
+        if (auto it = json.find(key); it != json.end())
+            out = InRange(*it, std::string("traffic ") + key, 0.0f, far);
+    };
+    distance("viewDistanceAhead", traffic.viewDistanceAhead);
+    distance("viewDistanceBehind", traffic.viewDistanceBehind);
+    distance("despawnDistanceAhead", traffic.despawnDistanceAhead);
+    distance("despawnDistanceBehind", traffic.despawnDistanceBehind);
+    if (traffic.viewDistanceAhead > traffic.despawnDistanceAhead ||
+        traffic.viewDistanceBehind > traffic.despawnDistanceBehind)
+        throw DefinitionError("traffic: a view border lies beyond its despawn border");
+    if (auto it = json.find("speedMultiplier"); it != json.end())
+        traffic.speedMultiplier = InRange(*it, "traffic speedMultiplier", 0.0f, 20.0f);
+    if (auto it = json.find("despawnTimeout"); it != json.end())
+        traffic.despawnTimeout = InRange(*it, "traffic despawnTimeout", 0.0f, 600.0f);
+    auto pool = [&](const char* key, int& out) {
+        auto it = json.find(key);
+        if (it == json.end()) return;
+        const std::optional<int> value = engine::JsonInteger<int>(*it, 0, TrackDefinition::kMaxPool);
+        if (!value)
+            throw DefinitionError(fmt::format("traffic {} {} is not a whole number 0 to {}", key,
+                                              engine::detail::JsonExcerpt(*it), TrackDefinition::kMaxPool));
+        out = *value;
+    };
+    pool("poolMin", traffic.poolMin);
+    pool("poolSize", traffic.poolSize);
+    return traffic;
+}
+
 }  // namespace
 
 std::optional<TrackDefinition> TrackDefinition::FromJson(const Json& json, std::string_view source) {
     try {
-        OnlyKeys(json, {"id", "name", "theme", "weather", "distanceChunk", "bounds", "scenery", "blocks"},
-                 "the track");
+        OnlyKeys(
+            json,
+            {"id", "name", "theme", "weather", "distanceChunk", "bounds", "scenery", "blocks", "traffic"},
+            "the track");
         TrackDefinition track;
         track.source = std::string(source);
         if (!json.contains("id")) throw DefinitionError("the track has no \"id\"");
@@ -174,6 +216,7 @@ std::optional<TrackDefinition> TrackDefinition::FromJson(const Json& json, std::
             if (auto o = it->find("offset"); o != it->end())
                 track.boundsOffset = VectorInRange(*o, "bounds offset", -kMaxBounds, kMaxBounds);
         }
+        if (auto it = json.find("traffic"); it != json.end()) track.traffic = ReadTraffic(*it);
         Scenery defaults;
         if (auto it = json.find("scenery"); it != json.end()) ReadScenery(*it, defaults, "scenery");
 

@@ -16,7 +16,11 @@
 //        "lanes": [{"curve": "curves/harbour_avenue_00.f1.json", "reverseCurve": false}, ...],
 //        "applySpeedLimit": true, "maxTrafficSpeed": 60,
 //        "scenery": {"right": {"fill": "trees"}}}
-//     ]
+//     ],
+//     "traffic": {"traffic": "Traffic/CityTraffic", "density": "Traffic/CityDensity",
+//                 "viewDistanceAhead": 200, "viewDistanceBehind": 40, "despawnDistanceAhead": 550,
+//                 "despawnDistanceBehind": 200, "speedMultiplier": 1.5, "despawnTimeout": 6,
+//                 "poolMin": 1, "poolSize": 12}
 //   }
 //
 // A block's "scenery" overrides the track's field by field (per side too). Curve paths are below
@@ -25,8 +29,11 @@
 // Sane ranges (a value outside one refuses the whole track, with one line naming the file and
 // the field): distanceChunk 1 to 1000 m; bounds expansion 0 to 10000 m per axis, offset -10000 to
 // 10000 m; shoulder 0 to 20 m; lampSpacing 0 (none) or 5 to 1000 m; signposts a whole number 0 to
-// 20; density 0 to 2; maxTrafficSpeed 0 to 400 km/h; at most 1000 blocks of at most 16 lanes; the
-// file at most 16 MiB. The curves are checked when the track is built (TrackBuilder::CheckCurves).
+// 20; density 0 to 2; traffic distances 0 to 5000 m (the view borders inside the despawn ones),
+// speedMultiplier 0 to 20 m per km/h, despawnTimeout 0 to 600 s, pool sizes whole numbers 0 to
+// 200, traffic and density asset paths like curve paths; maxTrafficSpeed 0 to 400 km/h; at most 1000 blocks
+// of at most 16 lanes; the file at most 16 MiB. The curves are checked when the track is built
+// (TrackBuilder::CheckCurves).
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -90,6 +97,23 @@ struct TrackDefinition {
         Scenery scenery;
     };
 
+    // The track's traffic: which cars (a TrackTraffic asset) how far apart (a TrafficDensity asset),
+    // where the spawner's borders lie and how many cars the pool makes.
+    struct Traffic {
+        std::string traffic;
+        std::string density;
+        float viewDistanceAhead = 200.0f;  // metres from the player
+        float viewDistanceBehind = 40.0f;
+        float despawnDistanceAhead = 600.0f;
+        float despawnDistanceBehind = 200.0f;
+        float speedMultiplier = 1.5f;  // spawn distance per km/h of the player's speed
+        float despawnTimeout = 6.0f;   // seconds out of view before a car goes
+        int poolMin = 1;
+        int poolSize = 10;
+    };
+    static constexpr float kMaxTrafficDistance = 5000.0f;
+    static constexpr int kMaxPool = 200;
+
     std::string source;  // the file (or other source) it was read from, for messages
     std::string id;
     std::string name;
@@ -99,6 +123,7 @@ struct TrackDefinition {
     engine::Vector3 boundsExpansion{100.0f, 40.0f, 100.0f};
     engine::Vector3 boundsOffset{0.0f, -4.0f, 0.0f};
     std::vector<Block> blocks;
+    std::optional<Traffic> traffic;  // none: a road without traffic
 
     // Logs an error naming `source` and returns nullopt when the JSON is not a track definition.
     static std::optional<TrackDefinition> FromJson(const nlohmann::json& json, std::string_view source);

@@ -537,6 +537,7 @@ TEST_F(GameRunTest, TheFirstStartRunsTheBenchmarkOnceAndTheReportSaysSo) {
     EXPECT_EQ(first["remoteConfig"]["state"], "Done");
     EXPECT_EQ(first["remoteConfig"]["parseErrors"], 0);
     EXPECT_EQ(first["analyticsReady"], true);
+    EXPECT_LE(first["steps"][1]["frames"].get<int>(), 3);  // a service that answers is not waited for
     // Headless frames are a steady 60 a second: the top level passes.
     EXPECT_EQ(first["quality"], 5);
     EXPECT_GT(first["framesToMainMenu"].get<int>(), first["steps"][3]["frames"].get<int>());

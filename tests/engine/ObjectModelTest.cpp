@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -125,6 +126,27 @@ TEST_F(EngineTest, SceneLoadCreatesEveryObjectBeforeAnyAwake) {
     EXPECT_EQ(calls, (std::vector<std::string>{"b.Awake", "b.OnEnable", "c.Awake", "c.OnEnable"}));
     ASSERT_NE(engine.activeScene(), nullptr);
     EXPECT_EQ(engine.activeScene()->name(), "Level");
+}
+
+// An object queued by Destroy whose scene goes first (a load outside a frame, as the start-up
+// does) is gone once, and the queue does not touch it again at the frame's end.
+TEST_F(EngineTest, AQueuedDestroyOfAnObjectWhoseSceneWentFirstIsForgotten) {
+    engine.RegisterScene("First", [](Scene&) {});
+    engine.RegisterScene("Second", [](Scene&) {});
+    engine.LoadScene("First");
+    GameObject& doomed = GameObject::Create("doomed");
+    doomed.AddComponent<Probe>("doomed");
+    GameObject::Create("child", &doomed.transform()).AddComponent<Probe>("child");
+    GameObject::Destroy(doomed);
+    engine.LoadScene("Second");  // at once: the first scene and the queued object go now
+    calls.clear();
+    GameObject& later = GameObject::Create("later");
+    later.AddComponent<Probe>("later");
+    GameObject::Destroy(later);
+    engine.Step();
+    EXPECT_EQ(engine.Find("later"), nullptr);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "doomed.OnDestroy"), 0);  // went with its scene, once
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "later.OnDestroy"), 1);
 }
 
 TEST_F(EngineTest, DeactivationRunsDisableAndReactivationEnablesAgain) {

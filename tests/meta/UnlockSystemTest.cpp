@@ -6,7 +6,6 @@
 
 #include "car/definition/DataCarPreset.h"
 #include "core/events/CarPresetGameEvent.h"
-#include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "meta/unlocks/CarTier.h"
@@ -18,9 +17,13 @@
 #include "meta/unlocks/UnlockButton.h"
 #include "meta/unlocks/UnlockSeams.h"
 #include "meta/unlocks/UnlockSystem.h"
+#include "platform/LocalAnalytics.h"
+#include "platform/MainThreadQueue.h"
 #include "road/TrackData.h"
 #include "saves/PlayerProfile.h"
 #include "saves/Profile.h"
+#include "services/Analytics.h"
+#include "tests/support/AnalyticsEventTable.h"
 
 using namespace Orrindale::Kestova;
 using Saves::PlayerProfile;
@@ -45,9 +48,8 @@ class UnlockSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PlayerProfile::SetCurrentProfile(Saves::Profile::OfflineProfile());
-        engine::Analytics::SetReceiver([this](std::string_view name, const engine::Analytics::Parameters& p) {
-            events.push_back({std::string(name), p});
-        });
+        platform::IAnalyticsService::SetCurrent(&service);
+        engine::GameObject::Create("Analytics").AddComponent<Services::Analytics>();
         UnlockSeams& seams = UnlockSeams::Current();
         seams.TrackUnlockSpins = [] { return 2u; };
         seams.CategoryUnlockSpins = [] { return 5u; };
@@ -95,7 +97,10 @@ protected:
                             engine::AssetReference<TrackCategory>(&third)};
         TrackCategories::Override(&table);
     }
-    void TearDown() override { TrackCategories::Override(nullptr); }
+    void TearDown() override {
+        TrackCategories::Override(nullptr);
+        platform::IAnalyticsService::SetCurrent(nullptr);
+    }
 
     static TrackData& Track(const TrackCategory& category, int i) { return *category.Tracks[i].get(); }
     static void Give(const TrackCategory& category, int i, bool bronze, bool silver = false,
@@ -106,19 +111,22 @@ protected:
         t.Silver = silver;
         t.Gold = gold;
     }
+    // The game's events so far, as the analytics service received them.
+    std::vector<platform::LocalAnalytics::Entry> Events() const {
+        std::vector<platform::LocalAnalytics::Entry> sent;
+        for (const auto& e : service.Entries())
+            if (e.kind == platform::LocalAnalytics::Entry::Kind::Event && e.sink == "game") sent.push_back(e);
+        return sent;
+    }
     std::vector<std::string> EventNames() const {
         std::vector<std::string> names;
-        for (const auto& e : events) names.push_back(e.name);
+        for (const auto& e : Events()) names.push_back(e.name);
         return names;
     }
 
-    struct Event {
-        std::string name;
-        engine::Analytics::Parameters parameters;
-    };
-
+    platform::MainThreadQueue queue;
+    platform::LocalAnalytics service{{}, queue};  // no data directory: no file
     engine::Engine engine;
-    std::vector<Event> events;
     std::vector<int> removedFromLoot;
     CarTier lowCars, highCars;
     CategoryTier street, pro;
@@ -210,15 +218,15 @@ TEST_F(UnlockSystemTest, UnlocksHappenOnceForEligibleItemsAndReportTheirEvents) 
     // Not eligible: nothing changes.
     EXPECT_FALSE(UnlockSystem::UnlockTrack(Track(first, 1)));
     EXPECT_FALSE(UnlockSystem::UnlockTrackCategory(second));
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(Events().empty());
 
     Give(first, 0, true);
     ASSERT_TRUE(UnlockSystem::UnlockTrack(Track(first, 1)));
     EXPECT_EQ(PlayerProfile::Spins(), 2u);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].name, "UnlockTrack");
-    EXPECT_EQ(events[0].parameters,
-              (engine::Analytics::Parameters{
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events()[0].name, "UnlockTrack");
+    EXPECT_EQ(Events()[0].parameters,
+              (platform::AnalyticsParameters{
                   {"Id", "2"}, {"Name", "scene_2"}, {"Type", engine::SceneManager::activeSceneName()}}));
     EXPECT_EQ(UnlockSystem::UnlockedTracks(first), 2);
 
@@ -228,7 +236,7 @@ TEST_F(UnlockSystemTest, UnlocksHappenOnceForEligibleItemsAndReportTheirEvents) 
     EXPECT_FALSE(UnlockSystem::UnlockTrackCategory(first));
     EXPECT_EQ(PlayerProfile::Current().UnlockedTracks.size(), 1u);
     EXPECT_EQ(PlayerProfile::Spins(), 2u);
-    EXPECT_EQ(events.size(), 1u);
+    EXPECT_EQ(Events().size(), 1u);
 
     // The same tier: one event. Another tier: the tier event too, balances rounded to 100 and 5
     // with halves to the even multiple.
@@ -243,11 +251,13 @@ TEST_F(UnlockSystemTest, UnlocksHappenOnceForEligibleItemsAndReportTheirEvents) 
     ASSERT_TRUE(UnlockSystem::UnlockTrackCategory(third));
     EXPECT_EQ(EventNames(), (std::vector<std::string>{"UnlockTrack", "UnlockTrackCategory",
                                                       "UnlockTrackCategory", "UnlockCategoryTier"}));
-    EXPECT_EQ(events.back().parameters,
-              (engine::Analytics::Parameters{
+    EXPECT_EQ(Events().back().parameters,
+              (platform::AnalyticsParameters{
                   {"Id", "2"}, {"Name", "Pro"}, {"Coins", "1200"}, {"GoldBars", "15"}, {"Wheelspins", "4"}}));
     EXPECT_EQ(PlayerProfile::Spins(), 12u);
     EXPECT_EQ(UnlockSystem::CurrentCategory(), &third);
+    for (const char* event : {"UnlockTrack", "UnlockTrackCategory", "UnlockCategoryTier"})
+        EXPECT_TRUE(testing_support::MatchesEventTable(service, event));
 }
 
 TEST_F(UnlockSystemTest, CarsUnlockByTheirConditionAndPayOnlyWhatThePlayerHolds) {
@@ -280,7 +290,7 @@ TEST_F(UnlockSystemTest, CarsUnlockByTheirConditionAndPayOnlyWhatThePlayerHolds)
     PlayerProfile::Coins() = 11999;
     EXPECT_FALSE(UnlockSystem::UnlockCar(*coins));
     EXPECT_EQ(PlayerProfile::Coins(), 11999u);
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(Events().empty());
 
     Events::CarPresetGameEvent channel;
     std::vector<Data::CarPreset*> announced;
@@ -292,9 +302,10 @@ TEST_F(UnlockSystemTest, CarsUnlockByTheirConditionAndPayOnlyWhatThePlayerHolds)
     EXPECT_TRUE(UnlockSystem::HasUnlockedCar(*coins));
     EXPECT_EQ(removedFromLoot, std::vector<int>{3});
     EXPECT_EQ(announced, std::vector<Data::CarPreset*>{coins.get()});
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].parameters,
-              (engine::Analytics::Parameters{{"Id", "3"}, {"Name", "Car 3"}, {"Type", "BuyWithCoins"}}));
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events()[0].parameters,
+              (platform::AnalyticsParameters{{"Id", "3"}, {"Name", "Car 3"}, {"Type", "BuyWithCoins"}}));
+    EXPECT_TRUE(testing_support::MatchesEventTable(service, "UnlockCar"));
     // A second press (a stale button) takes nothing more.
     EXPECT_FALSE(UnlockSystem::UnlockCar(*coins, &channel));
     EXPECT_EQ(PlayerProfile::Coins(), 8000u);

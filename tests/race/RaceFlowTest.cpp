@@ -23,6 +23,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "race/BonusCoins.h"
 #include "race/CarDamage.h"
@@ -36,6 +37,7 @@
 #include "race/Revive.h"
 #include "race/StatisticsRace.h"
 #include "race/controller/GameController.h"
+#include "race/hud/PreloaderReviveAdverts.h"
 #include "race/hud/ReviveAdverts.h"
 #include "race/hud/RevivePopup.h"
 #include "race/telemetry/CarTelemetry.h"
@@ -43,6 +45,7 @@
 #include "saves/PlayerProfile.h"
 #include "saves/Profile.h"
 #include "saves/SaveSystem.h"
+#include "services/adverts/RaceAdverts.h"
 #include "tests/support/TempDir.h"
 
 using engine::Vector3;
@@ -682,4 +685,31 @@ TEST_F(RaceFlow, TheTelemetryAloneReplaysTheDriftScoring) {
     }
     EXPECT_GT(drifting, 200);
     EXPECT_EQ(stats.TotalScore, controller->PlayerCarStatistics->TotalScore);
+}
+
+// The race's preloader behind the popup: its outcomes reach the popup that registered, and only
+// while it is registered.
+TEST_F(RevivePopupFlow, TheRacesPreloaderHandsItsOutcomesToThePopup) {
+    Wreck();
+    auto& preloader =
+        engine::GameObject::Create("Race Adverts").AddComponent<Orrindale::Kestova::Adverts::RaceAdverts>();
+    PreloaderReviveAdverts source(preloader);
+    popup->adverts = &source;
+    popup->gameObject().SetActive(false);
+    popup->gameObject().SetActive(true);  // registers with the preloader as it shows again
+    ASSERT_EQ(preloader.Listeners.size(), 1u);
+    EXPECT_FALSE(source.IsReady()) << "no advert manager: nothing is ever ready";
+    EXPECT_FALSE(popup->CanWatch());
+    // A refresh from the preloader reaches the popup's buttons.
+    auto& reject = popup->gameObject().AddComponent<engine::Button>();
+    popup->Reject = &reject;
+    reject.interactable = false;
+    preloader.RefreshInterface();
+    EXPECT_TRUE(reject.interactable);
+    popup->gameObject().SetActive(false);
+    EXPECT_TRUE(preloader.Listeners.empty());
+    reject.interactable = false;
+    preloader.RefreshInterface();
+    EXPECT_FALSE(reject.interactable) << "a popup that left hears nothing";
+    popup->adverts = nullptr;
 }

@@ -71,4 +71,13 @@ const std::shared_ptr<engine::AudioClip>& UISounds::Tick() {
     return clip;
 }
 
+const std::shared_ptr<engine::AudioClip>& UISounds::Find(std::string_view name) {
+    static const std::shared_ptr<engine::AudioClip> none;
+    if (name == "Click") return Click();
+    if (name == "WhooshIn") return WhooshIn();
+    if (name == "WhooshOut") return WhooshOut();
+    if (name == "Tick") return Tick();
+    return none;
+}
+
 }  // namespace Orrindale::Kestova

@@ -2,9 +2,16 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "ui/base/ResetTriggerState.h"
 #include "ui/base/SoundControllerInUI.h"
+#include "ui/base/SwitchBoolState.h"
 
 namespace Orrindale::Kestova {
+
+namespace {
+// The windows' state machines use these; controllers name them by type.
+[[maybe_unused]] const bool kStatesRegistered = ResetTriggerState::Register() && SwitchBoolState::Register();
+}  // namespace
 
 engine::Animator* WindowWithShowHideAnimators::Animator() {
     if (!animatorLooked_) {
