@@ -16,6 +16,7 @@
 #include "road/OutOfBounds.h"
 #include "road/Track.h"
 #include "road/TrafficDriver.h"
+#include "road/TrafficPool.h"
 #include "road/TrafficRandomizer.h"
 
 namespace Orrindale::Kestova {
@@ -86,6 +87,10 @@ int Spawning::Alive() const {
     return static_cast<int>(
         std::count_if(trafficCars.begin(), trafficCars.end(),
                       [](const engine::Ref<engine::GameObject>& car) { return bool(car); }));
+}
+
+int Spawning::PoolInstances() const {
+    return randomizer && randomizer->pool ? randomizer->pool->Instances() : 0;
 }
 
 float Spawning::PlayerProgress() const {

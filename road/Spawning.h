@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "car/TrafficStatistics.h"
 #include "core/BaseBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Bounds.h"
@@ -33,7 +34,7 @@ namespace AI {
 class TrafficDriver;
 }
 
-class Spawning : public Orrindale::BaseBehaviour {
+class Spawning : public Orrindale::BaseBehaviour, public TrafficStatistics {
     ENGINE_COMPONENT(Spawning)
 public:
     // After the cars and the race controller in every physics step.
@@ -86,6 +87,11 @@ public:
     void ResetTraffic();
 
     int Alive() const;
+    // The race's results and telemetry read these (the track builder provides them).
+    int TrafficAlive() const override { return Alive(); }
+    int TrafficSpawned() const override { return spawned; }
+    int TrafficAliveMax() const override { return aliveMax; }
+    int PoolInstances() const override;
     // The class of a car at track position `position`, world point `world`, against the borders
     // last computed.
     TrafficDistance GetPlayerDistance(const TrackPosition& position, const engine::Vector3& world);

@@ -139,6 +139,7 @@ K::Spawning* TrafficBuilder::Build(const TrackDefinition& definition, K::Track& 
         spawner.bounds.emplace_back(volume);
     // The race finds its traffic here; the close zones find the player's statistics in the race.
     engine::Engine::Current().Services().Provide<K::Spawning>(spawner, &spawner);
+    engine::Engine::Current().Services().Provide<TrafficStatistics>(spawner, &spawner);
     K::CloseOvertake::SetStatisticsSource([] { return DriftController::PlayerStatistics(); });
     return &spawner;
 }

@@ -413,6 +413,13 @@ TEST_F(TrafficRoad, TheCapHoldsWhenCarsSpawnInsideTheView) {
     }
     EXPECT_EQ(spawner->Alive(), 2);
     EXPECT_EQ(spawner->aliveMax, 2);
+    // What the race's results read.
+    const TrafficStatistics& counts = *spawner;
+    EXPECT_EQ(counts.TrafficAlive(), 2);
+    EXPECT_EQ(counts.TrafficAliveMax(), 2);
+    EXPECT_GE(counts.TrafficSpawned(), 2);
+    EXPECT_EQ(counts.PoolInstances(), pool->Instances());
+    EXPECT_GE(counts.PoolInstances(), 4);
     // Both directions turn up once the first car is down.
     std::set<bool> directions;
     for (int round = 0; round < 10; ++round) {
