@@ -27,7 +27,9 @@
 #include "engine/input/Input.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "race/CarStatisticsDriftRegime.h"
 #include "race/DriftController.h"
@@ -35,6 +37,7 @@
 #include "race/hud/CloseOvertakes.h"
 #include "race/hud/ColoredNumber.h"
 #include "race/hud/DriftEndGameStatisticsUI.h"
+#include "race/hud/DriftRatingOfPlayersUI.h"
 #include "race/hud/DriftRatingPlayerUI.h"
 #include "race/hud/GameDriftPanelUI.h"
 #include "race/hud/GameInGameMenu.h"
@@ -364,4 +367,89 @@ TEST_F(HudRace, TheResultsShowAtTheEndAndKeepTheBetterRecords) {
     EXPECT_FLOAT_EQ(store.GetFloat("RaceTime", 0.0f), 50.0f);
     EXPECT_EQ(hud.Results->Players[0]->PlayerNameText->text, "1: Car");
     EXPECT_EQ(hud.Results->Players[0]->ScoreText->text, "800");
+}
+
+namespace {
+
+// Two cars, the second the player's, and a ranking list with its template line.
+struct TwoCarRace : ::testing::Test {
+    engine::Engine engine;
+    DriftController* race = nullptr;
+    DriftRatingOfPlayersUI* list = nullptr;
+    TwoCarRace() {
+        engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
+        engine::GameObject::Create("Bot").AddComponent<CarController>();
+        engine::GameObject& player = engine::GameObject::Create("Player");
+        player.AddComponent<CarController>();
+        player.AddComponent<PlayerControl>();
+        race = &engine::GameObject::Create("Race").AddComponent<DriftController>();
+        race->SetEnabled(false);
+        engine::GameObject& canvas = engine::GameObject::Create("Canvas");
+        canvas.AddComponent<engine::RectTransform>();
+        canvas.AddComponent<engine::Canvas>();
+        engine::GameObject& line = engine::GameObject::Create("Line", &canvas.transform());
+        line.AddComponent<engine::RectTransform>();
+        engine::GameObject& name = engine::GameObject::Create("Name", &line.transform());
+        auto& panel = line.AddComponent<DriftRatingPlayerUI>();
+        panel.PlayerNameText = &name.AddComponent<engine::Text>();
+        panel.ScoreText =
+            &engine::GameObject::Create("Score", &line.transform()).AddComponent<engine::Text>();
+        list = &canvas.AddComponent<DriftRatingOfPlayersUI>();
+        list->PlayerUIRef = &panel;
+        list->OffsetToNextPosition = {100.0f, -50.0f};
+    }
+    DriftRatingPlayerUI* PanelOf(const char* car) {
+        for (auto& [stats, panel] : list->PanelCarStatisticsDict)
+            if (stats->Car->gameObject().name() == car) return panel.get();
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(TwoCarRace, TheRankingPlacesEveryCarAndGlidesThemWhenTheOrderChanges) {
+    engine.StepFrames(1);
+    ASSERT_EQ(list->PanelCarStatisticsDict.size(), 2u);
+    DriftRatingPlayerUI* bot = PanelOf("Bot");
+    DriftRatingPlayerUI* player = PanelOf("Player");
+    ASSERT_TRUE(bot && player);
+    EXPECT_FALSE(list->PlayerUIRef->gameObject().activeSelf());  // the template hides
+    EXPECT_EQ(bot->PlayerNameText->text, "1:Bot");
+    EXPECT_EQ(player->Rect->anchoredPosition, engine::Vector2(100.0f, -50.0f));  // placed at once
+
+    race->PlayerCarStatistics->TotalScore = 150.0f;
+    race->CheckRatingOfPlayers();
+    EXPECT_EQ(player->PlayerNameText->text, "1:Player");
+    EXPECT_EQ(player->ScoreText->text, "150");
+    EXPECT_GT(player->Rect->anchoredPosition.x, 80.0f);  // glides from there, a step a frame
+    engine.StepFrames(3);
+    EXPECT_LT(player->Rect->anchoredPosition.x, 100.0f);
+    EXPECT_GT(player->Rect->anchoredPosition.x, 0.0f);
+    engine.StepSeconds(1.0f);
+    EXPECT_EQ(player->Rect->anchoredPosition, engine::Vector2(0.0f, 0.0f));
+    EXPECT_EQ(bot->Rect->anchoredPosition, engine::Vector2(100.0f, -50.0f));
+}
+
+TEST_F(TwoCarRace, AGlideComparesOnlyTheHorizontalPosition) {
+    list->OffsetToNextPosition = {0.0f, -50.0f};  // a plain column: no line ever moves sideways
+    engine.StepFrames(1);
+    DriftRatingPlayerUI* player = PanelOf("Player");
+    race->PlayerCarStatistics->TotalScore = 150.0f;
+    race->CheckRatingOfPlayers();
+    engine.StepSeconds(1.0f);
+    EXPECT_EQ(player->Rect->anchoredPosition,
+              engine::Vector2(0.0f, -50.0f));  // kept, as the framework has it
+}
+
+TEST(DriftRatingOfPlayersUI, ARaceOfOneCarShowsNoRanking) {
+    engine::Engine engine;
+    engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
+    engine::GameObject& player = engine::GameObject::Create("Player");
+    player.AddComponent<CarController>();
+    player.AddComponent<PlayerControl>();
+    engine::GameObject::Create("Race").AddComponent<DriftController>().SetEnabled(false);
+    engine::GameObject& list = engine::GameObject::Create("Ranking");
+    list.AddComponent<DriftRatingOfPlayersUI>();
+    engine.StepFrames(1);
+    EXPECT_FALSE(list.activeSelf());
 }
