@@ -34,6 +34,8 @@
 #include "race/PositioningCar.h"
 #include "race/hud/CloseOvertakes.h"
 #include "race/hud/ColoredNumber.h"
+#include "race/hud/DriftEndGameStatisticsUI.h"
+#include "race/hud/DriftRatingPlayerUI.h"
 #include "race/hud/GameDriftPanelUI.h"
 #include "race/hud/GameInGameMenu.h"
 #include "race/hud/MobileControls.h"
@@ -322,4 +324,44 @@ TEST(RevivePopupLook, TheClipsCallTheKeyFramesInRealTimeWhileTheRaceStandsStill)
     EXPECT_TRUE(object.activeSelf());  // the hide plays first
     engine.StepSeconds(0.5f);
     EXPECT_FALSE(object.activeSelf());
+}
+
+TEST(DriftEndGameStatisticsUI, RecordTextsAgainstWhatIsStored) {
+    struct ScoreCase {
+        int stored;
+        float now;
+        const char* text;
+    };
+    for (const ScoreCase& c : {ScoreCase{100, 150.0f, "100\n+50"}, ScoreCase{100, 60.0f, "100\n-40"},
+                               ScoreCase{100, 100.4f, "100\n0"}, ScoreCase{0, 2.5f, "0\n+2"}})
+        EXPECT_EQ(DriftEndGameStatisticsUI::ScoreDifference(c.stored, c.now), c.text) << c.now;
+    EXPECT_EQ(DriftEndGameStatisticsUI::TimeDifference(0.0f, 75.5f),
+              "00:00:00\n-01:15:50");  // nothing stored
+    EXPECT_EQ(DriftEndGameStatisticsUI::TimeDifference(60.0f, 75.5f), "01:00:00\n+00:15:50");  // slower
+    EXPECT_EQ(DriftEndGameStatisticsUI::TimeDifference(80.0f, 75.5f), "01:20:00\n-00:04:50");  // faster
+}
+
+TEST_F(HudRace, TheResultsShowAtTheEndAndKeepTheBetterRecords) {
+    store.SetInt("TotalScore", 500);
+    store.SetFloat("RaceTime", 50.0f);
+    engine.StepFrames(2);
+    ASSERT_TRUE(hud.Results);
+    EXPECT_FALSE(hud.Results->gameObject().activeSelf());  // hidden until the end
+    stats->TotalScore = 800.0f;
+    stats->BestScore = 300.0f;
+    stats->RaceTime = 61.0f;
+    race->m_OnEndRaceAction.Invoke();
+    engine.StepFrames(2);
+    ASSERT_TRUE(hud.Results->gameObject().activeSelf());
+    EXPECT_FALSE(hud.MobileControls->gameObject().activeSelf());
+    EXPECT_EQ(hud.Results->EndTotalScoreText->text, "800");
+    EXPECT_EQ(hud.Results->PrevTotalScoreText->text, "500\n+300");
+    EXPECT_EQ(hud.Results->PrevTotalScoreText->color, hud.Results->ResultBetterColor);
+    EXPECT_EQ(store.GetInt("TotalScore", 0), 800);
+    EXPECT_EQ(store.GetString("TotalScore_car", "--"), "Car");  // no car definition: the car's name
+    // A slower race keeps the stored time.
+    EXPECT_EQ(hud.Results->PrevRaceTimeText->color, hud.Results->ResultWorseColor);
+    EXPECT_FLOAT_EQ(store.GetFloat("RaceTime", 0.0f), 50.0f);
+    EXPECT_EQ(hud.Results->Players[0]->PlayerNameText->text, "1: Car");
+    EXPECT_EQ(hud.Results->Players[0]->ScoreText->text, "800");
 }
