@@ -42,6 +42,7 @@
 #include "services/adverts/Config.h"
 #include "ui/startup/AnalyticsPart.h"
 #include "ui/startup/Intro.h"
+#include "ui/startup/Loading.h"
 
 namespace kestova {
 
@@ -198,6 +199,8 @@ bool Services::StartUp(engine::Engine& engine, bool fullStart, std::string& erro
     }
     // The one-per-game save system outlives the scene: made now, not while the scene was built.
     SaveSystem* saves = SaveSystem::GetInstance();
+    // A scene reloaded after a sign-out goes through the loading screen, advert first.
+    saves->ReloadScene = [](const std::string& scene) { Orrindale::Kestova::Loading::LoadScene(scene); };
     intro->Saves = saves;
     for (auto* part : engine.FindObjectsOfType<LoadProfilePart>()) part->Saves = saves;
     for (auto* part : engine.FindObjectsOfType<Orrindale::Kestova::AnalyticsPart>())

@@ -12,6 +12,7 @@
 #include "road/HandbrakeDriver.h"
 #include "road/TrafficCar.h"
 #include "road/TrafficDriver.h"
+#include "road/weather/TrafficEngineSmoke.h"
 
 namespace Orrindale::Kestova {
 
@@ -106,6 +107,7 @@ engine::GameObject* TrafficPool::Get(const TrafficCar& config) {
     if (group.childCount() == 0) return nullptr;
     engine::GameObject& car = group.GetChild(0)->gameObject();
     if (auto* driver = car.GetComponent<AI::TrafficDriver>()) driver->PoolReset();
+    if (auto* smoke = car.GetComponent<TrafficEngineSmoke>()) smoke->Hide();
     for (int c = 0; c < car.transform().childCount(); ++c) {
         engine::GameObject& child = car.transform().GetChild(c)->gameObject();
         if (child.name() == kEngineSmokeName) child.SetActive(false);

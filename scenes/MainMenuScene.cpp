@@ -14,8 +14,10 @@
 #include "engine/ui/NavigationScope.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "road/TrackData.h"
 #include "scenes/CarCatalog.h"
 #include "scenes/DirectStart.h"
+#include "ui/startup/Loading.h"
 
 namespace kestova::scenes {
 
@@ -72,9 +74,19 @@ void MainMenuScene::Build(engine::Scene&) {
     const Color accent{0.98f, 0.55f, 0.10f, 1.0f};
     engine::Button& start = MakeButton(canvas, "START", {0.0f, -10.0f}, accent);
     start.onClick.AddListener("start", [] {
-        // Until the menus exist: the first car on the test track.
-        if (const auto* car = CarCatalog::Default()) DirectStart::Current().carId = car->Id();
-        engine::Engine::Current().LoadScene(kTrack);
+        // Until the menus exist: the first car on the test track, a career race through the
+        // loading screen (and its advert).
+        if (auto* car = CarCatalog::Default()) {
+            DirectStart::Current().carId = car->Id();
+            Orrindale::Kestova::Loading::SelectCar(car);
+        }
+        const Orrindale::Kestova::TrackData* track = Orrindale::Kestova::TrackData::FindByScene(kTrack);
+        if (track == nullptr) {
+            engine::Log::Error(std::string("The main menu's track ") + kTrack + " has no track data.");
+            return;
+        }
+        Orrindale::Kestova::Loading::CarrerTrack(*track);
+        Orrindale::Kestova::Loading::LoadTrack();
     });
     engine::Button& quit = MakeButton(canvas, "QUIT", {0.0f, -140.0f}, {0.30f, 0.32f, 0.38f, 1.0f});
     quit.onClick.AddListener("quit", [] { engine::Engine::Current().RequestQuit(0); });

@@ -15,6 +15,8 @@
 #include "race/hud/CloseOvertakes.h"
 #include "race/hud/ColoredNumber.h"
 #include "race/hud/CountdownUI.h"
+#include "race/hud/DriftEndGameStatisticsUI.h"
+#include "race/hud/DriftRatingPlayerUI.h"
 #include "race/hud/DriverOverlay.h"
 #include "race/hud/GameDriftPanelUI.h"
 #include "race/hud/GameInGameMenu.h"
@@ -293,6 +295,7 @@ void DriftDisplay(GameObject& root, RaceHud::Parts& parts) {
     panel.MultiplierTimeImageLeft = parts.MultiplierTimeImageLeft;
     panel.MultiplierTimeImageRight = parts.MultiplierTimeImageRight;
     panel.InGameStatistics = parts.InGameStatistics;
+    panel.EndGameStatistics = parts.Results;
     panel.CurrentScoreColor = engine::Resources::Load<Data::ColoredNumber>("UI/Hud/CurrentScoreColor");
     panel.MultiplierScoreColor = engine::Resources::Load<Data::ColoredNumber>("UI/Hud/MultiplierScoreColor");
     if (parts.ScorePanel) panel.ScorePanel = parts.ScorePanel->GetComponent<engine::RectTransform>();
@@ -306,6 +309,52 @@ void DriftDisplay(GameObject& root, RaceHud::Parts& parts) {
         });
     }
     parts.DriftPanel = &panel;
+}
+
+// The results screen (hidden until the race ends): the ranking line, this race against the
+// records, and the buttons to race again or leave.
+void Results(GameObject& root, RaceHud::Parts& parts) {
+    Image& panel = HudWidgets::Panel(root, "Results", kCentre, {0.0f, 0.0f}, {760.0f, 640.0f});
+    panel.raycastTarget = true;
+    panel.color = {0.04f, 0.05f, 0.07f, 0.88f};
+    GameObject& p = panel.gameObject();
+    auto& screen = p.AddComponent<DriftEndGameStatisticsUI>();
+    HudWidgets::Label(p, "Title", "RESULTS", kTop, {0.0f, -20.0f}, {700.0f, 60.0f}, S::kNumberMedium);
+    screen.CarCaptionText =
+        &HudWidgets::Label(p, "Car", "", kTop, {0.0f, -78.0f}, {700.0f, 30.0f}, S::kTextSmall);
+    screen.CarCaptionText->color = S::kLabel;
+    GameObject& line = HudWidgets::Empty(p, "Player", kTop, {0.0f, -112.0f}, {700.0f, 36.0f});
+    auto& player = line.AddComponent<DriftRatingPlayerUI>();
+    player.PlayerNameText = &HudWidgets::Label(line, "Name", "", {0.0f, 0.5f}, {20.0f, 0.0f}, {400.0f, 36.0f},
+                                               S::kTextMedium, TextAnchor::MiddleLeft);
+    player.ScoreText = &HudWidgets::Label(line, "Score", "", {1.0f, 0.5f}, {-20.0f, 0.0f}, {260.0f, 36.0f},
+                                          S::kTextMedium, TextAnchor::MiddleRight);
+    screen.Players = {&player};
+    struct Row {
+        const char* label;
+        engine::Ref<engine::Text>* end;
+        engine::Ref<engine::Text>* prev;
+    };
+    const Row rows[] = {{"TOTAL", &screen.EndTotalScoreText, &screen.PrevTotalScoreText},
+                        {"BEST DRIFT", &screen.EndBestScoreText, &screen.PrevBestScoreText},
+                        {"RACE TIME", &screen.EndTotalTimeText, &screen.PrevRaceTimeText},
+                        {"BEST LAP", &screen.EndBestLapTimeText, &screen.PrevBestLapTimeText}};
+    for (int i = 0; i < 4; ++i) {
+        const float y = -170.0f - 76.0f * static_cast<float>(i);
+        Caption(p, rows[i].label, rows[i].label, kTopLeft, {40.0f, y}, {200.0f, 60.0f});
+        *rows[i].end = &HudWidgets::Label(p, "Now", "", kTopLeft, {240.0f, y}, {250.0f, 60.0f},
+                                          S::kNumberSmall, TextAnchor::MiddleLeft);
+        *rows[i].prev = &HudWidgets::Label(p, "Record", "", kTopRight, {-40.0f, y}, {220.0f, 64.0f},
+                                           S::kTextSmall, TextAnchor::MiddleRight);
+    }
+    screen.RestartGameButton =
+        &MenuButton(p, "Race Again", "RACE AGAIN", {-170.0f, -240.0f}, {300.0f, 120.0f}, true);
+    screen.ExitToMainMenuButton =
+        &MenuButton(p, "Main Menu", "MAIN MENU", {170.0f, -240.0f}, {300.0f, 120.0f}, false);
+    screen.MainMenuSceneName = "MainMenu";
+    screen.ResultBetterColor = S::kHealth;
+    screen.ResultWorseColor = S::kDanger;
+    parts.Results = &screen;
 }
 }  // namespace
 
@@ -326,6 +375,7 @@ RaceHud::Parts RaceHud::Build() {
                       {S::kTouchTarget, S::kTouchTarget});
     HudWidgets::Shape(pause.gameObject(), "Icon", kCentre, {0.0f, 0.0f}, {48.0f, 48.0f}, Image::Shape::Pause,
                       S::kText);
+    Results(root, parts);
     DriftDisplay(root, parts);
     // The race shows the countdown and charges the health bar.
     if (auto* race =
@@ -344,6 +394,14 @@ RaceHud::Parts RaceHud::Build() {
     MobileControls* controls = engine::Engine::Current().FindObjectOfType<MobileControls>();
     parts.MobileControls = controls ? controls : &MobileControls::Build();
     PauseMenu(parts, pause);
+    // The race's end leaves the results screen alone on the screen.
+    if (auto* race = engine::Engine::Current().FindObjectOfType<GameController>();
+        race && parts.MobileControls) {
+        engine::Ref<MobileControls> controls = parts.MobileControls;
+        race->m_OnEndRaceAction.AddListener(&root, "HideMobileControls", [controls] {
+            if (controls) controls->gameObject().SetActive(false);
+        });
+    }
     parts.Overlay = &DriverOverlay::Build();
     return parts;
 }

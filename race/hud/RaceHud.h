@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 
 class CarStateUI;
+class DriftEndGameStatisticsUI;
 class DriverOverlay;
 class HealthBar;
 class MobileControls;
@@ -54,6 +55,7 @@ public:
         engine::Ref<UI::DriftPanelUI> DriftPanel;
         engine::Ref<UI::InGameMenu> Menu;  // the pause menu
         engine::Ref<DriverOverlay> Overlay;
+        engine::Ref<DriftEndGameStatisticsUI> Results;  // the results screen, shown at the end
     };
 
     // Call while the scene is built, before it wakes.

@@ -27,6 +27,7 @@
 #include "road/TrafficDriver.h"
 #include "road/TrafficPool.h"
 #include "road/TrafficRandomizer.h"
+#include "road/weather/TrafficEngineSmoke.h"
 #include "scenes/track/TrackBuilder.h"
 
 namespace kestova::scenes {
@@ -60,6 +61,10 @@ void EngineSmoke(GameObject& car, const CarPreset& preset) {
     ps.gravityModifier = -0.05f;
     ps.sizeOverLifetime = engine::AnimationCurve::Linear(0.0f, 0.5f, 1.0f, 2.5f);
     o.SetActive(false);
+    // Any contact lights it, until the pool hands the car out again.
+    auto& smoke = car.AddComponent<K::TrafficEngineSmoke>();
+    smoke.Smoke = &o;
+    smoke.Controller = car.GetComponent<::CarController>();
 }
 
 // A quiet loop of the engine sound, so passing traffic is heard but never drowns the player.

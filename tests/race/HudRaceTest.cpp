@@ -27,13 +27,18 @@
 #include "engine/input/Input.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "race/CarStatisticsDriftRegime.h"
 #include "race/DriftController.h"
 #include "race/PositioningCar.h"
 #include "race/hud/CloseOvertakes.h"
 #include "race/hud/ColoredNumber.h"
+#include "race/hud/DriftEndGameStatisticsUI.h"
+#include "race/hud/DriftRatingOfPlayersUI.h"
+#include "race/hud/DriftRatingPlayerUI.h"
 #include "race/hud/GameDriftPanelUI.h"
 #include "race/hud/GameInGameMenu.h"
 #include "race/hud/MobileControls.h"
@@ -322,4 +327,129 @@ TEST(RevivePopupLook, TheClipsCallTheKeyFramesInRealTimeWhileTheRaceStandsStill)
     EXPECT_TRUE(object.activeSelf());  // the hide plays first
     engine.StepSeconds(0.5f);
     EXPECT_FALSE(object.activeSelf());
+}
+
+TEST(DriftEndGameStatisticsUI, RecordTextsAgainstWhatIsStored) {
+    struct ScoreCase {
+        int stored;
+        float now;
+        const char* text;
+    };
+    for (const ScoreCase& c : {ScoreCase{100, 150.0f, "100\n+50"}, ScoreCase{100, 60.0f, "100\n-40"},
+                               ScoreCase{100, 100.4f, "100\n0"}, ScoreCase{0, 2.5f, "0\n+2"}})
+        EXPECT_EQ(DriftEndGameStatisticsUI::ScoreDifference(c.stored, c.now), c.text) << c.now;
+    EXPECT_EQ(DriftEndGameStatisticsUI::TimeDifference(0.0f, 75.5f),
+              "00:00:00\n-01:15:50");  // nothing stored
+    EXPECT_EQ(DriftEndGameStatisticsUI::TimeDifference(60.0f, 75.5f), "01:00:00\n+00:15:50");  // slower
+    EXPECT_EQ(DriftEndGameStatisticsUI::TimeDifference(80.0f, 75.5f), "01:20:00\n-00:04:50");  // faster
+}
+
+TEST_F(HudRace, TheResultsShowAtTheEndAndKeepTheBetterRecords) {
+    store.SetInt("TotalScore", 500);
+    store.SetFloat("RaceTime", 50.0f);
+    engine.StepFrames(2);
+    ASSERT_TRUE(hud.Results);
+    EXPECT_FALSE(hud.Results->gameObject().activeSelf());  // hidden until the end
+    stats->TotalScore = 800.0f;
+    stats->BestScore = 300.0f;
+    stats->RaceTime = 61.0f;
+    race->m_OnEndRaceAction.Invoke();
+    engine.StepFrames(2);
+    ASSERT_TRUE(hud.Results->gameObject().activeSelf());
+    EXPECT_FALSE(hud.MobileControls->gameObject().activeSelf());
+    EXPECT_EQ(hud.Results->EndTotalScoreText->text, "800");
+    EXPECT_EQ(hud.Results->PrevTotalScoreText->text, "500\n+300");
+    EXPECT_EQ(hud.Results->PrevTotalScoreText->color, hud.Results->ResultBetterColor);
+    EXPECT_EQ(store.GetInt("TotalScore", 0), 800);
+    EXPECT_EQ(store.GetString("TotalScore_car", "--"), "Car");  // no car definition: the car's name
+    // A slower race keeps the stored time.
+    EXPECT_EQ(hud.Results->PrevRaceTimeText->color, hud.Results->ResultWorseColor);
+    EXPECT_FLOAT_EQ(store.GetFloat("RaceTime", 0.0f), 50.0f);
+    EXPECT_EQ(hud.Results->Players[0]->PlayerNameText->text, "1: Car");
+    EXPECT_EQ(hud.Results->Players[0]->ScoreText->text, "800");
+}
+
+namespace {
+
+// Two cars, the second the player's, and a ranking list with its template line.
+struct TwoCarRace : ::testing::Test {
+    engine::Engine engine;
+    DriftController* race = nullptr;
+    DriftRatingOfPlayersUI* list = nullptr;
+    TwoCarRace() {
+        engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
+        engine::GameObject::Create("Bot").AddComponent<CarController>();
+        engine::GameObject& player = engine::GameObject::Create("Player");
+        player.AddComponent<CarController>();
+        player.AddComponent<PlayerControl>();
+        race = &engine::GameObject::Create("Race").AddComponent<DriftController>();
+        race->SetEnabled(false);
+        engine::GameObject& canvas = engine::GameObject::Create("Canvas");
+        canvas.AddComponent<engine::RectTransform>();
+        canvas.AddComponent<engine::Canvas>();
+        engine::GameObject& line = engine::GameObject::Create("Line", &canvas.transform());
+        line.AddComponent<engine::RectTransform>();
+        engine::GameObject& name = engine::GameObject::Create("Name", &line.transform());
+        auto& panel = line.AddComponent<DriftRatingPlayerUI>();
+        panel.PlayerNameText = &name.AddComponent<engine::Text>();
+        panel.ScoreText =
+            &engine::GameObject::Create("Score", &line.transform()).AddComponent<engine::Text>();
+        list = &canvas.AddComponent<DriftRatingOfPlayersUI>();
+        list->PlayerUIRef = &panel;
+        list->OffsetToNextPosition = {100.0f, -50.0f};
+    }
+    DriftRatingPlayerUI* PanelOf(const char* car) {
+        for (auto& [stats, panel] : list->PanelCarStatisticsDict)
+            if (stats->Car->gameObject().name() == car) return panel.get();
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(TwoCarRace, TheRankingPlacesEveryCarAndGlidesThemWhenTheOrderChanges) {
+    engine.StepFrames(1);
+    ASSERT_EQ(list->PanelCarStatisticsDict.size(), 2u);
+    DriftRatingPlayerUI* bot = PanelOf("Bot");
+    DriftRatingPlayerUI* player = PanelOf("Player");
+    ASSERT_TRUE(bot && player);
+    EXPECT_FALSE(list->PlayerUIRef->gameObject().activeSelf());  // the template hides
+    EXPECT_EQ(bot->PlayerNameText->text, "1:Bot");
+    EXPECT_EQ(player->Rect->anchoredPosition, engine::Vector2(100.0f, -50.0f));  // placed at once
+
+    race->PlayerCarStatistics->TotalScore = 150.0f;
+    race->CheckRatingOfPlayers();
+    EXPECT_EQ(player->PlayerNameText->text, "1:Player");
+    EXPECT_EQ(player->ScoreText->text, "150");
+    EXPECT_GT(player->Rect->anchoredPosition.x, 80.0f);  // glides from there, a step a frame
+    engine.StepFrames(3);
+    EXPECT_LT(player->Rect->anchoredPosition.x, 100.0f);
+    EXPECT_GT(player->Rect->anchoredPosition.x, 0.0f);
+    engine.StepSeconds(1.0f);
+    EXPECT_EQ(player->Rect->anchoredPosition, engine::Vector2(0.0f, 0.0f));
+    EXPECT_EQ(bot->Rect->anchoredPosition, engine::Vector2(100.0f, -50.0f));
+}
+
+TEST_F(TwoCarRace, AGlideComparesOnlyTheHorizontalPosition) {
+    list->OffsetToNextPosition = {0.0f, -50.0f};  // a plain column: no line ever moves sideways
+    engine.StepFrames(1);
+    DriftRatingPlayerUI* player = PanelOf("Player");
+    race->PlayerCarStatistics->TotalScore = 150.0f;
+    race->CheckRatingOfPlayers();
+    engine.StepSeconds(1.0f);
+    EXPECT_EQ(player->Rect->anchoredPosition,
+              engine::Vector2(0.0f, -50.0f));  // kept, as the framework has it
+}
+
+TEST(DriftRatingOfPlayersUI, ARaceOfOneCarShowsNoRanking) {
+    engine::Engine engine;
+    engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
+    engine::GameObject& player = engine::GameObject::Create("Player");
+    player.AddComponent<CarController>();
+    player.AddComponent<PlayerControl>();
+    engine::GameObject::Create("Race").AddComponent<DriftController>().SetEnabled(false);
+    engine::GameObject& list = engine::GameObject::Create("Ranking");
+    list.AddComponent<DriftRatingOfPlayersUI>();
+    engine.StepFrames(1);
+    EXPECT_FALSE(list.activeSelf());
 }

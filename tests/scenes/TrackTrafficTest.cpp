@@ -16,6 +16,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/WheelCollider.h"
 #include "race/CloseOvertake.h"
 #include "road/OutOfBounds.h"
@@ -28,6 +29,7 @@
 #include "road/TrafficDriver.h"
 #include "road/TrafficPool.h"
 #include "road/TrafficRandomizer.h"
+#include "road/weather/TrafficEngineSmoke.h"
 #include "scenes/track/ThemeStyle.h"
 #include "scenes/track/TrackBuilder.h"
 #include "scenes/track/TrackDefinition.h"
@@ -120,6 +122,9 @@ TEST_P(TrackTraffic, EveryKindIsDressedForTheRoadAndTheSpawnerWaitsForTheRace) {
             smoke = smoke ||
                     tmpl->transform().GetChild(c)->gameObject().name() == K::TrafficPool::kEngineSmokeName;
         EXPECT_TRUE(smoke) << name;
+        auto* smoker = tmpl->GetComponent<K::TrafficEngineSmoke>();
+        ASSERT_NE(smoker, nullptr) << name;
+        EXPECT_TRUE(smoker->Smoke) << name;
         // The body's collider stands clear of the ground the wheels rest on.
         auto* controller = tmpl->GetComponent<::CarController>();
         ASSERT_NE(controller, nullptr) << name;
@@ -159,6 +164,14 @@ TEST_P(TrackTraffic, TrafficSpawnsAheadAndDrivesItsLanesOnItsWheels) {
         if (wheel.WheelCollider && wheel.WheelCollider->isGrounded()) ++grounded;
     EXPECT_EQ(grounded, 4) << car.name();
     EXPECT_FALSE(first->inCollision) << car.name();
+
+    // A knock stops it for good, and it smokes.
+    engine::Collision contact;
+    first->controller->CollisionAction.Invoke(*first->controller, contact);
+    EXPECT_TRUE(first->inCollision);
+    auto* smoke = car.GetComponent<K::TrafficEngineSmoke>();
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_TRUE(smoke->Smoking());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTrack, TrackTraffic, testing::ValuesIn(TrackIds(kAssets)), Name);
