@@ -808,7 +808,7 @@ void Engine::UnloadScene(Scene& scene) {
     if (activeScene_ == &scene) activeScene_ = scenes_.empty() ? nullptr : scenes_.front().get();
 }
 
-void Engine::DoLoadScene(const std::string& name, LoadSceneMode mode) {
+void Engine::DoLoadScene(std::string name, LoadSceneMode mode) {
     auto it = std::find_if(registry_.begin(), registry_.end(), [&](const auto& e) { return e.name == name; });
     const int buildIndex = static_cast<int>(it - registry_.begin());
     if (mode == LoadSceneMode::Single) {

@@ -212,7 +212,8 @@ private:
     // Every started, enabled component of an active object, over a copy of the run order, so a
     // hook may add, remove or suspend while the others are told.
     void NotifyLive(const std::function<void(Component&)>& hook);
-    void DoLoadScene(const std::string& name, LoadSceneMode mode);
+    // By value: the name may belong to an object that the load destroys.
+    void DoLoadScene(std::string name, LoadSceneMode mode);
     void RunStarts();
     void RunFixedStep();
     void SuspendedFrame(float runDelta);

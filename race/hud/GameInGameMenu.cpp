@@ -42,10 +42,11 @@ void InGameMenu::RestartScene() {
 
 void InGameMenu::Exit() {
     SetTimeScale(1.0f);
-    LoadSceneAfterAd(MainMenuSceneName);
+    // The menu's first screen before the load: a load outside a frame destroys this menu at once.
     const auto& profile = Orrindale::Kestova::Saves::PlayerProfile::CurrentProfile();
     if (profile && profile->InitialMainMenuScreen == 0)
         profile->InitialMainMenuScreen = MainMenuScreenAfter(WorldLoading::Current().GameMode);
+    LoadSceneAfterAd(MainMenuSceneName);
 }
 
 }  // namespace UI
