@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/storage/AtomicFile.h"
+#include "platform/SettingsFile.h"
 
 namespace platform {
 
@@ -46,13 +46,7 @@ bool AnalyticsSettings::FromJsonText(const std::string& text, AnalyticsSettings&
 
 bool AnalyticsSettings::FromJsonFile(const std::filesystem::path& path, AnalyticsSettings& out,
                                      std::string& error) {
-    std::string text;
-    if (!engine::AtomicFile::ReadAll(path, text, error, 1u << 20)) return false;
-    if (!FromJsonText(text, out, error)) {
-        error = path.string() + ": " + error;
-        return false;
-    }
-    return true;
+    return ReadSettingsFile(path, out, error);
 }
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/storage/AtomicFile.h"
+#include "platform/SettingsFile.h"
 
 namespace platform {
 
@@ -84,13 +84,7 @@ std::string PlayServicesSettings::ToJsonText() const {
 
 bool PlayServicesSettings::FromJsonFile(const std::filesystem::path& path, PlayServicesSettings& out,
                                         std::string& error) {
-    std::string text;
-    if (!engine::AtomicFile::ReadAll(path, text, error, 1u << 20)) return false;
-    if (!FromJsonText(text, out, error)) {
-        error = path.string() + ": " + error;
-        return false;
-    }
-    return true;
+    return ReadSettingsFile(path, out, error);
 }
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/storage/AtomicFile.h"
+#include "platform/SettingsFile.h"
 
 namespace platform {
 
@@ -84,13 +84,7 @@ bool RemoteConfigSettings::FromJsonText(const std::string& text, RemoteConfigSet
 
 bool RemoteConfigSettings::FromJsonFile(const std::filesystem::path& path, RemoteConfigSettings& out,
                                         std::string& error) {
-    std::string text;
-    if (!engine::AtomicFile::ReadAll(path, text, error, 1u << 20)) return false;
-    if (!FromJsonText(text, out, error)) {
-        error = path.string() + ": " + error;
-        return false;
-    }
-    return true;
+    return ReadSettingsFile(path, out, error);
 }
 
 }  // namespace platform
