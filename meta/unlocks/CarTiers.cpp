@@ -22,7 +22,7 @@ void File(Data::CarPreset& car) {
                                        car.m_CarCaption, car.Tier));
         return;
     }
-    if (std::ranges::find(tier->Cars, &car) == tier->Cars.end()) tier->Cars.push_back(&car);
+    if (std::find(tier->Cars.begin(), tier->Cars.end(), &car) == tier->Cars.end()) tier->Cars.push_back(&car);
 }
 
 }  // namespace

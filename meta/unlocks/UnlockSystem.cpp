@@ -82,8 +82,9 @@ int UnlockSystem::CountTrophies(const TrackCategory* category, Trophy trophy) {
 
 bool UnlockSystem::HasAllGoldTrophies(const TrackCategory* category) {
     if (category == nullptr) return false;
-    return std::ranges::all_of(TracksOf(*category),
-                               [](const TrackData* track) { return HasEarnedTrophy(track, Trophy::Gold); });
+    const std::vector<TrackData*> tracks = TracksOf(*category);
+    return std::all_of(tracks.begin(), tracks.end(),
+                       [](const TrackData* track) { return HasEarnedTrophy(track, Trophy::Gold); });
 }
 
 bool UnlockSystem::HasUnlockedTrack(const TrackData& track) {
@@ -95,8 +96,9 @@ bool UnlockSystem::IsTrackEligeble(const TrackData& track) {
 }
 
 int UnlockSystem::UnlockedTracks(const TrackCategory& category) {
-    return static_cast<int>(std::ranges::count_if(
-        TracksOf(category), [](const TrackData* track) { return HasUnlockedTrack(*track); }));
+    const std::vector<TrackData*> tracks = TracksOf(category);
+    return static_cast<int>(std::count_if(tracks.begin(), tracks.end(),
+                                          [](const TrackData* track) { return HasUnlockedTrack(*track); }));
 }
 
 bool UnlockSystem::HasUnlockedCategory(const TrackCategory& category) {
