@@ -1,60 +1,24 @@
 // The kestova executable run as a player runs it, headless, on a data directory of its own: what
 // it leaves there is read back with kestova-profile and from the service files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int code = -1;
-    std::string output;  // stdout and stderr together
-};
-
-std::string Quote(const std::string& s) {
-    std::string q(1, '\'');
-    for (char c : s) {
-        if (c == '\'')
-            q.append("'\\''");
-        else
-            q.push_back(c);
-    }
-    q.push_back('\'');
-    return q;
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-Result RunProgram(const std::string& program, const std::vector<std::string>& args,
-                  const fs::path& outputFile) {
-    std::string command = Quote(program);
-    for (const std::string& a : args) {
-        command.push_back(' ');
-        command.append(Quote(a));
-    }
-    command.append(" >");
-    command.append(Quote(outputFile.string()));
-    command.append(" 2>&1");
-    int status = std::system(command.c_str());
-    Result r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.output = ReadText(outputFile);
-    return r;
-}
+using testing_support::ReadText;
+using testing_support::RunProgram;
+using Result = testing_support::ProgramResult;
 
 class GameRunTest : public ::testing::Test {
 protected:

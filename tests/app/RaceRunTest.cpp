@@ -1,7 +1,6 @@
 // The headless race from the command line: the refused arguments, and races whose JSON results and
 // telemetry are read back. Races run on the short test track.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,33 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int code = -1;
-    std::string output;  // stdout, or stdout and stderr together
-};
-
-std::string Quote(const std::string& s) {
-    std::string q(1, '\'');
-    for (char c : s) {
-        if (c == '\'')
-            q.append("'\\''");
-        else
-            q.push_back(c);
-    }
-    q.push_back('\'');
-    return q;
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing_support::ReadText;
+using Result = testing_support::ProgramResult;
+using testing_support::ShellQuote;
 
 class RaceRunTest : public ::testing::Test {
 protected:
@@ -45,22 +27,9 @@ protected:
 
     // The game headless on its own data directory; `withStderr` false keeps stdout alone.
     Result Game(const std::vector<std::string>& args, bool withStderr = true) {
-        std::string command = Quote(KESTOVA_GAME);
-        command.append(" --headless --data-dir ");
-        command.append(Quote(Data().string()));
-        for (const std::string& a : args) {
-            command.push_back(' ');
-            command.append(Quote(a));
-        }
-        const fs::path out = dir.Path() / "game.out";
-        command.append(" >");
-        command.append(Quote(out.string()));
-        command.append(withStderr ? " 2>&1" : " 2>/dev/null");
-        const int status = std::system(command.c_str());
-        Result r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.output = ReadText(out);
-        return r;
+        std::vector<std::string> all = {"--headless", "--data-dir", Data().string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return testing_support::RunProgram(KESTOVA_GAME, all, dir.Path() / "game.out", withStderr);
     }
 
     bool HasProfileFiles() const {
@@ -271,13 +240,13 @@ TEST_F(RaceRunTest, AGoldReviveWithThePlayersProfilePaysThePrice) {
     ASSERT_FALSE(profile.empty());
     const fs::path dumped = dir.Path() / "profile.json";
     auto tool = [&](const std::string& args) {
-        return std::system((Quote(KESTOVA_PROFILE_TOOL) + " " + args).c_str());
+        return std::system((ShellQuote(KESTOVA_PROFILE_TOOL) + " " + args).c_str());
     };
-    ASSERT_EQ(tool("dump " + Quote(profile.string()) + " > " + Quote(dumped.string())), 0);
+    ASSERT_EQ(tool("dump " + ShellQuote(profile.string()) + " > " + ShellQuote(dumped.string())), 0);
     nlohmann::json data = nlohmann::json::parse(ReadText(dumped));
     data["GoldBars"] = 10;
     std::ofstream(dumped) << data.dump();
-    ASSERT_EQ(tool("encode " + Quote(dumped.string()) + " " + Quote(profile.string())), 0);
+    ASSERT_EQ(tool("encode " + ShellQuote(dumped.string()) + " " + ShellQuote(profile.string())), 0);
 
     const fs::path server = dir.Path() / "remote.json", script = dir.Path() / "off.input";
     std::ofstream(server) << R"({"values": {"revive_min_distance_event": 0}, "dependencies": "Available",
@@ -297,6 +266,6 @@ TEST_F(RaceRunTest, AGoldReviveWithThePlayersProfilePaysThePrice) {
     for (const auto& d : result["Analytics"]) names.push_back(d["Name"]);
     EXPECT_NE(std::find(names.begin(), names.end(), "LevelBuyRevive"), names.end());
 
-    ASSERT_EQ(tool("dump " + Quote(profile.string()) + " > " + Quote(dumped.string())), 0);
+    ASSERT_EQ(tool("dump " + ShellQuote(profile.string()) + " > " + ShellQuote(dumped.string())), 0);
     EXPECT_EQ(nlohmann::json::parse(ReadText(dumped))["GoldBars"], 10 - 3) << "the price in Configs/Revive";
 }
