@@ -159,6 +159,16 @@ bool Services::StartUp(engine::Engine& engine, bool fullStart, std::string& erro
     playServices_ =
         std::make_unique<platform::LocalPlayServices>(dataDirectory_, queue, playServicesSettings_);
     platform::IPlayServices::SetCurrent(playServices_.get());
+    // What the play-services account holds for the game: its achievements and leaderboards.
+    {
+        platform::PlayServicesCatalogue catalogue;
+        std::string catalogueError;
+        if (platform::PlayServicesCatalogue::FromJsonFile(engine::Resources::root() / kPlayServicesCatalogue,
+                                                          catalogue, catalogueError))
+            playServices_->SetCatalogue(std::move(catalogue));
+        else
+            engine::Log::Warning("The play services have no achievements or leaderboards: " + catalogueError);
+    }
     // Its own random stream, seeded like the game's, so that --seed repeats the fills too.
     advertising_ =
         std::make_unique<platform::LocalAdvertising>(queue, advertsSettings_, seed_, engine.headless());
