@@ -538,7 +538,9 @@ void Autopilot::Follow(float dt) {
     } else if (speed < wanted - 0.5f) {
         throttle_ = Clamp((wanted - speed) * 0.5f, 0.3f, 1.0f);
         // Out of a bend a strong car steps its tail out under full power: ease off while it slides.
-        if (std::fabs(Car->VelocityAngle) > GripSlideAngle * 0.5f) throttle_ = std::min(throttle_, 0.4f);
+        // (At a crawl the angle says nothing of a slide: a car turning round there needs the power.)
+        if (std::fabs(Car->VelocityAngle) > GripSlideAngle * 0.5f && Car->SpeedInHour() > 25.0f)
+            throttle_ = std::min(throttle_, 0.4f);
     } else if (speed > wanted + 1.0f) {
         throttle_ = 0.0f;
         // Braking hard in a bend swings the tail out; while the car slides it only lifts.
