@@ -160,11 +160,10 @@ TEST_F(CareerContent, TheCareerCanBePlayedThroughFromTheFirstCategory) {
             if (track->Leaderboard != UI::Leaderboard::None) ++boards[track->Leaderboard];
         }
     }
-    EXPECT_EQ(boards,
-              (std::map<UI::Leaderboard, int>{{UI::Leaderboard::Track1, 1},
-                                              {UI::Leaderboard::Track2, 1},
-                                              {UI::Leaderboard::Track4, 1},
-                                              {UI::Leaderboard::Track5, 1}}))
+    EXPECT_EQ(boards, (std::map<UI::Leaderboard, int>{{UI::Leaderboard::Track1, 1},
+                                                      {UI::Leaderboard::Track2, 1},
+                                                      {UI::Leaderboard::Track4, 1},
+                                                      {UI::Leaderboard::Track5, 1}}))
         << "the four boards, each on one career track";
     EXPECT_EQ(TrackData::FindByScene("test_track")->Leaderboard, UI::Leaderboard::None);
 
