@@ -230,7 +230,7 @@ ResultsScreen::Parts ResultsScreen::Build(RaceHud::Parts& hud) {
     engine::RectTransform* coinIcon = nullptr;
     K::Coins& coins = CoinBalance(root, coinIcon);
 
-    Image& panel = HudWidgets::Panel(root, "Panel", kCentre, {0.0f, 60.0f}, {760.0f, 460.0f});
+    Image& panel = HudWidgets::Panel(root, "Panel", kCentre, {0.0f, 40.0f}, {760.0f, 440.0f});
     panel.color = {0.04f, 0.05f, 0.07f, 0.9f};
     panel.gameObject().AddComponent<engine::CanvasGroup>();
     screen.TotalCoinsOrigin = Table(panel.gameObject(), screen);
