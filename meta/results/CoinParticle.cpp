@@ -12,8 +12,8 @@
 
 namespace Orrindale::Kestova {
 
-void CoinParticle::Init(int batch, const engine::Vector3& origin, const engine::Vector3& spawn,
-                        const engine::Vector3& target) {
+void CoinParticle::Launch(int batch, const engine::Vector3& origin, const engine::Vector3& spawn,
+                          const engine::Vector3& target) {
     Batch = batch;
     Spawn = spawn;
     Target = target;

@@ -35,8 +35,8 @@ public:
     engine::Ref<CoinParticles> Parent;
 
     // Starts a life: placed at `origin`, heading for `spawn` and then `target`.
-    void Init(int batch, const engine::Vector3& origin, const engine::Vector3& spawn,
-              const engine::Vector3& target);
+    void Launch(int batch, const engine::Vector3& origin, const engine::Vector3& spawn,
+                const engine::Vector3& target);
     // One frame of its life (Update calls it with the frame's unscaled time).
     void Step(float deltaTime);
     void Update() override;

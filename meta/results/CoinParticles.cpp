@@ -61,7 +61,7 @@ void CoinParticles::Play(int amount, const engine::Vector3& origin, const engine
                                      engine::Random::Range(-1.0f, 1.0f) * Spread.y, 0.0f);
         // A coin still flying for an earlier batch is taken over: that batch counts it as arrived.
         if (particle->State != ParticleState::None) Report(particle->Batch);
-        particle->Init(batch, origin, spawn, target);
+        particle->Launch(batch, origin, spawn, target);
         particle->gameObject().SetActive(true);
     }
 }
