@@ -28,7 +28,7 @@ bool ParseWindowSize(std::string_view s, int& width, int& height) {
     height = h;
     return true;
 }
-// --traffic, --mode and --revive take one of their words.
+// --traffic, --mode, --revive and --bonus take one of their words.
 bool ParseRaceWord(std::string_view option, std::string_view word, Options& o, std::string& error) {
     struct Word {
         const char* text;
@@ -38,8 +38,10 @@ bool ParseRaceWord(std::string_view option, std::string_view word, Options& o, s
     static constexpr Word kModes[] = {
         {"standard", 1}, {"training", 2}, {"longdrift", 3}, {"goldengates", 4}, {"silvergates", 5}};
     static constexpr Word kRevive[] = {{"expire", 0}, {"decline", 1}, {"gold", 2}, {"advert", 3}};
+    static constexpr Word kBonus[] = {{"leave", 0}, {"claim", 1}};
     const std::span<const Word> words = option == "--traffic" ? std::span<const Word>(kTraffic)
                                         : option == "--mode"  ? std::span<const Word>(kModes)
+                                        : option == "--bonus" ? std::span<const Word>(kBonus)
                                                               : std::span<const Word>(kRevive);
     for (const Word& w : words) {
         if (word != w.text) continue;
@@ -47,6 +49,8 @@ bool ParseRaceWord(std::string_view option, std::string_view word, Options& o, s
             o.traffic = w.value;
         else if (option == "--mode")
             o.trackMode = w.value;
+        else if (option == "--bonus")
+            o.bonus = w.text;
         else
             o.revive = w.text;
         return true;
@@ -72,6 +76,7 @@ const char* Options::Usage() {
            "  --mode MODE          the race's rules: standard, training, longdrift, goldengates, "
            "silvergates\n"
            "  --revive CHOICE      at a revive offer: expire (default), decline, gold or advert\n"
+           "  --bonus CHOICE       on the results: leave (default) or claim the advert bonus\n"
            "  --with-profile       the race uses and saves the data directory's profile (else a fresh one)\n"
            "  --json FILE          write each race's results as a JSON line (- for stdout)\n"
            "  --autopilot          the player's car drives itself: drifts on ProvingGround, races a track\n"
@@ -89,6 +94,8 @@ const char* Options::Usage() {
            "exit\n"
            "  --input-script FILE  replay recorded input (see README for the commands)\n"
            "  --ui-tree FILE       write every widget as JSON at exit (paths, rectangles, states)\n"
+           "  --dump-profile FILE  write the profile as JSON at exit, after the last save (kestova-profile\n"
+           "                       dump's keys, plus \"RunTime\")\n"
            "  --window WxH         the window's size, and headless the screen laid out for (1280x720)\n"
            "  --data-dir DIR       where the profile, settings and service files live\n"
            "  --verbose            the whole log on the console (always in kestova.log of the data dir)\n"
@@ -181,7 +188,7 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
             }
             o.cameraAt = metres;
         } else if (a == "--screenshot" || a == "--input-script" || a == "--data-dir" || a == "--scene" ||
-                   a == "--car" || a == "--telemetry" || a == "--ui-tree") {
+                   a == "--car" || a == "--telemetry" || a == "--ui-tree" || a == "--dump-profile") {
             const char* v = value(a == "--data-dir" ? "a directory"
                                   : a == "--scene"  ? "a scene name"
                                   : a == "--car"    ? "a car id"
@@ -197,9 +204,10 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
                                : a == "--car"          ? o.car
                                : a == "--telemetry"    ? o.telemetry
                                : a == "--ui-tree"      ? o.uiTree
+                               : a == "--dump-profile" ? o.dumpProfile
                                                        : o.scene;
             dst = v;
-        } else if (a == "--traffic" || a == "--mode" || a == "--revive") {
+        } else if (a == "--traffic" || a == "--mode" || a == "--revive" || a == "--bonus") {
             const char* v = value(a == "--traffic" ? "a traffic level"
                                   : a == "--mode"  ? "a mode"
                                                    : "a choice");

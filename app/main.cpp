@@ -36,16 +36,22 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UIScriptCommands.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITree.h"
 #include "engine/window/Window.h"
+#include "meta/results/RaceFinishedRoutine.h"
+#include "meta/results/TrophyPopup.h"
+#include "meta/results/YourScore.h"
 #include "race/DriftConfig.h"
 #include "race/controller/GameController.h"
 #include "race/hud/RevivePopup.h"
 #include "race/telemetry/CarTelemetry.h"
 #include "race/telemetry/TelemetryLog.h"
 #include "road/TrackData.h"
+#include "saves/PlayerProfile.h"
+#include "saves/ProfileJson.h"
 #include "scenes/CarCatalog.h"
 #include "scenes/DemoRaceReport.h"
 #include "scenes/DirectStart.h"
@@ -138,6 +144,32 @@ std::vector<std::string> DemoLines(const kestova::scenes::DemoRaceReport& demo, 
                     stats->BestDriftScore(), stats->CloseOvertakes, stats->TotalCoins)};
 }
 
+// --dump-profile: the current profile as the last save left it.
+bool DumpProfile(const std::string& path, std::string& error) {
+    const auto profile = Orrindale::Kestova::Saves::PlayerProfile::CurrentProfile();
+    if (!profile) {
+        error = "no profile was loaded";
+        return false;
+    }
+    try {
+        nlohmann::ordered_json json;
+        if (!Orrindale::Kestova::Saves::ProfileJson::Dump(*profile, json, error)) return false;
+        const std::string text = json.dump(2) + "\n";
+        errno = 0;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) {
+            error = errno != 0 ? std::strerror(errno) : "cannot write";
+            return false;
+        }
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -218,6 +250,13 @@ int main(int argc, char** argv) {
         std::ofstream probe(options->uiTree, std::ios::binary | std::ios::trunc);
         if (!probe)
             return Fail("cannot write UI tree '" + options->uiTree +
+                        "': " + (errno != 0 ? std::strerror(errno) : "cannot open"));
+    }
+    if (!options->dumpProfile.empty()) {
+        errno = 0;
+        std::ofstream probe(options->dumpProfile, std::ios::binary | std::ios::trunc);
+        if (!probe)
+            return Fail("cannot write profile dump '" + options->dumpProfile +
                         "': " + (errno != 0 ? std::strerror(errno) : "cannot open"));
     }
     bool headless = options->headless;
@@ -347,6 +386,16 @@ int main(int argc, char** argv) {
                 else if (choice == "advert" && popup->CanWatch())
                     popup->AdvertRevive();
             });
+    // --race takes the trophy popup's coins and closes it as they land; --bonus claim presses the
+    // bonus once it can be pressed.
+    if (kestova::scenes::RaceReport* report = raceRun ? &raceReport : nullptr; report != nullptr && racing)
+        if (Orrindale::Kestova::YourScore* results = report->Results())
+            if (Orrindale::Kestova::RaceFinishedRoutine* pacing = results->RaceFinished.get())
+                if (Orrindale::Kestova::TrophyPopup* popup = pacing->Trophy.get())
+                    popup->CoinsLanded.AddListener("--race", [popup] {
+                        if (popup->Button) popup->Button->Press();
+                    });
+    raceReport.ClaimBonus = options->bonus == "claim";
     kestova::scenes::DemoRaceReport* demo = nullptr;
     if (options->demo) {
         if (auto* player = engine.FindObjectOfType<UserControl>())
@@ -413,6 +462,11 @@ int main(int argc, char** argv) {
             exitCode = 3;
         }
         services.Shutdown();
+        if (!options->dumpProfile.empty() && !DumpProfile(options->dumpProfile, error)) {
+            std::fprintf(stderr, "kestova: cannot write profile dump '%s': %s\n",
+                         options->dumpProfile.c_str(), error.c_str());
+            exitCode = 3;
+        }
         if (!options->screenshot.empty() && !render.SaveScreenshot(options->screenshot, &error))
             return Fail("cannot write screenshot '" + options->screenshot + "': " + error);
         if (telemetry && !telemetry->Close(error)) return Fail(error);
