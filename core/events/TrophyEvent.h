@@ -1,23 +1,21 @@
 #pragma once
-// A trophy awarded on a track by the results screen. The trophy and the track live in the career
-// and road layers; the channel carries the trophy by its value (Bronze 1, Silver 2, Gold 3) and the
-// track by pointer, and needs only their declarations.
+// A trophy earned on a track (the trophy's value: 1 bronze, 2 silver, 3 gold; the track's
+// definition): the results screen announces each new one. The track lives in the road layer; the
+// channel carries it by pointer and needs only its declaration.
 #include <cstdint>
 
 #include "core/events/CallbackChannel.h"
 
 namespace Orrindale::Kestova {
-enum class Trophy : std::uint8_t;
 class TrackData;
-}  // namespace Orrindale::Kestova
+}
 
 namespace Orrindale::Kestova::Events {
 
-class TrophyEvent : public CallbackChannel<Orrindale::Kestova::Trophy, Orrindale::Kestova::TrackData*> {
+class TrophyEvent : public CallbackChannel<std::uint8_t, Orrindale::Kestova::TrackData*> {
     ENGINE_ASSET(TrophyEvent)
 public:
-    using TrophyEventCallbacks =
-        engine::CallbackList<Orrindale::Kestova::Trophy, Orrindale::Kestova::TrackData*>;
+    using TrophyEarned = engine::CallbackList<std::uint8_t, Orrindale::Kestova::TrackData*>;
 };
 
 }  // namespace Orrindale::Kestova::Events

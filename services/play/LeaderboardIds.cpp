@@ -22,11 +22,15 @@ std::string LeaderboardIds::GetId(UI::Leaderboard board) {
     return {};
 }
 
-bool LeaderboardIds::ReportScore(UI::Leaderboard board, std::int64_t score,
+bool LeaderboardIds::ReportScore(UI::Leaderboard board, std::int64_t score, std::function<void(bool)> answered) {
+    return ReportScore(GetId(board), score, std::move(answered));
+}
+
+bool LeaderboardIds::ReportScore(const std::string& leaderboardId, std::int64_t score,
                                  std::function<void(bool)> answered) {
     platform::IPlayServices* services = platform::IPlayServices::Current();
     if (services == nullptr || !services->IsAuthenticated()) return false;
-    services->ReportScore(score, GetId(board), [answered = std::move(answered)](bool success) {
+    services->ReportScore(score, leaderboardId, [answered = std::move(answered)](bool success) {
         if (!success && Orrindale::BaseBehaviour::kDevChecks) engine::Log::Info(kFailedMessage);
         if (answered) answered(success);
     });

@@ -22,6 +22,9 @@ public:
     // when a post went out.
     static bool ReportScore(UI::Leaderboard board, std::int64_t score,
                             std::function<void(bool posted)> answered = {});
+    // The same by the board's id.
+    static bool ReportScore(const std::string& leaderboardId, std::int64_t score,
+                            std::function<void(bool posted)> answered = {});
 };
 
 }  // namespace Orrindale::Kestova::Services

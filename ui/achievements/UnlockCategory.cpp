@@ -42,7 +42,9 @@ void UnlockCategory::OnEnable() {
                                       [this](TrackCategory* category) { CategoryUnlocked(category); });
     if (OnTrophyEarned)
         OnTrophyEarned->AddListener(this, engine::CallbackOp("TrophyEarned"),
-                                    [this](Trophy trophy, TrackData* track) { TrophyEarned(trophy, track); });
+                                    [this](std::uint8_t trophy, TrackData* track) {
+                                        TrophyEarned(static_cast<Trophy>(trophy), track);
+                                    });
 }
 
 void UnlockCategory::OnDisable() {

@@ -13,6 +13,7 @@
 #include "core/events/TrackCategoryEvent.h"
 #include "core/events/TrophyEvent.h"
 #include "engine/core/Ref.h"
+#include "meta/unlocks/Trophy.h"
 #include "services/play/AchievementSystem.h"
 
 namespace Orrindale::Kestova {
