@@ -22,7 +22,8 @@ std::string LeaderboardIds::GetId(UI::Leaderboard board) {
     return {};
 }
 
-bool LeaderboardIds::ReportScore(UI::Leaderboard board, std::int64_t score, std::function<void(bool)> answered) {
+bool LeaderboardIds::ReportScore(UI::Leaderboard board, std::int64_t score,
+                                 std::function<void(bool)> answered) {
     return ReportScore(GetId(board), score, std::move(answered));
 }
 
