@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "road/TrackData.h"
+#include "scenes/AchievementsBuilder.h"
 #include "scenes/CarCatalog.h"
 #include "scenes/DirectStart.h"
 #include "ui/startup/Loading.h"
@@ -90,6 +91,7 @@ void MainMenuScene::Build(engine::Scene&) {
     });
     engine::Button& quit = MakeButton(canvas, "QUIT", {0.0f, -140.0f}, {0.30f, 0.32f, 0.38f, 1.0f});
     quit.onClick.AddListener("quit", [] { engine::Engine::Current().RequestQuit(0); });
+    AchievementsBuilder::AddToMenu();
 }
 
 }  // namespace kestova::scenes
