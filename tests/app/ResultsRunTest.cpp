@@ -141,6 +141,7 @@ TEST_F(ResultsRunTest, AGameKilledOnTheResultsScreenKeepsTheRacesCoins) {
     if (game == 0) {
         setenv("KESTOVA_ASSETS", Assets().c_str(), 1);
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         const int quiet = ::open("/dev/null", O_WRONLY);
