@@ -133,7 +133,7 @@ protected:
         first.Id = 1;
         first.Scene = "Results";
         first.IsFree = true;
-        first.Leaderboard = "board_1";
+        first.Leaderboard = UI::Leaderboard::Track1;
         first.BronzeTrophyScore = 1000;
         first.BronzeTrophyReward = 100;
         first.SilverTrophyScore = 1826;
