@@ -42,7 +42,7 @@
 #include "services/adverts/Config.h"
 #include "ui/startup/AnalyticsPart.h"
 #include "ui/startup/Intro.h"
-#include "ui/startup/Loading.h"
+#include "meta/Loading.h"
 
 namespace kestova {
 
