@@ -89,6 +89,8 @@ const char* Options::Usage() {
            "exit\n"
            "  --input-script FILE  replay recorded input (see README for the commands)\n"
            "  --ui-tree FILE       write every widget as JSON at exit (paths, rectangles, states)\n"
+           "  --dump-profile FILE  write the profile as JSON at exit, after the last save (kestova-profile\n"
+           "                       dump's keys, plus \"RunTime\")\n"
            "  --window WxH         the window's size, and headless the screen laid out for (1280x720)\n"
            "  --data-dir DIR       where the profile, settings and service files live\n"
            "  --verbose            the whole log on the console (always in kestova.log of the data dir)\n"
@@ -181,7 +183,7 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
             }
             o.cameraAt = metres;
         } else if (a == "--screenshot" || a == "--input-script" || a == "--data-dir" || a == "--scene" ||
-                   a == "--car" || a == "--telemetry" || a == "--ui-tree") {
+                   a == "--car" || a == "--telemetry" || a == "--ui-tree" || a == "--dump-profile") {
             const char* v = value(a == "--data-dir" ? "a directory"
                                   : a == "--scene"  ? "a scene name"
                                   : a == "--car"    ? "a car id"
@@ -197,6 +199,7 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
                                : a == "--car"          ? o.car
                                : a == "--telemetry"    ? o.telemetry
                                : a == "--ui-tree"      ? o.uiTree
+                               : a == "--dump-profile" ? o.dumpProfile
                                                        : o.scene;
             dst = v;
         } else if (a == "--traffic" || a == "--mode" || a == "--revive") {

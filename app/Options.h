@@ -28,10 +28,11 @@ struct Options {
     ServiceOptions services;  // sign-in, play services, seed
     std::string dataDir;
     std::string scene;
-    std::string car;         // the player's car of a scene opened directly: its id or file name
-    std::string telemetry;   // CSV file written once per physics step
-    std::string uiTree;      // the widgets as JSON, written at exit
-    int windowWidth = 1280;  // the window, and headless the screen laid out for
+    std::string car;          // the player's car of a scene opened directly: its id or file name
+    std::string telemetry;    // CSV file written once per physics step
+    std::string uiTree;       // the widgets as JSON, written at exit
+    std::string dumpProfile;  // the current profile as JSON, written at exit after the last save
+    int windowWidth = 1280;   // the window, and headless the screen laid out for
     int windowHeight = 720;
     std::optional<float> cameraAt;  // track scenes: a look at the road this far along it (metres)
     // A race as the menus would start it: the track (a scene name or a track's id) and its options.

@@ -46,6 +46,8 @@
 #include "race/telemetry/CarTelemetry.h"
 #include "race/telemetry/TelemetryLog.h"
 #include "road/TrackData.h"
+#include "saves/PlayerProfile.h"
+#include "saves/ProfileJson.h"
 #include "scenes/CarCatalog.h"
 #include "scenes/DemoRaceReport.h"
 #include "scenes/DirectStart.h"
@@ -138,6 +140,32 @@ std::vector<std::string> DemoLines(const kestova::scenes::DemoRaceReport& demo, 
                     stats->BestDriftScore(), stats->CloseOvertakes, stats->TotalCoins)};
 }
 
+// --dump-profile: the current profile as the last save left it.
+bool DumpProfile(const std::string& path, std::string& error) {
+    const auto profile = Orrindale::Kestova::Saves::PlayerProfile::CurrentProfile();
+    if (!profile) {
+        error = "no profile was loaded";
+        return false;
+    }
+    try {
+        nlohmann::ordered_json json;
+        if (!Orrindale::Kestova::Saves::ProfileJson::Dump(*profile, json, error)) return false;
+        const std::string text = json.dump(2) + "\n";
+        errno = 0;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) {
+            error = errno != 0 ? std::strerror(errno) : "cannot write";
+            return false;
+        }
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -218,6 +246,13 @@ int main(int argc, char** argv) {
         std::ofstream probe(options->uiTree, std::ios::binary | std::ios::trunc);
         if (!probe)
             return Fail("cannot write UI tree '" + options->uiTree +
+                        "': " + (errno != 0 ? std::strerror(errno) : "cannot open"));
+    }
+    if (!options->dumpProfile.empty()) {
+        errno = 0;
+        std::ofstream probe(options->dumpProfile, std::ios::binary | std::ios::trunc);
+        if (!probe)
+            return Fail("cannot write profile dump '" + options->dumpProfile +
                         "': " + (errno != 0 ? std::strerror(errno) : "cannot open"));
     }
     bool headless = options->headless;
@@ -413,6 +448,11 @@ int main(int argc, char** argv) {
             exitCode = 3;
         }
         services.Shutdown();
+        if (!options->dumpProfile.empty() && !DumpProfile(options->dumpProfile, error)) {
+            std::fprintf(stderr, "kestova: cannot write profile dump '%s': %s\n",
+                         options->dumpProfile.c_str(), error.c_str());
+            exitCode = 3;
+        }
         if (!options->screenshot.empty() && !render.SaveScreenshot(options->screenshot, &error))
             return Fail("cannot write screenshot '" + options->screenshot + "': " + error);
         if (telemetry && !telemetry->Close(error)) return Fail(error);

@@ -247,6 +247,27 @@ void LocalPlayServices::CommitUpdate(const SavedGameMetadata& game, const SavedG
         settings_.LatencyFrames);
 }
 
+bool LocalPlayServices::StoreSavedGame(const std::string& playerId, const std::string& name,
+                                       const std::vector<std::uint8_t>& bytes, std::int64_t playedTimeSeconds,
+                                       std::string& error) const {
+    if (!PrepareSavedGamesDirectory(playerId, error)) return false;
+    const std::filesystem::path dir = SavedGamesDirectory(playerId);
+    std::error_code ec;
+    for (int k = 1; k < 1000; ++k) {
+        const std::filesystem::path conflict = dir / (name + ".conflict-" + std::to_string(k));
+        if (!std::filesystem::exists(conflict, ec)) break;
+        std::filesystem::remove(conflict, ec);
+        std::filesystem::remove(MetaPath(conflict), ec);
+    }
+    const nlohmann::json meta = {{"playedTimeSeconds", playedTimeSeconds}, {"description", "Installed"}};
+    if (!engine::AtomicFile::Write(dir / name, bytes, error)) return false;
+    if (!WriteText(MetaPath(dir / name), meta.dump(2))) {
+        error = "cannot write " + MetaPath(dir / name).string();
+        return false;
+    }
+    return true;
+}
+
 void LocalPlayServices::AddConflictingVersion(const std::string& playerId, const std::string& name,
                                               const std::vector<std::uint8_t>& bytes,
                                               std::int64_t playedTimeSeconds) {

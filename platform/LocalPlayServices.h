@@ -32,6 +32,11 @@ public:
     // Another device's copy of a saved game, to be resolved at the next open.
     void AddConflictingVersion(const std::string& playerId, const std::string& name,
                                const std::vector<std::uint8_t>& bytes, std::int64_t playedTimeSeconds);
+    // Puts a saved game in place as a commit from another device would have left it, the copies
+    // waiting for conflict resolution removed (the profile tool's install). False with `error`.
+    bool StoreSavedGame(const std::string& playerId, const std::string& name,
+                        const std::vector<std::uint8_t>& bytes, std::int64_t playedTimeSeconds,
+                        std::string& error) const;
     // "<data>/play-services/player-<id>", the id escaped to one safe name; an id too long for a
     // file name is hashed and kept in the directory's "owner-id".
     std::filesystem::path SavedGamesDirectory(const std::string& playerId) const;

@@ -238,9 +238,9 @@ float Autopilot::LaunchSpeed() const {
     return FrontDriven() ? LaunchSpeedKmh + FrontDriveExtraLaunchKmh : LaunchSpeedKmh;
 }
 
-float Autopilot::TargetAngle() const {
+float Autopilot::TargetAngle(float angle) const {
     // ... and is held at a shallower angle, which scrubs less of it off.
-    return FrontDriven() ? TargetSlideAngle - FrontDriveShallowerDegrees : TargetSlideAngle;
+    return FrontDriven() ? angle - FrontDriveShallowerDegrees : angle;
 }
 
 void Autopilot::Drift(float dt) {
@@ -267,13 +267,13 @@ void Autopilot::Drift(float dt) {
             steer_ = -sigma;
             throttle_ = 0.7f;
             handbrake_ = true;
-            if (angle >= TargetAngle() * 0.5f || phaseTime_ > 1.5f) {
+            if (angle >= TargetAngle(TargetSlideAngle) * 0.5f || phaseTime_ > 1.5f) {
                 steerIntegral_ = 0.0f;
                 enter(Phase::Hold);
             }
             break;
         case Phase::Hold: {
-            const float error = angle - TargetAngle();
+            const float error = angle - TargetAngle(TargetSlideAngle);
             steerIntegral_ = Clamp(steerIntegral_ + SteerIntegralGain * error * dt, -1.0f, 1.0f);
             const float counter = SteerGain * error + SteerRateGain * angleRate_ + steerIntegral_;
             steer_ = sigma * Clamp(counter, -1.0f, 1.0f);
@@ -353,8 +353,119 @@ float Autopilot::TargetSpeed(float speed) {
     return target;
 }
 
+float Autopilot::BendAhead(float from, float to, float& side) {
+    float tightest = 0.0f;
+    side = 0.0f;
+    for (float ahead = from; ahead < to; ahead += kCurvatureStep) {
+        const Vector3 a = Flat(RouteAt(routeDistance_ + ahead).direction);
+        const Vector3 b = Flat(RouteAt(routeDistance_ + ahead + kCurvatureStep).direction);
+        const float turn = std::atan2(a.x * b.z - a.z * b.x, glm::dot(a, b));  // > 0: a left-hand bend
+        const float curvature = std::fabs(turn) / kCurvatureStep;
+        if (curvature <= tightest) continue;
+        tightest = curvature;
+        side = turn > 0.0f ? -1.0f : 1.0f;
+    }
+    return tightest;
+}
+
+void Autopilot::FilterSlideRate(float angle, float dt) {
+    const float rawRate = (angle - previousAngle_) / dt;
+    previousAngle_ = angle;
+    // A light filter: the slide angle moves in steps with the physics, not with the frames.
+    angleRate_ += (rawRate - angleRate_) * Clamp(dt * 12.0f, 0.0f, 1.0f);
+}
+
+bool Autopilot::DriftBend(float dt, float wanted, float across, float alpha, float lookAhead) {
+    driftTime_ += dt;
+    driftRest_ = std::max(0.0f, driftRest_ - dt);
+    auto enter = [this](RaceDrift state) {
+        if (state == RaceDrift::Grip && raceDrift_ != RaceDrift::Grip) driftRest_ = DriftRestSeconds;
+        raceDrift_ = state;
+        driftTime_ = 0.0f;
+    };
+    const float speed = Car->CurrentSpeed;
+    const float kmh = Car->SpeedInHour();
+    const float VA = Car->VelocityAngle;
+    // Sliding, the car goes where its velocity points, not where its nose does: the point of the
+    // line is aimed at from the velocity, and the front wheels are set along that, past the car's
+    // own counter-steer help, with `counter` degrees more towards the velocity on top.
+    auto slideSteer = [&](float counter) {
+        const float alphaV = (alpha - VA) / 57.29578f;
+        float wheel = std::atan(2.0f * kWheelBase * std::sin(alphaV) / lookAhead) * 57.29578f;
+        wheel -= DriftCrossTrackGain * across;
+        wheel += VA + counter - Car->HelpSteerPower() * VA;
+        return Clamp(wheel / std::max(1.0f, Car->MaxSteerAngle()), -1.0f, 1.0f);
+    };
+    const bool clear = DriftInRace && phase_ == Phase::Follow && blockedAt_ < 0.0f && !detour_ &&
+                       RaceLink::CurrentOrDefault().RaceIsStarted();
+    if (!clear && raceDrift_ != RaceDrift::Grip) enter(RaceDrift::Grip);
+    const float tight = 1.0f / std::max(1.0f, DriftBendRadius);
+    float side = 0.0f;
+    if (raceDrift_ == RaceDrift::Grip) {
+        if (std::fabs(VA) > GripSlideAngle && kmh > 20.0f && DriftInRace) {
+            // A slide it did not ask for, or one it gave up: caught along the velocity.
+            steer_ = slideSteer(SlideSteerGain * VA);
+            throttle_ = std::min(throttle_, 0.4f);
+            brake_ = false;
+            return true;
+        }
+        if (!clear || driftRest_ > 0.0f) return false;
+        // Thrown in a little before the bend: the slide takes a moment to build.
+        const float bend = BendAhead(0.0f, std::max(15.0f, 0.8f * speed), side);
+        if (kmh < DriftEntryKmh || kmh > DriftMaxKmh || bend < tight) return false;
+        driftSide_ = side;
+        enter(RaceDrift::Entry);
+    }
+    // The slide's angle towards the inside of the bend, and how far the car is inside its line.
+    const float angle = -driftSide_ * VA;
+    const float rate = -driftSide_ * angleRate_;
+    const float inside = driftSide_ * across;
+    const bool lost = angle > 70.0f || (raceDrift_ == RaceDrift::Slide && driftTime_ > 0.6f && angle < 3.0f);
+    if (kmh < 0.6f * DriftEntryKmh || lost || inside > DriftInsideMetres || -inside > DriftOutsideMetres) {
+        enter(RaceDrift::Grip);
+        return DriftBend(0.0f, wanted, across, alpha, lookAhead);
+    }
+    float near = BendAhead(0.0f, std::max(10.0f, 0.4f * speed), side);
+    if (raceDrift_ == RaceDrift::Slide && near < 0.5f * tight && driftTime_ > 0.5f) {
+        // The bend is over: the slide is caught and the car straightens.
+        enter(RaceDrift::Grip);
+        return DriftBend(0.0f, wanted, across, alpha, lookAhead);
+    }
+    if (near >= tight && side != driftSide_) {
+        // An S-bend: the slide swings over to the other side.
+        driftSide_ = side;
+        near = 0.0f;
+    }
+    // Running wide, the slide grows: the nose turns in and the tyres push the car inwards.
+    const float target = Clamp(TargetAngle(RaceSlideAngle) - DriftLineAngleGain * inside, 12.0f, 40.0f);
+    const float error = angle - target;
+    steer_ = slideSteer(-driftSide_ * SlideSteerGain * error);
+    // A slide turns the car by what its tyres give sideways, so the tighter the bend and the
+    // wider the car runs, the slower it must go.
+    float ahead = 0.0f;
+    const float curvature = std::max(BendAhead(0.0f, std::max(15.0f, 0.8f * speed), ahead), 1e-4f);
+    const float slideSpeed = std::min(wanted + 3.0f, std::sqrt(DriftLateral / curvature)) +
+                             DriftLineGain / 3.6f * std::min(inside, 0.0f);
+    float throttle = 0.6f - ThrottleGain * error - ThrottleRateGain * rate;
+    throttle += 0.1f * (slideSpeed - speed);
+    throttle_ = Clamp(throttle, 0.0f, 1.0f);
+    brake_ = false;
+    if (FrontDriven()) {
+        handbrake_ = error < -FrontDriveHandbrakeMargin;
+        throttle_ = speed < slideSpeed ? 1.0f : 0.3f;
+    }
+    if (raceDrift_ == RaceDrift::Entry) {
+        // The tail is sent out with the handbrake.
+        handbrake_ = true;
+        throttle_ = 0.6f;
+        if (angle >= DriftKickShare * target || driftTime_ > 0.6f) enter(RaceDrift::Slide);
+    }
+    return true;
+}
+
 void Autopilot::Follow(float dt) {
     TrackRoute();
+    FilterSlideRate(Car->VelocityAngle, dt);
     if (WatchTraffic) {
         scanTimer_ -= dt;
         if (scanTimer_ <= 0.0f) {
@@ -427,7 +538,9 @@ void Autopilot::Follow(float dt) {
     } else if (speed < wanted - 0.5f) {
         throttle_ = Clamp((wanted - speed) * 0.5f, 0.3f, 1.0f);
         // Out of a bend a strong car steps its tail out under full power: ease off while it slides.
-        if (std::fabs(Car->VelocityAngle) > GripSlideAngle * 0.5f) throttle_ = std::min(throttle_, 0.4f);
+        // (At a crawl the angle says nothing of a slide: a car turning round there needs the power.)
+        if (std::fabs(Car->VelocityAngle) > GripSlideAngle * 0.5f && Car->SpeedInHour() > 25.0f)
+            throttle_ = std::min(throttle_, 0.4f);
     } else if (speed > wanted + 1.0f) {
         throttle_ = 0.0f;
         // Braking hard in a bend swings the tail out; while the car slides it only lifts.
@@ -435,6 +548,7 @@ void Autopilot::Follow(float dt) {
     } else {
         throttle_ = 0.2f;
     }
+    if (reversing_ <= 0.0f) DriftBend(dt, wanted, across, alpha * 57.29578f, lookAhead);
     // Wedged against a wall or a wreck after a crash: back off, wheels the other way, and go again.
     if (reversing_ > 0.0f) {
         reversing_ -= dt;

@@ -14,6 +14,13 @@
 // ahead (what the tyres can hold round each bend, and what the brakes can shed before it), and
 // stops once past the route's end.
 //
+// Racing, it drifts the bends (DriftInRace): nearing a bend tighter than DriftBendRadius above
+// DriftEntryKmh with its line clear, it flicks the car in with the steering and a pull of the
+// handbrake, then holds RaceSlideAngle towards the inside with the same counter-steer as above,
+// keeping to its line with the speed (a slide runs wide the faster it goes) and the angle, and
+// lets the car straighten where the bend ends. A slide that grows past what can be caught, runs
+// off the line or meets traffic is given up for grip driving.
+//
 // In traffic it looks ahead along its line with sphere casts for cars (objects tagged "Car") a few
 // times a second, as far as it needs to brake and a little more. When one blocks its lane within
 // that distance it moves over to the other lane of its direction if that lane is clear from a
@@ -33,6 +40,8 @@ class Autopilot : public engine::Component {
     ENGINE_COMPONENT(Autopilot)
 public:
     enum class Phase { Launch, Kick, Hold, Follow, Stop };
+    // How it takes the bends of a route: on grip, throwing the car in, or holding a slide.
+    enum class RaceDrift { Grip, Entry, Slide };
 
     // The car driven; found on the same object when created.
     engine::Ref<CarController> Car;
@@ -66,6 +75,22 @@ public:
     float CutCompensation = 0.3f;      // share of a bend's chord bow aimed inside it, slow ...
     float FastCutCompensation = 2.6f;  // ... and from 120 km/h on
 
+    // ---- Drifting in a race ----
+    bool DriftInRace = true;
+    float RaceSlideAngle = 24.0f;      // degrees towards the inside held through a bend
+    float DriftEntryKmh = 50.0f;       // slower, it takes the bend on grip ...
+    float DriftMaxKmh = 95.0f;         // ... and faster too
+    float DriftBendRadius = 220.0f;    // metres: bends at least this tight are drifted
+    float DriftLateral = 6.0f;         // m/s² it counts on a slide to turn the car through a bend
+    float DriftLineGain = 1.5f;        // km/h less per metre run wide of the line
+    float DriftLineAngleGain = 2.0f;   // degrees more slide per metre run wide of the line
+    float DriftInsideMetres = 1.0f;    // inside its line this far, it lets go of the slide ...
+    float DriftOutsideMetres = 3.0f;   // ... or outside it this far
+    float DriftRestSeconds = 1.0f;     // after a slide, this long before the next
+    float DriftKickShare = 0.35f;      // share of the slide's angle the handbrake throws it to
+    float DriftCrossTrackGain = 2.5f;  // degrees of wheel per metre off the line, sliding
+    float SlideSteerGain = 0.5f;       // degrees of wheel per degree of slide angle error
+
     // ---- Traffic ----
     bool WatchTraffic = true;
     float TrafficGap = 8.0f;          // metres kept behind a car it cannot pass
@@ -79,6 +104,7 @@ public:
     float ReverseSeconds = 1.5f;      // ... for this long
 
     Phase phase() const { return phase_; }
+    RaceDrift raceDrift() const { return raceDrift_; }
     float routeDistance() const { return routeDistance_; }
     // The inputs of the last frame.
     float steer() const { return steer_; }
@@ -116,8 +142,14 @@ private:
     // of the route, from `from` to `to` metres ahead of the car; negative when there is none.
     float CarOnLine(float offset, float from, float to, float* speed);
     void WatchAhead();
+    // The tightest bend of the route from `from` to `to` metres ahead (curvature, 1/m), its side
+    // in `side` (1: to the right, -1: to the left).
+    float BendAhead(float from, float to, float& side);
+    // Drifts the bends: true when it set the inputs.
+    bool DriftBend(float dt, float wanted, float across, float alpha, float lookAhead);
+    void FilterSlideRate(float angle, float dt);
     float LaunchSpeed() const;
-    float TargetAngle() const;
+    float TargetAngle(float angle) const;
 
     Phase phase_ = Phase::Launch;
     float routeDistance_ = 0.0f;
@@ -130,6 +162,10 @@ private:
     bool brake_ = false;
     bool handbrake_ = false;
     int lane_ = 0;
+    RaceDrift raceDrift_ = RaceDrift::Grip;
+    float driftSide_ = 0.0f;  // 1: the bend drifted turns right, -1: left
+    float driftTime_ = 0.0f;
+    float driftRest_ = 0.0f;
     float targetOffset_ = 0.0f;
     float scanTimer_ = 0.0f;
     float blockedAt_ = -1.0f;

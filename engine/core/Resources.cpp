@@ -170,6 +170,12 @@ std::vector<ScriptableObject*> Resources::LoadAllAssets(std::string_view folder,
     }
     for (const std::string& rel : files) {
         if (store.failed.contains(rel)) continue;
+        // An asset of the folder that an earlier one referred to is loaded by now: reading its file
+        // again would make a second object under the same path.
+        if (const auto loaded = store.assets.find(rel); loaded != store.assets.end()) {
+            found[rel] = loaded->second.get();
+            continue;
+        }
         const std::optional<nlohmann::json> doc = ReadDocument(rel);
         if (!doc) {
             store.failed.insert(rel);

@@ -23,11 +23,12 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 }  // namespace
 
 void Canvas2D::Begin(ImDrawList* list, float height, std::span<ImFont* const> fonts,
-                     std::span<const float> fontSizes) {
+                     std::span<const float> fontSizes, float outlineSpread) {
     list_ = list;
     height_ = height;
     fonts_ = fonts;
     fontSizes_ = fontSizes;
+    outlineSpread_ = outlineSpread;
 }
 
 void Canvas2D::End() {
@@ -154,9 +155,9 @@ void Canvas2D::Text(const Vector2& position, std::string_view text, float size, 
                    text.data() + text.size());
 }
 
-void Canvas2D::TextInRect(const Rect& r, std::string_view text, float size, const Color& c,
-                          TextAnchor anchor) {
-    if (!list_ || text.empty()) return;
+template <typename LineFn>
+void Canvas2D::ForEachLine(const Rect& r, std::string_view text, float size, TextAnchor anchor,
+                           LineFn&& line) const {
     std::vector<std::string_view> lines;
     size_t start = 0;
     while (true) {
@@ -172,11 +173,57 @@ void Canvas2D::TextInRect(const Rect& r, std::string_view text, float size, cons
     float total = size * static_cast<float>(lines.size());
     float top = row == 2 ? r.YMax() : row == 1 ? r.Center().y + total * 0.5f : r.YMin() + total;
     for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
         float w = MeasureText(lines[i], size).x;
         float x = column == 0 ? r.XMin() : column == 1 ? r.Center().x - w * 0.5f : r.XMax() - w;
         float y = top - size * static_cast<float>(i + 1);
-        if (!lines[i].empty()) Text({x, y}, lines[i], size, c);
+        line(Vector2(x, y), lines[i]);
     }
+}
+
+void Canvas2D::TextInRect(const Rect& r, std::string_view text, float size, const Color& c,
+                          TextAnchor anchor) {
+    if (!list_ || text.empty()) return;
+    ForEachLine(r, text, size, anchor,
+                [&](const Vector2& at, std::string_view line) { Text(at, line, size, c); });
+}
+
+void Canvas2D::TextInRect(const Rect& r, std::string_view text, float size, const Color& c, TextAnchor anchor,
+                          const Color& outlineColor, float outlineWidth) {
+    if (!list_ || text.empty()) return;
+    if (outlineWidth > 0.0f && outlineColor.a > 0.0f && outlineSpread_ > 0.0f)
+        ForEachLine(r, text, size, anchor, [&](const Vector2& at, std::string_view line) {
+            OutlineOfLine(at, line, size, outlineColor, outlineWidth);
+        });
+    TextInRect(r, text, size, c, anchor);
+}
+
+void Canvas2D::OutlineOfLine(const Vector2& position, std::string_view text, float size, const Color& c,
+                             float outlineWidth) {
+    ImFont* font = PickFont(size);
+    if (!font || !font->ContainerAtlas || font->FontSize <= 0.0f) return;
+    const ImFontAtlas& atlas = *font->ContainerAtlas;
+    if (atlas.TexWidth <= 0 || atlas.TexHeight <= 0) return;
+    // ImGui lays the glyph quads out exactly as the text's own; each is then widened by the
+    // spread and told the width through its u.
+    const int first = list_->VtxBuffer.Size;
+    Text(position, text, size, c);
+    const float toScreen = size / font->FontSize;  // screen pixels per atlas pixel
+    const float width = std::clamp(outlineWidth / toScreen, 0.0f, outlineSpread_ - 0.5f);
+    const float m = outlineSpread_ * toScreen;
+    const float du = outlineSpread_ / static_cast<float>(atlas.TexWidth);
+    const float dv = outlineSpread_ / static_cast<float>(atlas.TexHeight);
+    const float shift = kOutlineCodeStep * OutlineCode(width);
+    // Four corners a glyph, in ImGui's order: top-left, top-right, bottom-right, bottom-left.
+    const float sx[4] = {-1, 1, 1, -1}, sy[4] = {-1, -1, 1, 1};
+    for (int i = first; i + 3 < list_->VtxBuffer.Size; i += 4)
+        for (int k = 0; k < 4; ++k) {
+            ImDrawVert& v = list_->VtxBuffer[i + k];
+            v.pos.x += sx[k] * m;
+            v.pos.y += sy[k] * m;
+            v.uv.x += sx[k] * du + shift;
+            v.uv.y += sy[k] * dv;
+        }
 }
 
 void Canvas2D::PushClipRect(const Rect& r) {

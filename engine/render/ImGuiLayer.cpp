@@ -4,10 +4,13 @@
 #include <imgui.h>
 #include "engine/render/GlApi.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlContext.h"
@@ -28,6 +31,11 @@ constexpr const char* kFontFiles[] = {"DejaVuSansCondensed-Bold.ttf", "DejaVuSan
 // The big sizes carry what big text needs (ASCII) to keep the atlas small.
 constexpr ImWchar kAsciiRange[] = {0x0020, 0x007E, 0};
 constexpr float kAsciiOnlyFrom = 64.0f;
+// How far (atlas pixels) the atlas' red channel tells the distance to ink: the widest outline a
+// text can have is half a pixel less. The glyphs lie 2 × spread + 1 apart, so that a glyph's
+// widened quad never reaches a neighbour's ink.
+constexpr float kOutlineSpread = 3.0f;
+constexpr int kGlyphPadding = 2 * static_cast<int>(kOutlineSpread) + 1;
 
 constexpr const char* kUiVertex = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUV;
@@ -45,15 +53,28 @@ void main() {
 constexpr const char* kUiFragment = R"(in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTexture;
+// While the font atlas is bound: its alpha is the glyphs' ink, its red channel the nearness to
+// ink (1 on it, 0 at uSpread atlas pixels or more). A quad whose u lies beyond 2.5 is an outline:
+// u = its own u + 4 x code, with code - 1 its width in eighths of an atlas pixel.
+uniform int uAtlas;
+uniform float uSpread;
 out vec4 fragColor;
-void main() { fragColor = vColor * texture(uTexture, vUV); }
+void main() {
+    float code = uAtlas == 1 ? floor((vUV.x + 1.5) * 0.25) : 0.0;
+    vec4 t = texture(uTexture, vec2(vUV.x - 4.0 * code, vUV.y));
+    float d = uSpread * (1.0 - t.r);
+    float w = (code - 1.0) * 0.125;
+    float edge = clamp((w - d) / max(fwidth(d), 0.015625) + 0.5, 0.0, 1.0);
+    vec4 plain = vColor * (uAtlas == 1 ? vec4(1.0, 1.0, 1.0, t.a) : t);
+    fragColor = code > 0.5 ? vec4(vColor.rgb, vColor.a * edge) : plain;
+}
 )";
 
 // GL objects of the UI pass, made on first draw in the current context.
 struct UiGl {
     uint64_t generation = 0;
     unsigned program = 0, vao = 0, vbo = 0, ebo = 0;
-    int projection = -1, texture = -1;
+    int projection = -1, texture = -1, atlas = -1, spread = -1;
 
     bool Ensure() {
         uint64_t g = GlContext::Generation();
@@ -64,6 +85,8 @@ struct UiGl {
         if (!program) return false;
         projection = glGetUniformLocation(program, "uProjection");
         texture = glGetUniformLocation(program, "uTexture");
+        atlas = glGetUniformLocation(program, "uAtlas");
+        spread = glGetUniformLocation(program, "uSpread");
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
         glGenBuffers(1, &ebo);
@@ -88,6 +111,47 @@ struct UiGl {
 UiGl& Gl() {
     static UiGl gl;
     return gl;
+}
+
+// Writes into the red channel of an RGBA atlas (ink in alpha) how near each texel lies to ink:
+// 255 on it, falling to 0 at `spread` texels. Distances by a two-pass chamfer with steps of 1 and
+// sqrt 2 from each inked texel's edge (a texel of coverage c has its edge 0.5 - c from its centre).
+void WriteInkNearness(uint8_t* rgba, int w, int h, float spread) {
+    constexpr float kFar = 1e6f;
+    constexpr float kDiagonal = 1.41421356f;
+    std::vector<float> d(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < d.size(); ++i) {
+        const float c = static_cast<float>(rgba[4 * i + 3]) / 255.0f;
+        d[i] = c > 0.0f ? 0.5f - c : kFar;
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y) * w + x;
+            float v = d[i];
+            if (x > 0) v = std::min(v, d[i - 1] + 1.0f);
+            if (y > 0) {
+                v = std::min(v, d[i - w] + 1.0f);
+                if (x > 0) v = std::min(v, d[i - w - 1] + kDiagonal);
+                if (x + 1 < w) v = std::min(v, d[i - w + 1] + kDiagonal);
+            }
+            d[i] = v;
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            const size_t i = static_cast<size_t>(y) * w + x;
+            float v = d[i];
+            if (x + 1 < w) v = std::min(v, d[i + 1] + 1.0f);
+            if (y + 1 < h) {
+                v = std::min(v, d[i + w] + 1.0f);
+                if (x + 1 < w) v = std::min(v, d[i + w + 1] + kDiagonal);
+                if (x > 0) v = std::min(v, d[i + w - 1] + kDiagonal);
+            }
+            d[i] = v;
+        }
+    for (size_t i = 0; i < d.size(); ++i) {
+        const float nearness = std::clamp(1.0f - std::max(d[i], 0.0f) / spread, 0.0f, 1.0f);
+        rgba[4 * i] = static_cast<uint8_t>(std::lround(nearness * 255.0f));
+    }
 }
 
 }  // namespace
@@ -140,14 +204,16 @@ ImGuiLayer::~ImGuiLayer() {
 
 void ImGuiLayer::BuildFonts(const std::string& directory) {
     ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->TexGlyphPadding = kGlyphPadding;
     for (const char* file : kFontFiles) {
         const std::filesystem::path path = std::filesystem::path(directory) / file;
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) continue;
         for (float size : kFontSizes) {
             ImFontConfig config;
-            // Sideways oversampling sharpens small text; the big sizes are sharp without it.
-            config.OversampleH = size < 48.0f ? 2 : 1;
+            // No oversampling: an atlas pixel is a font pixel both ways, so the ink distances of the
+            // outlines are round.
+            config.OversampleH = 1;
             config.OversampleV = 1;
             const ImWchar* ranges = size >= kAsciiOnlyFrom ? kAsciiRange : nullptr;
             ImFont* font = io.Fonts->AddFontFromFileTTF(path.string().c_str(), size, &config, ranges);
@@ -177,6 +243,7 @@ void ImGuiLayer::BuildFonts(const std::string& directory) {
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    WriteInkNearness(pixels, w, h, kOutlineSpread);
     // Uploaded row for row: ImGui's uv v = 0 is the atlas's first row, which GL puts at t = 0.
     fontTexture_ = std::make_shared<Texture2D>(
         w, h, std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(w) * h * 4));
@@ -223,7 +290,7 @@ void ImGuiLayer::BeginFrame(const Vector2Int& displaySize, float deltaTime) {
     io.DeltaTime = deltaTime > 0.0f ? deltaTime : 1.0f / 60.0f;
     ImGui::NewFrame();
     inFrame_ = true;
-    canvas_.Begin(ImGui::GetBackgroundDrawList(), io.DisplaySize.y, fonts_, fontSizes_);
+    canvas_.Begin(ImGui::GetBackgroundDrawList(), io.DisplaySize.y, fonts_, fontSizes_, kOutlineSpread);
 }
 
 void ImGuiLayer::EndFrame() {
@@ -276,6 +343,9 @@ void ImGuiLayer::RenderDrawData(ImDrawData* data) {
     glUseProgram(gl.program);
     glUniformMatrix4fv(gl.projection, 1, GL_FALSE, projection);
     glUniform1i(gl.texture, 0);
+    glUniform1f(gl.spread, kOutlineSpread);
+    const void* atlasTexture = ImGui::GetCurrentContext() ? ImGui::GetIO().Fonts->TexID : nullptr;
+    int atlasBound = -1;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(gl.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
@@ -305,6 +375,8 @@ void ImGuiLayer::RenderDrawData(ImDrawData* data) {
             glScissor(static_cast<int>(x0), static_cast<int>(static_cast<float>(fbHeight) - y1),
                       static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
             const auto* texture = static_cast<const Texture2D*>(cmd.GetTexID());
+            const int isAtlas = texture != nullptr && texture == atlasTexture ? 1 : 0;
+            if (isAtlas != atlasBound) glUniform1i(gl.atlas, atlasBound = isAtlas);
             glBindTexture(GL_TEXTURE_2D, GlResources::Texture(texture ? *texture : *Texture2D::White()));
             void* firstIndex =
                 reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.IdxOffset) * sizeof(ImDrawIdx));

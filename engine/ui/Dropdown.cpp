@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HitArea.h"
@@ -57,8 +58,11 @@ void Dropdown::Show() {
     const Rect at = own->ScreenRect();  // pixels: the list's canvas has no scaler
     const float rowHeight = at.height;
     const float height = rowHeight * static_cast<float>(options.size());
-    // Under the drop-down, or over it when the screen has no room below.
-    const float bottom = at.y - height >= 0.0f ? at.y - height : at.YMax();
+    // Under the drop-down, or over it when the screen has no room below; a list with room on
+    // neither side is moved down until its top row is on the screen.
+    float bottom = at.y - height >= 0.0f ? at.y - height : at.YMax();
+    const float screenHeight = static_cast<float>(Screen::height());
+    if (bottom + height > screenHeight) bottom = std::max(0.0f, screenHeight - height);
 
     GameObject& list = GameObject::Create(gameObject().name() + " List");
     list.AddComponent<Canvas>().sortOrder = listSortOrder;

@@ -56,10 +56,8 @@ void Text::Draw(Canvas2D& canvas, const RectTransform::Layout& layout, float alp
     if (outline && outlineColor.a > 0.0f) {
         Color edge = outlineColor;
         edge.a *= alpha;
-        const float o = outlineWidth * scale;
-        const Vector2 offsets[8] = {{o, 0}, {-o, 0}, {0, o}, {0, -o}, {o, o}, {-o, o}, {o, -o}, {-o, -o}};
-        for (const Vector2& d : offsets)
-            canvas.TextInRect(Rect(box.Position() + d, box.Size()), shown, pixels, edge, alignment);
+        canvas.TextInRect(box, shown, pixels, c, alignment, edge, outlineWidth * scale);
+        return;
     }
     canvas.TextInRect(box, shown, pixels, c, alignment);
 }

@@ -1,5 +1,8 @@
 #include "race/hud/GameInGameMenu.h"
 
+#include <functional>
+#include <utility>
+
 #include "car/GameMode.h"
 #include "car/WorldLoading.h"
 #include "car/camera/CameraController.h"
@@ -7,6 +10,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "saves/PlayerProfile.h"
+#include "services/adverts/library/AdManager.h"
+#include "services/adverts/library/Interstitial.h"
+#include "ui/base/LoadingScreenUI.h"
 
 namespace UI {
 
@@ -25,6 +31,14 @@ void InGameMenu::Update() {
     }
 }
 
+void InGameMenu::OnApplicationPause(bool paused) {
+    if (!leaving_) ::InGameMenu::OnApplicationPause(paused);
+}
+
+void InGameMenu::OnApplicationFocus(bool focused) {
+    if (!leaving_) ::InGameMenu::OnApplicationFocus(focused);
+}
+
 int InGameMenu::MainMenuScreenAfter(int gameMode) {
     if (gameMode == static_cast<int>(GameMode::Event)) return 4;
     if (gameMode == static_cast<int>(GameMode::Custom)) return 3;
@@ -32,7 +46,16 @@ int InGameMenu::MainMenuScreenAfter(int gameMode) {
 }
 
 void InGameMenu::LoadSceneAfterAd(const std::string& name) {
-    engine::Engine::Current().LoadScene(name);
+    leaving_ = true;
+    // The advert manager hands out its interstitial only when one is loaded and its interval has
+    // passed, else one that closes at once; without adverts the load goes straight on.
+    Orrindale::Kestova::LoadingScreenUI::BeforeLoadScene() = [](std::function<void()> continuation) {
+        if (auto* adverts = engine::FindService<Fennmark::Adverts::AdManager>())
+            adverts->GetInterstitialAd(std::move(continuation)).Show();
+        else
+            continuation();
+    };
+    Orrindale::Kestova::LoadingScreenUI::LoadScene(name);
 }
 
 void InGameMenu::RestartScene() {

@@ -28,6 +28,8 @@
 #include "race/hud/RevivePopupLook.h"
 #include "ui/base/WindowWithShowHideAnimators.h"
 #include "ui/base/WindowsController.h"
+#include "ui/settings/GameSettingsUI.h"
+#include "ui/settings/SettingsScreen.h"
 
 using engine::GameObject;
 using engine::Image;
@@ -202,7 +204,8 @@ engine::Button& MenuButton(GameObject& parent, const char* name, const char* cap
 
 // A window of the pause canvas: stretched over the screen, dimming what lies under it and taking
 // its taps, fading in and out in real time.
-Orrindale::Kestova::WindowWithShowHideAnimators& MenuWindow(GameObject& parent, const char* name) {
+template <class W = Orrindale::Kestova::WindowWithShowHideAnimators>
+W& MenuWindow(GameObject& parent, const char* name) {
     GameObject& object = HudWidgets::Empty(parent, name, kCentre, {0.0f, 0.0f}, {0.0f, 0.0f});
     object.GetComponent<engine::RectTransform>()->StretchToParent();
     auto& dim = object.AddComponent<Image>();
@@ -211,7 +214,7 @@ Orrindale::Kestova::WindowWithShowHideAnimators& MenuWindow(GameObject& parent, 
     auto& animator = object.AddComponent<engine::Animator>();
     animator.updateMode = engine::Animator::UpdateMode::UnscaledTime;
     animator.SetController(engine::Resources::Load<engine::AnimatorController>("UI/Hud/PauseWindow"));
-    auto& window = object.AddComponent<Orrindale::Kestova::WindowWithShowHideAnimators>();
+    auto& window = object.AddComponent<W>();
     window.DellayFirstShow = 0.0f;
     window.DellayToDesableGO = 0.2f;
     return window;
@@ -240,14 +243,26 @@ void PauseMenu(RaceHud::Parts& parts, engine::Button& pause) {
         MenuButton(buttons, "Reset Car", "RESET CAR", {128.0f, -0.5f * kStep}, {kHalf, kRow}, false);
     engine::Button& exit = MenuButton(buttons, "Exit", "EXIT", {0.0f, -1.5f * kStep}, {kFull, kRow}, false);
 
-    GameObject& settingsWindow = MenuWindow(root, "Settings Window").gameObject();
-    GameObject& settingsBody =
-        HudWidgets::Empty(settingsWindow, "Buttons", kCentre, {0.0f, 0.0f}, {496.0f, 300.0f});
-    HudWidgets::Panel(settingsBody, "Panel", kCentre, {0.0f, 0.0f}, {496.0f, 300.0f});
-    HudWidgets::Label(settingsBody, "Title", "SETTINGS", kCentre, {0.0f, 80.0f}, {440.0f, 60.0f},
+    // The settings as in the main menu, with a way back beside the title.
+    auto& settingsUI = MenuWindow<Orrindale::Kestova::UI::SettingsUI>(root, "Settings Window");
+    GameObject& settingsWindow = settingsUI.gameObject();
+    constexpr float kSettingsWidth = Orrindale::Kestova::UI::SettingsScreen::kSize.x + 2.0f * S::kMargin;
+    constexpr float kSettingsHeight =
+        kRow + Orrindale::Kestova::UI::SettingsScreen::kSize.y + 3.0f * S::kMargin;
+    GameObject& settingsBody = HudWidgets::Empty(settingsWindow, "Buttons", kCentre, {0.0f, -20.0f},
+                                                 {kSettingsWidth, kSettingsHeight});
+    HudWidgets::Panel(settingsBody, "Panel", kCentre, {0.0f, 0.0f}, {kSettingsWidth, kSettingsHeight});
+    constexpr float kTitleY = kSettingsHeight * 0.5f - S::kMargin - kRow * 0.5f;
+    HudWidgets::Label(settingsBody, "Title", "SETTINGS", kCentre, {0.0f, kTitleY}, {440.0f, 60.0f},
                       S::kNumberMedium);
     engine::Button& back =
-        MenuButton(settingsBody, "Back", "BACK", {0.0f, -60.0f}, {kFull - 48.0f, kRow}, false);
+        MenuButton(settingsBody, "Back", "BACK", {-kSettingsWidth * 0.5f + S::kMargin + 100.0f, kTitleY},
+                   {200.0f, kRow}, false);
+    GameObject& rows = HudWidgets::Empty(
+        settingsBody, "Rows", kCentre,
+        {0.0f, kTitleY - kRow * 0.5f - S::kMargin - Orrindale::Kestova::UI::SettingsScreen::kSize.y * 0.5f},
+        Orrindale::Kestova::UI::SettingsScreen::kSize);
+    Orrindale::Kestova::UI::SettingsScreen::Build(settingsUI, rows);
     engine::Ref<Orrindale::Kestova::WindowsController> windowsRef(&windows);
     back.onClick.AddListener(&back, "OnBack", [windowsRef] {
         if (windowsRef) windowsRef->OnBack();
@@ -275,7 +290,7 @@ void PauseMenu(RaceHud::Parts& parts, engine::Button& pause) {
         menu.MobileControls = parts.MobileControls->gameObject().GetComponent<engine::RectTransform>();
     menu.MainMenuSceneName = "MainMenu";
     menu.InGameMainMenu = window;
-    menu.InGameSettings = settingsWindow.GetComponent<Orrindale::Kestova::WindowWithShowHideAnimators>();
+    menu.InGameSettings = &settingsUI;
     menu.Windows = &windows;
     parts.Menu = &menu;
 }

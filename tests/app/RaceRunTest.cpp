@@ -269,3 +269,52 @@ TEST_F(RaceRunTest, AGoldReviveWithThePlayersProfilePaysThePrice) {
     ASSERT_EQ(tool("dump " + ShellQuote(profile.string()) + " > " + ShellQuote(dumped.string())), 0);
     EXPECT_EQ(nlohmann::json::parse(ReadText(dumped))["GoldBars"], 10 - 3) << "the price in Configs/Revive";
 }
+
+// Leaving a race from its pause menu goes through the advert manager's interstitial: with one ready
+// (the remote interval cut to 1 s) it covers the screen while the race is still loaded, and the main
+// menu runs on at time scale 1 once it closes (the advert's pause of the application does not
+// reopen the pause window on the way out); with none the menu follows at once.
+TEST_F(RaceRunTest, ThePauseMenusExitShowsTheInterstitialFirst) {
+    struct Case {
+        const char* adverts;
+        bool shown;
+    } cases[] = {
+        {R"({"interstitial": {"loadSeconds": 0.5, "closeAfterSeconds": 2}})", true},
+        {R"({"interstitial": {"fillRate": 0}})", false},
+    };
+    const fs::path remote = dir.Path() / "rc.json";
+    std::ofstream(remote) << R"({"values": {"ads_interstitial_timeout": 1}})";
+    const fs::path during = dir.Path() / "during.json", after = dir.Path() / "after.json";
+    const fs::path script = dir.Path() / "exit.input";
+    std::ofstream(script) << "5 key Escape\n5.5 press Exit\n6 uitree " << during.string() << "\n11 uitree "
+                          << after.string() << "\n";
+    auto activeRoots = [](const nlohmann::json& tree) {
+        std::vector<std::string> roots;
+        for (const auto& w : tree["widgets"]) {
+            const std::string path = w["path"];
+            if (w["active"] == true && path.find('/') == std::string::npos) roots.push_back(path);
+        }
+        return roots;
+    };
+    auto has = [](const std::vector<std::string>& v, const char* name) {
+        return std::find(v.begin(), v.end(), name) != v.end();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.adverts);
+        fs::remove_all(Data());
+        const fs::path adverts = dir.Path() / "adverts.json";
+        std::ofstream(adverts) << c.adverts;
+        Result r =
+            Game({"--race", "test_track", "--car", "kite", "--adverts", adverts.string(), "--remote-config",
+                  remote.string(), "--input-script", script.string(), "--seconds", "12"});
+        ASSERT_EQ(r.code, 0) << r.output;
+        const nlohmann::json a = nlohmann::json::parse(ReadText(during));
+        const nlohmann::json b = nlohmann::json::parse(ReadText(after));
+        EXPECT_EQ(has(activeRoots(a), "AdvertOverlay"), c.shown);
+        EXPECT_EQ(has(activeRoots(a), "Race HUD"), c.shown) << "the race waits for the advert";
+        EXPECT_FALSE(has(activeRoots(b), "Race HUD"));
+        EXPECT_TRUE(has(activeRoots(b), "Canvas")) << "the main menu";
+        EXPECT_FLOAT_EQ(b["timeScale"].get<float>(), 1.0f);
+        EXPECT_NE(r.output.find("Ran scene MainMenu"), std::string::npos) << r.output;
+    }
+}

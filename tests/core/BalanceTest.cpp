@@ -48,7 +48,12 @@ TEST_F(BalanceTest, TheGamesSettingsAssetLoadsThroughB) {
     ASSERT_NE(B::SoundSettings(), nullptr);
     ASSERT_NE(B::ResourcesSettings(), nullptr);
     EXPECT_FALSE(B::ResourcesSettings()->LoadingScreenUI().empty());
-    EXPECT_TRUE(log.Entries().empty());
+    // The regime lists the car definitions, whose class lives in the car layer above this one: here
+    // each of them is an unknown type, and nothing else is reported.
+    for (const LogEntry& entry : log.Entries())
+        EXPECT_TRUE(entry.message.starts_with("Resource \"cars/") &&
+                    entry.message.find("names an unknown type") != std::string::npos)
+            << entry.message;
     // Loaded once: every branch comes from the same asset.
     EXPECT_EQ(B::GameSettings(), game);
     EXPECT_EQ(Resources::Load<GameBalance::Settings>("Settings")->GameSettings().DriftRegimeSettings(),

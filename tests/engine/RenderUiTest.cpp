@@ -1,6 +1,7 @@
 // The 2D layer drawn through ImGui with the engine's own GL code, in bottom-left screen space.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -116,6 +117,61 @@ TEST_F(RenderUi, TextIsCondensedBoldWithDigitsOfOneWidthAndFallsBackWhenTheFaceI
         ImGuiLayer fallback(dir.Path().string());
         EXPECT_EQ(fallback.fontFile(), c.used);
         EXPECT_EQ(fallback.usingDejaVu(), !c.files.empty());
+    }
+}
+
+// Across the upright stroke of an "I" on grey: how much darker than the grey the pixels beside the
+// white stroke are, summed, on each side (in pixels of full black).
+struct StrokeOutline {
+    float left = 0.0f, right = 0.0f;
+    bool found = false;
+};
+StrokeOutline MeasureStroke(const Image& img, int row) {
+    constexpr float kGrey = 3 * 128.0f;
+    StrokeOutline m;
+    int first = -1, last = -1;
+    for (int x = 0; x < img.width; ++x)
+        if (Brightness(img.At(x, row)) > 600) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    if (first < 10 || last + 10 >= img.width) return m;
+    m.found = true;
+    for (int k = 1; k <= 8; ++k) {
+        m.left += std::max(0.0f, kGrey - static_cast<float>(Brightness(img.At(first - k, row)))) / kGrey;
+        m.right += std::max(0.0f, kGrey - static_cast<float>(Brightness(img.At(last + k, row)))) / kGrey;
+    }
+    return m;
+}
+
+TEST_F(RenderUi, AnOutlineIsAsWideAsAskedOnEverySideAndCostsNoDrawCommand) {
+    ImGuiLayer ui;
+    ASSERT_TRUE(ui.usingDejaVu());
+    const Color grey(128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1.0f);
+    const Rect box{220, 100, 200, 160};
+    struct Case {
+        float size, width, expected;  // pixels; expected: the black's width beside the stroke
+    } cases[] = {
+        {64, 0.0f, 0.0f}, {64, 1.0f, 1.0f},  {64, 2.5f, 2.5f}, {22, 1.5f, 1.5f},
+        {96, 2.0f, 2.0f}, {64, 10.0f, 2.5f},  // wider than the atlas' distances reach: held at their limit
+    };
+    for (const Case& c : cases) {
+        renderer_->Clear(grey);
+        ui.BeginFrame(Size(), 1.0f / 60.0f);
+        ui.Canvas().TextInRect(box, "I", c.size, Color::White(), TextAnchor::MiddleCenter, Color::Black(),
+                               c.width);
+        ui.EndFrame();
+        const int outlinedCommands = ui.lastDrawCommandCount();
+        const StrokeOutline m = MeasureStroke(Capture(), 180);
+        ASSERT_TRUE(m.found) << c.size;
+        EXPECT_NEAR(m.left, c.expected, 0.75f) << c.size << " px, outline " << c.width;
+        EXPECT_NEAR(m.right, c.expected, 0.75f) << c.size << " px, outline " << c.width;
+        EXPECT_NEAR(m.left, m.right, 0.5f) << c.size << " px, outline " << c.width;
+
+        ui.BeginFrame(Size(), 1.0f / 60.0f);
+        ui.Canvas().TextInRect(box, "I", c.size, Color::White());
+        ui.EndFrame();
+        EXPECT_EQ(outlinedCommands, ui.lastDrawCommandCount()) << "the outline shares the text's draw";
     }
 }
 

@@ -294,6 +294,23 @@ TEST_F(ResourcesTest, ReferencesLoadTheirTargetsAndCyclesMeetTheSameObjects) {
     EXPECT_EQ(list->items[1].get(), tail);
 }
 
+// A folder whose assets refer to each other: whichever file comes first loads the other through its
+// reference, and the search then takes that object instead of reading its file a second time.
+TEST_F(ResourcesTest, LoadAllMeetsTheAssetsItsEarlierFilesReferredTo) {
+    const std::vector<Link*> all = Resources::LoadAll<Link>("links");
+    ASSERT_EQ(all.size(), 3u);  // Dangling, Head, Tail
+    Link* head = Resources::Load<Link>("links/Head");
+    Link* tail = Resources::Load<Link>("links/Tail");
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(tail, nullptr);
+    EXPECT_EQ(all[1], head);
+    EXPECT_EQ(all[2], tail);
+    EXPECT_EQ(head->next.get(), tail);
+    EXPECT_EQ(tail->next.get(), head);
+    EXPECT_EQ(head->value, 1);
+    EXPECT_EQ(tail->value, 2);
+}
+
 TEST_F(ResourcesTest, AddedAssetsBehaveAsLoadedOnes) {
     auto made = std::make_unique<Thing>();
     made->count = 11;

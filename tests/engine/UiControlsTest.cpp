@@ -494,3 +494,17 @@ TEST_F(Controls, ArrowsAndThePadMoveTheSelectionInTheTopmostWindowAndEnterPresse
 }
 
 }  // namespace
+
+// Six rows of the drop-down's height fit neither under nor over it: the list comes down onto the
+// screen, its top row at the screen's top.
+TEST_F(Controls, ADropdownListWithNoRoomEitherSideStaysOnTheScreen) {
+    GameObject& o = Widget("Quality", {100, 340}, {200, 100});
+    auto& dropdown = o.AddComponent<engine::Dropdown>();
+    dropdown.options = {"A", "B", "C", "D", "E", "F"};
+    engine.Step();
+    dropdown.Show();
+    const auto rows = engine::ObjectPath::Find("Quality List/Items");
+    ASSERT_EQ(rows.size(), 1u);
+    const engine::Rect r = rows[0]->GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_EQ((std::vector<float>{r.x, r.y, r.width, r.height}), (std::vector<float>{100, 120, 200, 600}));
+}

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 
 #include "car/definition/DataCarPreset.h"
+#include "core/balance/DriftRegimeSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "meta/CustomRaceMultiplier.h"
 #include "meta/unlocks/CarTier.h"
 #include "meta/unlocks/CarTiers.h"
 #include "meta/unlocks/CategoryTier.h"
@@ -96,6 +99,84 @@ TEST_F(CareerContent, EveryCarHasATierAndAConditionItsCategoryCanMeet) {
         EXPECT_LE(car->Unlock.Count, category->Tracks.size())
             << "more trophies than the category's tracks give";
     }
+    EXPECT_TRUE(log.Messages(engine::LogType::Error).empty());
+}
+
+// The career as a player walks it: three categories of three or four tracks, each a tier of its
+// own, whose requirements the category before can meet; a car to race every category with that is
+// eligible by the time the category opens; the four leaderboards on four tracks; every track with
+// its custom-race difficulties; every player car in the drift regime, the free Pellet first.
+TEST_F(CareerContent, TheCareerCanBePlayedThroughFromTheFirstCategory) {
+    engine::LogCapture log;
+    CarTiers::Install();
+    const std::vector<Data::CarPreset*> cars = Data::CarPreset::LoadAll();
+    const std::vector<TrackCategory*> categories = TrackCategories::All();
+    ASSERT_EQ(categories.size(), 3u);
+    std::set<const CategoryTier*> tiers;
+    std::map<std::string, int> boards;
+    for (size_t c = 0; c < categories.size(); ++c) {
+        const TrackCategory& category = *categories[c];
+        SCOPED_TRACE(category.Name);
+        EXPECT_GE(category.Tracks.size(), 3u);
+        EXPECT_LE(category.Tracks.size(), 4u);
+        ASSERT_TRUE(category.Tier);
+        EXPECT_TRUE(tiers.insert(category.Tier.get()).second) << "each category has a tier of its own";
+        // The lowest allowed car tier comes first: the car screen names it on "LOW TIER".
+        for (size_t t = 1; t < category.Tier->AllowedCars.size(); ++t)
+            EXPECT_LT(category.Tier->AllowedCars[t - 1]->Id, category.Tier->AllowedCars[t]->Id);
+        EXPECT_EQ(category.IsFree, c == 0) << "only the first category is open from the start";
+        if (c > 0) {
+            const size_t before = categories[c - 1]->Tracks.size();
+            EXPECT_GE(category.RequiredBronzeTrophies, 1);
+            EXPECT_LE(category.RequiredBronzeTrophies, before)
+                << "more bronze than the category before holds";
+            EXPECT_LE(category.RequiredTotalTrophies, 3 * before)
+                << "more trophies than the category before holds";
+            EXPECT_GE(category.RequiredTotalTrophies, category.RequiredBronzeTrophies);
+        }
+        EXPECT_FALSE(category.FreeCoins.empty());
+        // Some car the player can race here is eligible once this category or one before is open.
+        bool raceable = false;
+        for (const Data::CarPreset* car : cars) {
+            const bool allowed =
+                std::any_of(category.Tier->AllowedCars.begin(), category.Tier->AllowedCars.end(),
+                            [&](const auto& tier) { return tier->name() == car->Tier; });
+            bool eligible = car->UnlockableAt.empty();
+            for (size_t earlier = 0; earlier <= c; ++earlier)
+                eligible = eligible || categories[earlier]->Tier->name() == car->UnlockableAt;
+            raceable = raceable || (allowed && eligible);
+        }
+        EXPECT_TRUE(raceable) << "no car that may race here is eligible by the time it opens";
+        for (const auto& track : category.Tracks) {
+            SCOPED_TRACE(track->Scene);
+            EXPECT_GE(track->Id, 1);
+            EXPECT_LE(track->Id, 65535);
+            EXPECT_GT(track->Multiplier, 0.0f);
+            EXPECT_GT(track->BronzeTrophyReward, 0u);
+            EXPECT_LT(track->BronzeTrophyReward, track->SilverTrophyReward);
+            EXPECT_LT(track->SilverTrophyReward, track->GoldTrophyReward);
+            ASSERT_TRUE(track->Multipliers) << "custom-race difficulties";
+            EXPECT_EQ(track->Multipliers->Length(), 3);
+            if (track->Leaderboard != "None") ++boards[track->Leaderboard];
+        }
+    }
+    EXPECT_EQ(boards,
+              (std::map<std::string, int>{{"Track1", 1}, {"Track2", 1}, {"Track4", 1}, {"Track5", 1}}))
+        << "the four boards, each on one career track";
+    EXPECT_EQ(TrackData::FindByScene("test_track")->Leaderboard, "None");
+
+    const auto* regime = engine::Resources::Load<GameBalance::DriftRegimeSettings>("Balance/DriftRegime");
+    ASSERT_NE(regime, nullptr);
+    std::vector<const CarPreset*> listed;
+    for (const auto& car : regime->CarsForThisRegime()) listed.push_back(car.get());
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed.front(),
+              static_cast<const CarPreset*>(engine::Resources::Load<Data::CarPreset>("cars/pellet")))
+        << "a new profile opens on the free Pellet";
+    for (const Data::CarPreset* car : cars)
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), static_cast<const CarPreset*>(car)), 1)
+            << car->m_CarCaption << " is in the drift regime once";
+    EXPECT_EQ(listed.size(), cars.size());
     EXPECT_TRUE(log.Messages(engine::LogType::Error).empty());
 }
 

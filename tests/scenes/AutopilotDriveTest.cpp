@@ -1,6 +1,6 @@
 // The autopilot drives the real scenes headless, as `kestova --autopilot` does: on the proving
 // ground every car is thrown into a slide and held there; on the test track the car races from
-// the start to the finish, which fires once.
+// the start to the finish, which fires once, drifting its bends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -160,9 +160,17 @@ TEST_P(TestTrackRace, RacesFromTheStartToTheFinishWhichFiresOnce) {
     float finishedAt = -1.0f;
     int wrongWayFrames = 0;
     float worstOffLine = 0.0f;  // metres from the lane's line, across it
+    // Seconds slid as a drift is scored: over 10 degrees above 20 km/h, for more than a second.
+    float sliding = 0.0f, drifted = 0.0f;
     for (int frame = 0; frame < 60 * 240; ++frame) {
         engine.Step();
         maxKmh = std::max(maxKmh, car->SpeedInHour());
+        if (!progress->IsFinished && std::fabs(car->VelocityAngle) > 10.0f && car->SpeedInHour() > 20.0f) {
+            sliding += engine.clock.deltaTime;
+            if (sliding > 1.0f) drifted += engine.clock.deltaTime;
+        } else {
+            sliding = 0.0f;
+        }
         // Past the finish the route wraps to its start, and the tracker with it: only the race counts.
         if (!progress->IsFinished) {
             wrongWayFrames += progress->IsWrongDirection ? 1 : 0;
@@ -176,9 +184,10 @@ TEST_P(TestTrackRace, RacesFromTheStartToTheFinishWhichFiresOnce) {
     }
     const std::string caption = CarCatalog::Find(std::to_string(GetParam()))->CarCaption();
     std::printf(
-        "%s on test_track: finished after %.1f s, top speed %.0f km/h, at most %.2f m off the lane, stopped "
-        "at %.1f km/h\n",
-        caption.c_str(), finishedAt, maxKmh, worstOffLine, car->SpeedInHour());
+        "%s on test_track: finished after %.1f s, top speed %.0f km/h, %.1f s drifted, at most %.2f m off "
+        "the "
+        "lane, stopped at %.1f km/h\n",
+        caption.c_str(), finishedAt, maxKmh, drifted, worstOffLine, car->SpeedInHour());
     EXPECT_TRUE(progress->IsFinished);
     EXPECT_EQ(wrongWayFrames, 0);
     EXPECT_EQ(completions, 1);
@@ -186,9 +195,11 @@ TEST_P(TestTrackRace, RacesFromTheStartToTheFinishWhichFiresOnce) {
     EXPECT_EQ(pilot->phase(), Autopilot::Phase::Stop);
     EXPECT_LT(car->SpeedInHour(), 5.0f);
     EXPECT_GT(maxKmh, 60.0f);
-    // It keeps to its lane (3.5 m wide, its line 2 m right of the centre), give or take a
-    // bend taken a little wide.
-    EXPECT_LT(worstOffLine, 2.5f);
+    // It drifts bends (lane following alone never slides 10 degrees) ...
+    EXPECT_GT(drifted, 1.0f);
+    // ... keeping near its lane (3.5 m wide, its line 2 m right of the centre): a slide takes a
+    // bend up to a metre wider than grip.
+    EXPECT_LT(worstOffLine, 3.0f);
     EXPECT_EQ(outOfBounds, 0);
 }
 
@@ -197,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(EveryCar, TestTrackRace, testing::ValuesIn(CarIds()),
                              return fmt::format("car{}", info.param);
                          });
 
-// The line it drives is its lane's middle, in the bends too: across every track, measured from the
+// The line it drives on grip is its lane's middle, in the bends too: across every track, measured from the
 // lane's own curve (the nearest point of the car's lane), never more than a little off it. Before
 // the line was held it cut across the double yellow on crag_pass and half onto the sand on
 // dune_highway.
@@ -216,6 +227,7 @@ TEST(AutopilotLane, HoldsTheMiddleOfItsLaneOnEveryTrack) {
         run.LoadScene(c.track);
         Autopilot* pilot = run.FindObjectOfType<Autopilot>();
         ASSERT_NE(pilot, nullptr);
+        pilot->DriftInRace = false;
         auto* car = pilot->gameObject().GetComponent<CarController>();
         auto* progress = car->gameObject().GetComponent<PositioningCar>();
         WaypointCircuit& route = *pilot->Route;

@@ -60,7 +60,8 @@ TEST(TrackContentSet, HasTheTestTrackAndThreeFullTracks) {
 }
 
 // Every track scene has exactly one track asset naming it, with an id of its own, and every track
-// asset names a track scene; the career's chain of previous tracks ends at a free track.
+// asset names a track scene; a chain of previous tracks ends (at a category's first track) instead of
+// running round in a loop.
 TEST(TrackContentSet, EveryTrackHasOneTrackAssetWithItsOwnId) {
     engine::Engine engine;
     engine::Resources::SetRoot(kAssets);
@@ -79,7 +80,7 @@ TEST(TrackContentSet, EveryTrackHasOneTrackAssetWithItsOwnId) {
         EXPECT_LT(track->SilverTrophyScore, track->GoldTrophyScore) << track->Scene;
         const K::TrackData* first = track;
         for (int hops = 0; first->PreviousTrack && hops < 100; ++hops) first = first->PreviousTrack.get();
-        EXPECT_TRUE(first->IsFree) << track->Scene << "'s chain starts at " << first->Scene;
+        EXPECT_FALSE(first->PreviousTrack) << track->Scene << "'s chain of previous tracks runs in a loop";
     }
     for (const std::string& id : ids) EXPECT_NE(K::TrackData::FindByScene(id), nullptr) << id;
     engine::Resources::UnloadAll();
@@ -201,23 +202,44 @@ TEST_P(TrackContent, RouteAndSpawnPointsAreContinuousAlongTheRoad) {
     }
 }
 
-TEST_P(TrackContent, ListsTheCurvesItsRoadDescriptionBaked) {
-    const std::filesystem::path manifestPath = kAuthoring / "curves" / (GetParam() + ".blocks.json");
+// A track rides the curves its road description baked: the road's blocks (named "<road>_NN") as
+// they are, or a variant of the road: a run of its blocks, in order or driven the other way round
+// (the blocks in reverse order, each one's direction flipped; the lanes keep their curves and flags,
+// the block's lane assignment then finds the other side's lanes forward).
+TEST_P(TrackContent, RidesTheCurvesItsRoadDescriptionBaked) {
+    ASSERT_FALSE(definition->blocks.empty());
+    const std::string& firstBlock = definition->blocks.front().name;
+    const std::string road = firstBlock.substr(0, firstBlock.rfind('_'));
+    const std::filesystem::path manifestPath = kAuthoring / "curves" / (road + ".blocks.json");
     std::ifstream file(manifestPath);
     ASSERT_TRUE(file) << manifestPath;
     const nlohmann::json manifest = nlohmann::json::parse(file);
     const auto& blocks = manifest.at("blocks");
-    ASSERT_EQ(blocks.size(), definition->blocks.size())
-        << "the definition's blocks are out of date with " << manifestPath;
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
+    std::size_t at = blocks.size();
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+        if (blocks[b].at("name") == firstBlock) at = b;
+    ASSERT_LT(at, blocks.size()) << firstBlock << " is not a block of " << manifestPath;
+    const bool backwards = definition->blocks.front().reverse != blocks[at].at("reverse").get<bool>();
+    if (GetParam() == road) {
+        EXPECT_FALSE(backwards);
+        EXPECT_EQ(definition->blocks.size(), blocks.size())
+            << "the definition's blocks are out of date with " << manifestPath;
+    }
+    for (std::size_t b = 0; b < definition->blocks.size(); ++b) {
         const auto& def = definition->blocks[b];
-        EXPECT_EQ(def.name, blocks[b].at("name"));
-        EXPECT_EQ(def.direction, blocks[b].at("direction"));
-        EXPECT_EQ(def.reverse, blocks[b].at("reverse"));
-        ASSERT_EQ(def.lanes.size(), blocks[b].at("lanes").size()) << def.name;
+        const std::ptrdiff_t index =
+            static_cast<std::ptrdiff_t>(at) + (backwards ? -1 : 1) * static_cast<std::ptrdiff_t>(b);
+        ASSERT_GE(index, 0) << def.name << ": the track runs past the start of " << road;
+        ASSERT_LT(index, static_cast<std::ptrdiff_t>(blocks.size()))
+            << def.name << ": past the end of " << road;
+        const auto& baked = blocks[static_cast<std::size_t>(index)];
+        EXPECT_EQ(def.name, baked.at("name"));
+        EXPECT_EQ(def.direction, baked.at("direction"));
+        EXPECT_EQ(def.reverse, baked.at("reverse").get<bool>() != backwards) << def.name;
+        ASSERT_EQ(def.lanes.size(), baked.at("lanes").size()) << def.name;
         for (std::size_t l = 0; l < def.lanes.size(); ++l) {
-            EXPECT_EQ(def.lanes[l].curve, blocks[b]["lanes"][l].at("curve")) << def.name;
-            EXPECT_EQ(def.lanes[l].reverseCurve, blocks[b]["lanes"][l].at("reverseCurve")) << def.name;
+            EXPECT_EQ(def.lanes[l].curve, baked["lanes"][l].at("curve")) << def.name;
+            EXPECT_EQ(def.lanes[l].reverseCurve, baked["lanes"][l].at("reverseCurve")) << def.name;
         }
     }
 }

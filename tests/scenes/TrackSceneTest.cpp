@@ -429,7 +429,7 @@ TEST_P(TrackScene, ACarDrivenOffTheRoadStaysOnTheGround) {
         }
     }
     // Where the land is open the car gets far out (the city is lined with kerbs and buildings).
-    if (GetParam() != "harbour_avenue") {
+    if (definition->theme != Theme::City) {
         EXPECT_GT(offRoad, 0);
     }
 }

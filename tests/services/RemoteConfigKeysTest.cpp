@@ -3,6 +3,7 @@
 // and nothing the table does not know.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -15,10 +16,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "meta/CustomRaceMultiplier.h"
+#include "meta/unlocks/CarsConfig.h"
+#include "meta/unlocks/TrackCategories.h"
+#include "meta/unlocks/TrackCategory.h"
+#include "meta/unlocks/TracksConfig.h"
 #include "race/BonusCoins.h"
 #include "race/DriftConfig.h"
 #include "race/EarnedCoinsCoeficients.h"
 #include "race/Revive.h"
+#include "road/TrackData.h"
 #include "services/RemoteConfigList.h"
 
 using Orrindale::Kestova::Services::RemoteConfigList;
@@ -28,9 +35,12 @@ namespace {
 struct KeyRow {
     std::string pattern, type, owner;
     std::regex match;
-    bool perCar = false;
+    std::string perId;      // "car", "track" or "category": once per id of that kind
     bool numbered = false;  // {index} or {number}: as many as the owner's list holds
 };
+
+// The ids of each kind the per-id rows are published for.
+using IdSets = std::map<std::string, std::set<long long>>;
 
 struct KeyTable {
     std::vector<KeyRow> rows;
@@ -44,9 +54,12 @@ const KeyTable& Table() {
         KeyTable t;
         for (const auto& owner : json["landed"]) t.landed.insert(owner.get<std::string>());
         for (const auto& row : json["keys"]) {
-            KeyRow r{row["pattern"], row["type"], row["owner"], std::regex(""), false};
-            r.perCar = r.pattern.find("{car}") != std::string::npos;
-            r.numbered = !r.perCar && r.pattern.find('{') != std::string::npos;
+            KeyRow r{row["pattern"], row["type"], row["owner"], std::regex(""), {}, false};
+            for (const char* kind : {"car", "track", "category"})
+                if (r.pattern.find(std::string("{") + kind + "}") != std::string::npos) r.perId = kind;
+            r.numbered = r.pattern.find("{number}") != std::string::npos ||
+                         r.pattern.find("{index}") != std::string::npos ||
+                         (r.perId.empty() && r.pattern.find('{') != std::string::npos);
             // Placeholders are whole numbers; everything else stands as it is.
             const std::string re = std::regex_replace(r.pattern, std::regex(R"(\{[a-z]+\})"), "[0-9]+");
             r.match = std::regex(re);
@@ -58,8 +71,7 @@ const KeyTable& Table() {
 }
 
 // The whole check over what a list of assets publishes.
-::testing::AssertionResult PublishesTheKeyTable(const RemoteConfigDefaults& defaults,
-                                                const std::set<int>& carIds) {
+::testing::AssertionResult PublishesTheKeyTable(const RemoteConfigDefaults& defaults, const IdSets& ids) {
     if (!defaults.Duplicates().empty())
         return ::testing::AssertionFailure()
                << "published twice: \"" << defaults.Duplicates().front() << "\"";
@@ -81,18 +93,21 @@ const KeyTable& Table() {
     }
     for (const KeyRow& r : Table().rows) {
         if (!Table().landed.count(r.owner)) continue;
-        const std::size_t expected = r.perCar ? carIds.size() : 1;
-        if (r.numbered ? seen[&r].empty() : seen[&r].size() != expected)
+        const std::set<long long> none;
+        const std::set<long long>& owners = r.perId.empty() ? none : ids.at(r.perId);
+        const std::size_t expected = r.perId.empty() ? 1 : owners.size();
+        if (r.numbered ? seen[&r].size() < expected : seen[&r].size() != expected)
             return ::testing::AssertionFailure()
                    << "\"" << r.pattern << "\" (" << r.owner << ") is published " << seen[&r].size()
                    << " times, not " << expected;
-        if (r.perCar)
-            for (int id : carIds) {
-                const std::string key =
-                    std::regex_replace(r.pattern, std::regex(R"(\{car\})"), std::to_string(id));
-                if (!seen[&r].count(key))
-                    return ::testing::AssertionFailure() << "\"" << key << "\" is missing";
-            }
+        for (long long id : owners) {
+            const std::string prefix =
+                std::regex_replace(r.pattern, std::regex("\\{" + r.perId + "\\}"), std::to_string(id));
+            const std::regex own(std::regex_replace(prefix, std::regex(R"(\{[a-z]+\})"), "[0-9]+"));
+            if (std::none_of(seen[&r].begin(), seen[&r].end(),
+                             [&](const std::string& key) { return std::regex_match(key, own); }))
+                return ::testing::AssertionFailure() << "\"" << prefix << "\" is missing";
+        }
     }
     return ::testing::AssertionSuccess();
 }
@@ -100,9 +115,16 @@ const KeyTable& Table() {
 class RemoteConfigKeysTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::Resources::SetRoot(KESTOVA_ASSETS_DIR); }
-    std::set<int> CarIds() const {
-        std::set<int> ids;
-        for (const CarPreset* car : Orrindale::Kestova::Data::CarPreset::LoadAll()) ids.insert(car->Id());
+    // Every player car, every track of the tracks' list and every category of the career.
+    IdSets Ids() const {
+        IdSets ids{{"car", {}}, {"track", {}}, {"category", {}}};
+        for (const CarPreset* car : Orrindale::Kestova::Data::CarPreset::LoadAll())
+            ids["car"].insert(car->Id());
+        if (const auto* tracks = Orrindale::Kestova::TracksConfig::Load())
+            for (const auto& track : tracks->Tracks)
+                if (track) ids["track"].insert(track->Id);
+        for (const auto* category : Orrindale::Kestova::TrackCategories::All())
+            ids["category"].insert(category->Id);
         return ids;
     }
     engine::Engine engine;
@@ -118,8 +140,17 @@ TEST_F(RemoteConfigKeysTest, TheStartUpListPublishesEveryLandedKeyOnceWithItsTyp
         ASSERT_NE(config.get(), nullptr) << config.path();
         config->AddRemoteDefaults(defaults);
     }
-    EXPECT_EQ(CarIds().size(), 6u);
-    EXPECT_TRUE(PublishesTheKeyTable(defaults, CarIds()));
+    const IdSets ids = Ids();
+    EXPECT_EQ(ids.at("car").size(), 6u);
+    EXPECT_EQ(ids.at("track").size(), 10u);
+    EXPECT_EQ(ids.at("category").size(), 3u);
+    EXPECT_TRUE(PublishesTheKeyTable(defaults, ids));
+    EXPECT_EQ(defaults.Get().at("track_3_gold_score"),
+              std::to_string(Orrindale::Kestova::TrackData::FindById(3)->GoldTrophyScore));
+    EXPECT_EQ(defaults.Get().at("track_category_1_free_coins_count"), "3");
+    // The car keys come from the cars' list, every player car once.
+    ASSERT_NE(Orrindale::Kestova::CarsConfig::Load(), nullptr);
+    EXPECT_EQ(Orrindale::Kestova::CarsConfig::Load()->Cars().size(), ids.at("car").size());
     EXPECT_EQ(defaults.Get().at("camera_allow_change"), "True");
 }
 
@@ -148,19 +179,27 @@ TEST_F(RemoteConfigKeysTest, TheCheckRefusesDuplicatesWrongTypesUnknownAndMissin
         RemoteConfigDefaults d;
         publishAll(d);
         c.spoil(d);
-        EXPECT_FALSE(PublishesTheKeyTable(d, CarIds()));
+        EXPECT_FALSE(PublishesTheKeyTable(d, Ids()));
     }
     // A landed owner's key left out: the drift settings missing from the list.
     RemoteConfigDefaults d;
     for (const auto& config : list->Configs)
         if (config.path() != "Configs/DriftConfig") config->AddRemoteDefaults(d);
-    EXPECT_FALSE(PublishesTheKeyTable(d, CarIds()));
-    // A car left out.
-    std::set<int> more = CarIds();
-    more.insert(99);
+    EXPECT_FALSE(PublishesTheKeyTable(d, Ids()));
+    // A car, a track or a category whose keys nobody publishes.
     RemoteConfigDefaults all;
     publishAll(all);
-    EXPECT_FALSE(PublishesTheKeyTable(all, more));
+    for (const char* kind : {"car", "track", "category"}) {
+        SCOPED_TRACE(kind);
+        IdSets more = Ids();
+        more[kind].insert(999);
+        EXPECT_FALSE(PublishesTheKeyTable(all, more));
+    }
+    // A category left out of the list takes its free-coin entries with it.
+    RemoteConfigDefaults noDesert;
+    for (const auto& config : list->Configs)
+        if (config.path() != "TrackCategories/Desert") config->AddRemoteDefaults(noDesert);
+    EXPECT_FALSE(PublishesTheKeyTable(noDesert, Ids()));
 }
 
 }  // namespace

@@ -157,6 +157,23 @@ TEST(ProfileToolTest, NewAndCheck) {
               (dir.Path() / "v9.ktvr").string() + ": version 9, does not read: Unknown savefile version.\n");
 }
 
+// A fixture names only what it sets: the rest is a new profile, as the first start makes it, and
+// a dump's "RunTime" is not part of the file.
+TEST(ProfileToolTest, EncodeFillsLeftOutKeysFromANewProfile) {
+    testing_support::TempDir dir;
+    WriteText(dir.Path() / "in.json", R"({"Coins": 900, "RunTime": {"LastCategoryId": 2}})");
+    const std::string file = (dir.Path() / "out.ktvr").string();
+    Result encode = Tool({"encode", (dir.Path() / "in.json").string(), file});
+    ASSERT_EQ(encode.code, 0) << encode.err;
+    auto json = nlohmann::json::parse(Tool({"dump", file}).out);
+    EXPECT_EQ(json["Coins"], 900);
+    EXPECT_EQ(json["Tires"], 5);
+    EXPECT_EQ(json["LastCarId"], 65535);
+    EXPECT_NE(json["PlayerId"], "00000000-0000-0000-0000-000000000000");
+    EXPECT_GT(json["Created"].get<std::int64_t>(), 0);
+    EXPECT_FALSE(json.contains("RunTime"));
+}
+
 TEST(ProfileToolTest, BadInputGivesOneLineAndWritesNothing) {
     testing_support::TempDir dir;
     auto out = (dir.Path() / "out.ktvr").string();

@@ -1,4 +1,4 @@
-#include "tools/profile/ProfileJson.h"
+#include "saves/ProfileJson.h"
 
 #include <array>
 #include <cmath>
@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "saves/ProfileFields.h"
+#include "saves/SaveClock.h"
+#include "saves/SaveFileV8.h"
 
-namespace kestova_profile {
+namespace Orrindale::Kestova::Saves {
 
-using namespace Orrindale::Kestova::Saves;
 using ojson = nlohmann::ordered_json;
 using json = nlohmann::json;
 
@@ -220,6 +221,8 @@ public:
         if (const json* j = Find(name)) list.resize(Int<std::uint32_t>(*j, At(name)));
     }
     void Dropped(std::size_t) {}
+    // A key that may stand in the object but is not read.
+    void Skip(const char* name) { Find(name); }
 
     // Checks the keys of the outermost object; call once everything was read.
     void Finish() { Leave(); }
@@ -311,32 +314,53 @@ DailyGoalsBlock GoalsOf(const Profile& p) {
     return block;
 }
 
-}  // namespace
-
-ojson ToJson(const FileContents& file) {
-    const Profile& p = file.Profile;
+ojson Write(int version, std::int64_t savedAt, const FileBody<const Profile>& body) {
     ojson j = ojson::object();
     JsonOut out(j);
-    out.Field("Version", file.Version);
-    out.Field("SavedAt", p.SavedAt);
-    const DailyGoalsBlock goals = GoalsOf(p);
-    const FileBody<const Profile> body{p,
-                                       goals,
-                                       file.Loot,
-                                       {&p.PreviousEvent, &p.CurrentEvent, &p.NextEvent},
-                                       p.CarCustomizationsIds,
-                                       p.CarCustomizationsIdsOnWay};
+    out.Field("Version", version);
+    out.Field("SavedAt", savedAt);
     ProfileBody(out, body);
     return j;
 }
 
-bool FromJson(const json& root, FileContents& file, std::string& error) {
+}  // namespace
+
+ojson ProfileJson::ToJson(const FileContents& file) {
+    const Profile& p = file.Profile;
+    const DailyGoalsBlock goals = GoalsOf(p);
+    return Write(file.Version, p.SavedAt,
+                 {p,
+                  goals,
+                  file.Loot,
+                  {&p.PreviousEvent, &p.CurrentEvent, &p.NextEvent},
+                  p.CarCustomizationsIds,
+                  p.CarCustomizationsIdsOnWay});
+}
+
+bool ProfileJson::Dump(const Profile& profile, ojson& out, std::string& error) {
+    try {
+        // What the writer would take from the features now, so that the dump is the next save.
+        const V8::Snapshot snapshot = V8::Snapshot::Create(profile);
+        out = Write(V8::kVersion, profile.SavedAt, snapshot.Body(profile));
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    out["RunTime"] = {{"InitialMainMenuScreen", profile.InitialMainMenuScreen},
+                      {"LastCategoryId", profile.LastCategoryId},
+                      {"FocusTrack", profile.FocusTrack},
+                      {"FocusCategory", profile.FocusCategory}};
+    return true;
+}
+
+bool ProfileJson::FromJson(const json& root, FileContents& file, std::string& error) {
     try {
         Profile& p = file.Profile;
         JsonIn in(root);
         in.Field("Version", file.Version);
         in.Field("SavedAt", p.SavedAt);
-        DailyGoalsBlock goals;
+        in.Skip("RunTime");
+        DailyGoalsBlock goals{p.DailyTasks.Timestamp, p.DailyTasks.Rerolls, {}};
         FileBody<Profile> body{p,
                                goals,
                                file.Loot,
@@ -358,4 +382,11 @@ bool FromJson(const json& root, FileContents& file, std::string& error) {
     return true;
 }
 
-}  // namespace kestova_profile
+void ProfileJson::StartNew(Profile& profile, std::uint8_t tires) {
+    profile.Tires = tires;
+    profile.LastCarId = 65535;
+    profile.Created = SaveClock::Now();
+    profile.PlayerId = Guid::NewGuid();
+}
+
+}  // namespace Orrindale::Kestova::Saves
