@@ -28,7 +28,7 @@ bool ParseWindowSize(std::string_view s, int& width, int& height) {
     height = h;
     return true;
 }
-// --traffic, --mode and --revive take one of their words.
+// --traffic, --mode, --revive and --bonus take one of their words.
 bool ParseRaceWord(std::string_view option, std::string_view word, Options& o, std::string& error) {
     struct Word {
         const char* text;
@@ -38,8 +38,10 @@ bool ParseRaceWord(std::string_view option, std::string_view word, Options& o, s
     static constexpr Word kModes[] = {
         {"standard", 1}, {"training", 2}, {"longdrift", 3}, {"goldengates", 4}, {"silvergates", 5}};
     static constexpr Word kRevive[] = {{"expire", 0}, {"decline", 1}, {"gold", 2}, {"advert", 3}};
+    static constexpr Word kBonus[] = {{"leave", 0}, {"claim", 1}};
     const std::span<const Word> words = option == "--traffic" ? std::span<const Word>(kTraffic)
                                         : option == "--mode"  ? std::span<const Word>(kModes)
+                                        : option == "--bonus" ? std::span<const Word>(kBonus)
                                                               : std::span<const Word>(kRevive);
     for (const Word& w : words) {
         if (word != w.text) continue;
@@ -47,6 +49,8 @@ bool ParseRaceWord(std::string_view option, std::string_view word, Options& o, s
             o.traffic = w.value;
         else if (option == "--mode")
             o.trackMode = w.value;
+        else if (option == "--bonus")
+            o.bonus = w.text;
         else
             o.revive = w.text;
         return true;
@@ -72,6 +76,7 @@ const char* Options::Usage() {
            "  --mode MODE          the race's rules: standard, training, longdrift, goldengates, "
            "silvergates\n"
            "  --revive CHOICE      at a revive offer: expire (default), decline, gold or advert\n"
+           "  --bonus CHOICE       on the results: leave (default) or claim the advert bonus\n"
            "  --with-profile       the race uses and saves the data directory's profile (else a fresh one)\n"
            "  --json FILE          write each race's results as a JSON line (- for stdout)\n"
            "  --autopilot          the player's car drives itself: drifts on ProvingGround, races a track\n"
@@ -202,7 +207,7 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv, std::st
                                : a == "--dump-profile" ? o.dumpProfile
                                                        : o.scene;
             dst = v;
-        } else if (a == "--traffic" || a == "--mode" || a == "--revive") {
+        } else if (a == "--traffic" || a == "--mode" || a == "--revive" || a == "--bonus") {
             const char* v = value(a == "--traffic" ? "a traffic level"
                                   : a == "--mode"  ? "a mode"
                                                    : "a choice");

@@ -40,6 +40,7 @@ struct Options {
     std::optional<int> traffic;    // --traffic: a MaxTrafficCars value
     std::optional<int> trackMode;  // --mode: a TrackMode value
     std::string revive;            // --revive: expire (the default), decline, gold or advert
+    std::string bonus;             // --bonus: leave (the default) or claim the results' advert bonus
     bool withProfile = false;      // the race uses and saves the data directory's profile
     std::string json;              // the race results as JSON lines; "-" for stdout
 

@@ -36,10 +36,14 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UIScriptCommands.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITree.h"
 #include "engine/window/Window.h"
+#include "meta/results/RaceFinishedRoutine.h"
+#include "meta/results/TrophyPopup.h"
+#include "meta/results/YourScore.h"
 #include "race/DriftConfig.h"
 #include "race/controller/GameController.h"
 #include "race/hud/RevivePopup.h"
@@ -382,6 +386,16 @@ int main(int argc, char** argv) {
                 else if (choice == "advert" && popup->CanWatch())
                     popup->AdvertRevive();
             });
+    // --race takes the trophy popup's coins and closes it as they land; --bonus claim presses the
+    // bonus once it can be pressed.
+    if (kestova::scenes::RaceReport* report = raceRun ? &raceReport : nullptr; report != nullptr && racing)
+        if (Orrindale::Kestova::YourScore* results = report->Results())
+            if (Orrindale::Kestova::RaceFinishedRoutine* pacing = results->RaceFinished.get())
+                if (Orrindale::Kestova::TrophyPopup* popup = pacing->Trophy.get())
+                    popup->CoinsLanded.AddListener("--race", [popup] {
+                        if (popup->Button) popup->Button->Press();
+                    });
+    raceReport.ClaimBonus = options->bonus == "claim";
     kestova::scenes::DemoRaceReport* demo = nullptr;
     if (options->demo) {
         if (auto* player = engine.FindObjectOfType<UserControl>())

@@ -30,6 +30,7 @@
 #include "engine/core/System.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UISystem.h"
 #include "race/controller/GameController.h"
 #include "road/TrackData.h"
 #include "scenes/CarCatalog.h"
@@ -88,6 +89,7 @@ RaceRun Race(const std::string& scene) {
     e.AddSystem<engine::RenderSystem>();
     e.AddSystem<engine::AudioSystem>(false);
     e.AddSystem<engine::AnimatorSystem>();
+    e.AddSystem<engine::UISystem>();  // the HUD's layout, as the executable has it
     GameMixer::Install();
     GameOptions::Install(e);
     kestova::scenes::RegisterAll(e);

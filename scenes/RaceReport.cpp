@@ -13,9 +13,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "meta/results/YourScore.h"
+#include "meta/unlocks/Trophy.h"
 #include "race/EarnedCoinsCoeficients.h"
 #include "race/controller/GameController.h"
 #include "road/TrackData.h"
+#include "saves/PlayerProfile.h"
+#include "saves/Profile.h"
 #include "scenes/CarCatalog.h"
 
 namespace kestova::scenes {
@@ -107,8 +112,32 @@ bool RaceReport::Attach(engine::Engine& engine) {
     controller->m_OnStartRaceAction.AddListener("RaceReport", [this] { OnRaceStart(); });
     if (CarStatisticsDriftRegime* stats = controller->PlayerCarStatistics)
         stats->CoinsEarned.AddListener("RaceReport", [this](int) { coinsEarned_ = true; });
-    (void)engine;
+    results_ = engine.FindObjectOfType<Orrindale::Kestova::YourScore>();
     return true;
+}
+
+Orrindale::Kestova::YourScore* RaceReport::Results() const {
+    return results_.get();
+}
+
+bool RaceReport::ResultsPending() {
+    Orrindale::Kestova::YourScore* score = results_.get();
+    if (score == nullptr || ResultsObject().empty()) return false;
+    if (!score->Paid().Computed || !score->CoinsLanded()) return true;
+    if (!ClaimBonus) return false;
+    const CarStatisticsDriftRegime* stats = score->Statistics();
+    if (stats == nullptr || stats->BonusCoinsClaimed) return false;
+    if (score->ClaimingBonusCoins) return true;
+    const double now = engine::Engine::Current().clock.runTime;
+    if (score->BonusCoinsAvailable() && !bonusPressed_ && score->BonusCoins) {
+        bonusPressed_ = true;
+        score->BonusCoins->Press();
+        return true;
+    }
+    // The advert was cancelled, or the button never enabled: the results go out without the bonus.
+    if (bonusPressed_) return false;
+    if (bonusWaitStart_ < 0.0) bonusWaitStart_ = now;
+    return now - bonusWaitStart_ < BonusGrace;
 }
 
 void RaceReport::OnRaceStart() {
@@ -133,15 +162,16 @@ void RaceReport::OnRaceEnd() {
 
 void RaceReport::Flush() {
     if (!ended_ || written_) return;
+    if (ResultsPending()) return;
     written_ = true;
     if (Write) Write(Line(false));
 }
 
 void RaceReport::WriteQuit() {
-    Flush();
     if (!attached_ || written_) return;
     written_ = true;
-    if (Write) Write(Line(true));
+    // A race that ended goes out with its results as they stand.
+    if (Write) Write(Line(!ended_));
 }
 
 std::string RaceReport::Line(bool quit) const {
@@ -230,7 +260,92 @@ std::string RaceReport::Line(bool quit) const {
         analytics.append(delivery.Close());
     }
     line.Add("Analytics", analytics + "]");
+    if (const std::string results = ResultsObject(); !results.empty()) line.Add("Results", results);
     return line.Close();
+}
+
+std::string RaceReport::ResultsObject() const {
+    namespace K = Orrindale::Kestova;
+    const K::YourScore* score = results_.get();
+    const int mode = WorldLoading::Current().GameMode;
+    if (score == nullptr ||
+        (mode != static_cast<int>(::GameMode::Carrer) && mode != static_cast<int>(::GameMode::Custom)))
+        return {};
+    const K::YourScore::Payout& paid = score->Paid();
+    const auto u64 = [](std::uint64_t v) { return std::to_string(v); };
+
+    std::string items = "[";
+    for (std::size_t i = 0; i < score->Trophies.Items.size(); ++i) {
+        const K::PendingTrophy& item = score->Trophies.Items[i];
+        Object entry;
+        entry.Text("Type", K::TrophyName(item.Type)).Add("Reward", u64(item.Reward));
+        if (i > 0) items.push_back(',');
+        items.append(entry.Close());
+    }
+    Object trophies;
+    trophies.Add("TotalReward", u64(score->Trophies.TotalReward)).Add("Items", items + "]");
+
+    std::string pending = "null";
+    if (paid.PendingUnlock) {
+        Object unlock;
+        unlock.Add("Id", u64(paid.PendingUnlock->Id))
+            .Text("Type", paid.PendingUnlock->Type == K::Saves::ProfileUnlockType::TrackCategory
+                              ? "TrackCategory"
+                              : "Track");
+        pending = unlock.Close();
+    }
+
+    Object coins;
+    const std::uint64_t after = paid.Before + paid.Trophies + paid.Race + paid.Bonus;
+    coins.Add("Before", u64(paid.Before))
+        .Add("Trophies", u64(paid.Trophies))
+        .Add("Race", u64(paid.Race))
+        .Add("Bonus", u64(paid.Bonus))
+        .Add("After", u64(after));
+
+    std::string newRecords = "null", records = "null";
+    if (paid.RecordsUpdated) {
+        Object n;
+        n.Add("SingleDrift", paid.NewRecords.SingleDrift)
+            .Add("AllDrifts", paid.NewRecords.AllDrifts)
+            .Add("Time", paid.NewRecords.Time)
+            .Add("Overtakes", paid.NewRecords.Overtakes)
+            .Add("Distance", paid.NewRecords.Distance)
+            .Add("Coins", paid.NewRecords.Coins);
+        newRecords = n.Close();
+        const K::Saves::ProfileRecords& r = paid.Records;
+        Object entry;
+        entry.Add("TrackId", static_cast<int>(r.TrackId))
+            .Add("CarId", static_cast<int>(r.CarId))
+            .Add("SingleDrift", u64(r.SingleDrift))
+            .Add("AllDrifts", u64(r.AllDrifts))
+            .Add("Time", u64(r.Time))
+            .Add("Overtakes", u64(r.Overtakes))
+            .Add("Distance", static_cast<int>(r.Distance))
+            .Add("Coins", u64(r.Coins));
+        records = entry.Close();
+    }
+    const CarStatisticsDriftRegime* stats = score->Statistics();
+    Object board;
+    board.Add("Id", paid.Leaderboard.empty() ? std::string("null") : Quote(paid.Leaderboard))
+        .Add("Score", stats != nullptr ? stats->LeaderboardScore : 0)
+        .Add("Posted", paid.Posted);
+
+    const auto& profile = K::Saves::PlayerProfile::CurrentProfile();
+    Object results;
+    results.Text("GameMode", GameModeName(mode))
+        .Text("State", K::AnimationStateName(score->State))
+        .Add("Trophies", trophies.Close())
+        .Add("JustUnlockedNext", score->JustUnlockedNext)
+        .Add("PendingUnlock", pending)
+        .Add("Coins", coins.Close())
+        .Add("BonusCoinsClaimed", stats != nullptr && stats->BonusCoinsClaimed)
+        .Add("NewRecords", newRecords)
+        .Add("Records", records)
+        .Add("Leaderboard", board.Close())
+        .Add("InitialMainMenuScreen", profile ? profile->InitialMainMenuScreen : 0)
+        .Add("LastCategoryId", profile ? u64(profile->LastCategoryId) : std::string("0"));
+    return results.Close();
 }
 
 }  // namespace kestova::scenes

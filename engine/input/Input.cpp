@@ -30,6 +30,11 @@ float DeadZoned(float v, float deadZone) {
 }
 }  // namespace
 
+bool InputState::AnyKeyDown() const {
+    return std::find(down_.begin(), down_.end(), true) != down_.end() ||
+           std::find(padDown_.begin(), padDown_.end(), true) != padDown_.end();
+}
+
 void InputState::BeginFrame() {
     down_.fill(false);
     up_.fill(false);

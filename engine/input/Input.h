@@ -92,6 +92,8 @@ public:
     bool Key(KeyCode k) const { return held_[Index(k)]; }
     bool KeyDown(KeyCode k) const { return down_[Index(k)]; }
     bool KeyUp(KeyCode k) const { return up_[Index(k)]; }
+    // Some key, mouse button or pad button went down this frame.
+    bool AnyKeyDown() const;
     float Axis(std::string_view name) const;
     float AxisRaw(std::string_view name) const;
     // The feel of "Horizontal" or "Vertical"; unknown names have the defaults and keep nothing.

@@ -247,7 +247,8 @@ void UISystem::Layout(GameObject& object) {
 void UISystem::DrawUI() {
     for (Canvas* c : Canvas::allCanvases()) Layout(c->gameObject());
     RenderSystem* render = RenderSystem::Current();
-    if (render == nullptr) return;
+    // Headless nobody sees the lists: the layout above is all that hit tests and scripts read.
+    if (render == nullptr || render->headless()) return;
     const std::vector<Canvas*> canvases = Canvas::allCanvases();
     if (canvases.empty()) return;
     Canvas2D& canvas = render->Canvas();

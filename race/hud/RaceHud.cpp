@@ -373,7 +373,7 @@ void Results(GameObject& root, RaceHud::Parts& parts) {
 }
 }  // namespace
 
-RaceHud::Parts RaceHud::Build() {
+RaceHud::Parts RaceHud::Build(bool frameworkResults) {
     Parts parts;
     GameObject& root = HudWidgets::Canvas(kObjectName, 0);
     parts.Root = &root;
@@ -390,7 +390,7 @@ RaceHud::Parts RaceHud::Build() {
                       {S::kTouchTarget, S::kTouchTarget});
     HudWidgets::Shape(pause.gameObject(), "Icon", kCentre, {0.0f, 0.0f}, {48.0f, 48.0f}, Image::Shape::Pause,
                       S::kText);
-    Results(root, parts);
+    if (frameworkResults) Results(root, parts);
     DriftDisplay(root, parts);
     // The race shows the countdown and charges the health bar.
     if (auto* race =

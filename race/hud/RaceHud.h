@@ -58,6 +58,7 @@ public:
         engine::Ref<DriftEndGameStatisticsUI> Results;  // the results screen, shown at the end
     };
 
-    // Call while the scene is built, before it wakes.
-    static Parts Build();
+    // Call while the scene is built, before it wakes. Without `frameworkResults` the results
+    // screen is left out: the caller hands the drift panel its own (DriftPanel->EndGameStatistics).
+    static Parts Build(bool frameworkResults = true);
 };

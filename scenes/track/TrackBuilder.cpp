@@ -32,6 +32,7 @@
 #include "scenes/DirectStart.h"
 #include "scenes/track/CurveLibrary.h"
 #include "scenes/track/DrivableArea.h"
+#include "scenes/track/ResultsScreen.h"
 #include "scenes/track/RoadGeometry.h"
 #include "scenes/track/Scenery.h"
 #include "scenes/track/Terrain.h"
@@ -468,7 +469,10 @@ K::Track* TrackBuilder::Build(const TrackDefinition& definition, const std::file
     if (options.visuals) BuildVisuals(definition, *track);
     if (options.race) TrafficBuilder::Build(definition, *track);
     const engine::GameObject* car = options.race ? BuildRace(*track, definition.id) : nullptr;
-    if (options.race && DirectStart::Current().hud) RaceHud::Build();
+    if (options.race && DirectStart::Current().hud) {
+        RaceHud::Parts hud = RaceHud::Build(false);
+        ResultsScreen::Build(hud);
+    }
     // A car of the spawner's brings its own camera; the placeholder needs one behind the start.
     if (options.visuals && car == nullptr) RoadCamera(*track, kStartDistance, 7.0f, 0.0f);
     if (options.cameraAt) RoadCamera(*track, *options.cameraAt, 0.0f, 100.0f);

@@ -454,6 +454,47 @@ TEST_F(PhysicsWorldTest, ContinuousCollisionStopsAFastBoxAtAThinWall) {
     }
 }
 
+// A road's barriers and walls are meshes: one sheet of triangles, no thickness at all. The sweep
+// must find them from either face, corner first and spinning.
+TEST_F(PhysicsWorldTest, ContinuousCollisionStopsFastBoxesAtAMeshSheet) {
+    struct Case {
+        const char* name;
+        bool continuous;
+        bool fromBehind;  // meets the sheet's back face
+        float yawDegrees, spin;
+        bool stops;
+    };
+    const Case cases[] = {
+        {"head on", true, false, 0.0f, 0.0f, true},
+        {"head on at its back", true, true, 0.0f, 0.0f, true},
+        {"corner first", true, false, 25.0f, 0.0f, true},
+        {"corner first at its back", true, true, -40.0f, 0.0f, true},
+        {"spinning", true, false, 0.0f, 40.0f, true},
+        {"without the sweep", false, false, 0.0f, 0.0f, false},  // the shot tunnels
+    };
+    auto sheet = std::make_shared<TriangleMesh>();
+    sheet->vertices = {{-10, -10, 0}, {10, -10, 0}, {10, 10, 0}, {-10, 10, 0}};
+    sheet->indices = {0, 1, 2, 0, 2, 3};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld w;
+        w.SetGravity(Vector3(0.0f));
+        const BodyId wall = w.CreateBody(BodyType::Static, Vector3(0, 0, 20), kIdentity);
+        w.AddCollider(wall, ColliderShape::Mesh(sheet));
+        const float start = c.fromBehind ? 40.0f : 0.0f, speed = (c.fromBehind ? -250.0f : 250.0f) / 3.6f;
+        const BodyId box = w.CreateBody(BodyType::Dynamic, Vector3(0, 0, start),
+                                        glm::angleAxis(glm::radians(c.yawDegrees), Vector3(0, 1, 0)));
+        w.AddCollider(box, ColliderShape::Box(Vector3(0.4f, 0.4f, 0.8f)));
+        w.SetContinuousCollision(box, c.continuous);
+        w.SetAngularDrag(box, 0.0f);
+        w.SetVelocity(box, Vector3(0, 0, speed));
+        w.SetAngularVelocity(box, Vector3(0, c.spin, 0));
+        RunFor(w, 1.0f);
+        const float z = w.GetPosition(box).z;
+        EXPECT_EQ(c.fromBehind ? z > 20.0f : z < 20.0f, c.stops) << z;
+    }
+}
+
 // Fast bodies already in contact push on through the solver: the sweep leaves what a body touches
 // alone, or it would find it at once and put the body back every tick, the pair frozen in place at
 // full speed.
