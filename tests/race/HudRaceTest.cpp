@@ -43,6 +43,7 @@
 #include "race/hud/GameInGameMenu.h"
 #include "race/hud/MobileControls.h"
 #include "race/hud/RaceHud.h"
+#include "race/hud/ReviveCountdownRing.h"
 #include "race/hud/RevivePopup.h"
 #include "race/hud/RevivePopupLook.h"
 #include "saves/PlayerProfile.h"
@@ -317,9 +318,15 @@ TEST(RevivePopupLook, TheClipsCallTheKeyFramesInRealTimeWhileTheRaceStandsStill)
     engine.StepSeconds(0.4f);
     EXPECT_TRUE(popup.IsRunning);
     const std::string shown = popup.Countdown->text;
+    const auto* ring = engine.FindObjectOfType<ReviveCountdownRing>();
+    ASSERT_NE(ring, nullptr);
+    const float full = popup.RemainingSeconds;
     engine.StepSeconds(1.2f);
     EXPECT_NE(popup.Countdown->text, shown);  // counting in real time
     EXPECT_TRUE(popup.Reject->interactable);
+    // The ring drains with the time left.
+    EXPECT_LT(ring->ring->fillAmount, 1.0f);
+    EXPECT_NEAR(ring->ring->fillAmount, popup.RemainingSeconds / full, 0.02f);
 
     popup.Reject->Press();
     EXPECT_TRUE(popup.rejected);
@@ -327,6 +334,7 @@ TEST(RevivePopupLook, TheClipsCallTheKeyFramesInRealTimeWhileTheRaceStandsStill)
     EXPECT_TRUE(object.activeSelf());  // the hide plays first
     engine.StepSeconds(0.5f);
     EXPECT_FALSE(object.activeSelf());
+    EXPECT_FLOAT_EQ(ring->ring->fillAmount, 1.0f) << "full again for the next offer";
 }
 
 TEST(DriftEndGameStatisticsUI, RecordTextsAgainstWhatIsStored) {
