@@ -24,6 +24,7 @@
 #include "platform/MainThreadQueueSystem.h"
 // Their asset types register where the headers are seen; the remote-configuration list names them
 // before any race does.
+#include "meta/results/RaceScoreReporter.h"
 #include "platform/LocalAnalytics.h"
 #include "platform/LocalRemoteConfig.h"
 #include "race/DriftConfig.h"
@@ -40,6 +41,7 @@
 #include "services/PlaytimeTracker.h"
 #include "services/RemoteConfigList.h"
 #include "services/adverts/Config.h"
+#include "services/play/LeaderboardIds.h"
 #include "ui/startup/AnalyticsPart.h"
 #include "ui/startup/Intro.h"
 #include "ui/startup/Loading.h"
@@ -159,6 +161,16 @@ bool Services::StartUp(engine::Engine& engine, bool fullStart, std::string& erro
     playServices_ =
         std::make_unique<platform::LocalPlayServices>(dataDirectory_, queue, playServicesSettings_);
     platform::IPlayServices::SetCurrent(playServices_.get());
+    // What the play-services account holds for the game: its achievements and leaderboards.
+    {
+        platform::PlayServicesCatalogue catalogue;
+        std::string catalogueError;
+        if (platform::PlayServicesCatalogue::FromJsonFile(engine::Resources::root() / kPlayServicesCatalogue,
+                                                          catalogue, catalogueError))
+            playServices_->SetCatalogue(std::move(catalogue));
+        else
+            engine::Log::Warning("The play services have no achievements or leaderboards: " + catalogueError);
+    }
     // Its own random stream, seeded like the game's, so that --seed repeats the fills too.
     advertising_ =
         std::make_unique<platform::LocalAdvertising>(queue, advertsSettings_, seed_, engine.headless());
@@ -171,6 +183,13 @@ bool Services::StartUp(engine::Engine& engine, bool fullStart, std::string& erro
         }
     };
     engine.Services().Provide<CarUpgradeLevels::Source>(std::make_shared<ProfileUpgrades>());
+    // Career races post their score to the track's leaderboard on the play services.
+    struct LeaderboardReporter : Orrindale::Kestova::RaceScoreReporter {
+        bool Report(const std::string& leaderboard, std::int64_t score) override {
+            return Orrindale::Kestova::Services::LeaderboardIds::ReportScore(leaderboard, score);
+        }
+    };
+    engine.Services().Provide<Orrindale::Kestova::RaceScoreReporter>(std::make_shared<LeaderboardReporter>());
 
     if (profileInMemory_) {
         // A headless race on a fresh profile: no sign-in, nothing read, nothing written.

@@ -41,6 +41,8 @@ public:
     static constexpr unsigned kDemoSeed = 1;
     // Frames the exit waits for the cloud to answer the last save.
     static constexpr int kShutdownFrames = 600;
+    // The play-services stand-in's achievements and leaderboards, below the assets folder.
+    static constexpr const char* kPlayServicesCatalogue = "Configs/PlayServicesCatalogue.json";
 
     Services();
     ~Services();

@@ -30,6 +30,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Resources.h"
+#include "engine/core/System.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
 #include "engine/input/Input.h"
@@ -287,7 +288,7 @@ int main(int argc, char** argv) {
     // The results file is made at start too, so that a bad path stops the run before it begins.
     std::FILE* json = nullptr;
     if (!options->json.empty()) {
-        if (!trackScene) return Fail("scene '" + scene + "' has no race for --json");
+        if (!trackScene && !fullStart) return Fail("scene '" + scene + "' has no race for --json");
         if (options->json == "-") {
             json = stdout;
         } else {
@@ -396,6 +397,24 @@ int main(int argc, char** argv) {
                         if (popup->Button) popup->Button->Press();
                     });
     raceReport.ClaimBonus = options->bonus == "claim";
+    // A run through the menus reports every race it plays: a race scene is joined as it loads, and
+    // its line goes out when the scene is left (the results as they stand) or the game quits.
+    struct RaceScenes : engine::System {
+        std::function<void()> leaving;
+        void SceneUnloading(engine::Scene&) override {
+            if (leaving) leaving();
+        }
+    };
+    if (json != nullptr && !racing) {
+        engine.AddSystem<RaceScenes>().leaving = [&raceReport] {
+            if (!raceReport.Attached()) return;
+            raceReport.WriteQuit();
+            raceReport.Detach();
+        };
+        engine.sceneLoaded.emplace_back([&raceReport, &engine](engine::Scene&, engine::LoadSceneMode) {
+            if (!raceReport.Attached()) raceReport.Attach(engine);
+        });
+    }
     kestova::scenes::DemoRaceReport* demo = nullptr;
     if (options->demo) {
         if (auto* player = engine.FindObjectOfType<UserControl>())
@@ -448,7 +467,7 @@ int main(int argc, char** argv) {
     auto finish = [&]() {
         const double cpuSeconds = engine::FrameTimeLog::ProcessCpuSeconds() - cpuAtStart;
         // Stopped before the race's end: the race as it stood.
-        if (raceRun) raceReport.WriteQuit();
+        if (raceRun || json != nullptr) raceReport.WriteQuit();
         if (json != nullptr && json != stdout && std::fclose(json) != 0)
             return Fail("cannot write results '" + options->json + "'");
         // A script line that ended the run (a press with no single object, a wait that ran out, a

@@ -9,13 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "car/input/GameOptions.h"
+#include "engine/anim/AnimatorSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/input/Input.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/ImGuiLayer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/storage/SettingsStore.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "engine/window/Window.h"
+#include "race/hud/RaceHud.h"
 
 namespace {
 
@@ -104,5 +113,57 @@ void BM_TextFrame_Outlined(benchmark::State& state) {
 BENCHMARK(BM_TextFrame_None)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_TextFrame_Plain)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_TextFrame_Outlined)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The whole race HUD (layout, animators, draw lists and their drawing) over an empty screen, against
+// the same window without it: the HUD's cost in a window, apart from the scene it sits on.
+struct HudScreen {
+    std::unique_ptr<engine::Window> window;
+    engine::Engine engine;
+    engine::SettingsStore store;  // in memory: nothing is written
+
+    explicit HudScreen(bool hud) {
+        engine::WindowOptions options;
+        options.title = "Kestova HUD bench";
+        options.width = 1280;
+        options.height = 720;
+        options.vsync = false;
+        options.resizable = false;
+        std::string why;
+        window = engine::Window::Create(options, &why);
+        if (!window) return;
+        engine::RawInput input;
+        window->PollEvents(input);
+        engine::Log::SetQuiet(true);  // no race here: the drift display says so once per build
+        engine::Resources::SetRoot(KESTOVA_BENCH_ASSETS_DIR);
+        GameOptions::SetStore(&store);
+        engine.AddSystem<engine::UISystem>();
+        engine.AddSystem<engine::AnimatorSystem>();
+        engine.AddSystem<engine::RenderSystem>(window.get());
+        engine::Input::state().SetScreenSize(1280, 720);
+        if (hud) RaceHud::Build();
+        engine.StepFrames(5);
+    }
+};
+
+void RunHud(benchmark::State& state, bool hud) {
+    HudScreen screen(hud);
+    if (!screen.window) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    for (auto _ : state) {
+        screen.engine.Step();
+        glFinish();
+    }
+}
+
+void BM_WindowFrame_WithHud(benchmark::State& state) {
+    RunHud(state, true);
+}
+void BM_WindowFrame_WithoutHud(benchmark::State& state) {
+    RunHud(state, false);
+}
+BENCHMARK(BM_WindowFrame_WithHud)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_WindowFrame_WithoutHud)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

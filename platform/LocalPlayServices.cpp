@@ -1,6 +1,9 @@
 #include "platform/LocalPlayServices.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <system_error>
@@ -46,6 +49,32 @@ bool ReadVersion(const std::filesystem::path& data, Version& out) {
         }
     }
     return true;
+}
+
+// A JSON object file: absent reads as empty; unreadable or not an object fails.
+bool ReadObject(const std::filesystem::path& path, nlohmann::json& out, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        out = nlohmann::json::object();
+        return true;
+    }
+    std::string text;
+    if (!engine::AtomicFile::ReadAll(path, text, error, 16u << 20)) return false;
+    try {
+        out = nlohmann::json::parse(text);
+    } catch (const std::exception& e) {
+        error = path.string() + ": " + e.what();
+        return false;
+    }
+    if (!out.is_object()) {
+        error = path.string() + " is not a JSON object";
+        return false;
+    }
+    return true;
+}
+
+std::string FormatScore(std::int64_t score) {
+    return fmt::format("{}", score);
 }
 
 const std::uint8_t kCorruptBytes[] = {'n', 'o', 't', ' ', 'a', ' ',  'p',  'r',
@@ -281,6 +310,228 @@ void LocalPlayServices::AddConflictingVersion(const std::string& playerId, const
     engine::AtomicFile::Write(path, bytes, error);
     nlohmann::json meta = {{"playedTimeSeconds", playedTimeSeconds}, {"description", "another device"}};
     WriteText(MetaPath(path), meta.dump(2));
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::filesystem::path LocalPlayServices::LeaderboardsPath() const {
+    return dataDirectory_ / "play-services" / kLeaderboardsFile;
+}
+
+void LocalPlayServices::Answer(ReportCallback callback, bool success) {
+    queue_.Post(
+        [callback = std::move(callback), success] {
+            if (callback) callback(success);
+        },
+        settings_.LatencyFrames);
+}
+
+std::vector<AchievementRecord> LocalPlayServices::StoredAchievements(const std::string& playerId) const {
+    nlohmann::json stored;
+    std::string error;
+    if (playerId.empty() || !ReadObject(SavedGamesDirectory(playerId) / kAchievementsFile, stored, error))
+        stored = nlohmann::json::object();
+    std::vector<AchievementRecord> records;
+    for (const PlayServicesCatalogue::Achievement& a : catalogue_.Achievements) {
+        AchievementRecord r{a.Id, a.Name, 0.0, false};
+        auto it = stored.find(a.Id);
+        if (it != stored.end() && it->is_object()) {
+            r.PercentCompleted = it->value("percentCompleted", 0.0);
+            r.Completed = it->value("completed", false);
+        }
+        records.push_back(std::move(r));
+    }
+    return records;
+}
+
+bool LocalPlayServices::StoreProgress(const std::string& id, double progress, std::string& error) {
+    if (!signedIn_) return (error = "NotAuthenticated", false);
+    if (!settings_.ReportFails.empty()) return (error = settings_.ReportFails, false);
+    if (catalogue_.FindAchievement(id) == nullptr) return (error = "no achievement \"" + id + "\"", false);
+    if (!std::isfinite(progress)) return (error = "progress is not a number", false);
+    if (!PrepareSavedGamesDirectory(settings_.PlayerId, error)) return false;
+    const std::filesystem::path path = SavedGamesDirectory(settings_.PlayerId) / kAchievementsFile;
+    nlohmann::json stored;
+    // An unreadable file stays as it is rather than be replaced by this one report.
+    if (!ReadObject(path, stored, error)) return false;
+    nlohmann::json& entry = stored[id];
+    if (!entry.is_object()) entry = nlohmann::json::object();
+    const double before = entry.value("percentCompleted", 0.0);
+    const double percent = std::max(before, std::clamp(progress, 0.0, 100.0));
+    const bool completed = entry.value("completed", false) || percent >= 100.0;
+    if (completed && !entry.value("completed", false))
+        engine::Log::Info("Play services: achievement \"" + id + "\" unlocked.");
+    entry["percentCompleted"] = percent;
+    entry["completed"] = completed;
+    return WriteText(path, stored.dump(2)) || (error = "cannot write " + path.string(), false);
+}
+
+std::int64_t LocalPlayServices::BestScore(const std::string& playerId,
+                                          const std::string& leaderboardId) const {
+    nlohmann::json stored;
+    std::string error;
+    if (!ReadObject(LeaderboardsPath(), stored, error)) return 0;
+    auto board = stored.find(leaderboardId);
+    if (board == stored.end() || !board->is_object()) return 0;
+    auto score = board->find(playerId);
+    return score != board->end() && score->is_number_integer() ? score->get<std::int64_t>() : 0;
+}
+
+bool LocalPlayServices::StoreScore(const std::string& board, std::int64_t score, std::string& error) {
+    if (!signedIn_) return (error = "NotAuthenticated", false);
+    if (!settings_.ScoreFails.empty()) return (error = settings_.ScoreFails, false);
+    if (board.empty()) return (error = "no leaderboard id", false);
+    if (catalogue_.FindBoard(board) == nullptr) return (error = "no leaderboard \"" + board + "\"", false);
+    std::error_code ec;
+    std::filesystem::create_directories(LeaderboardsPath().parent_path(), ec);
+    nlohmann::json stored;
+    if (!ReadObject(LeaderboardsPath(), stored, error)) return false;
+    nlohmann::json& scores = stored[board];
+    if (!scores.is_object()) scores = nlohmann::json::object();
+    auto it = scores.find(settings_.PlayerId);
+    if (it != scores.end() && it->is_number_integer() && it->get<std::int64_t>() >= score) return true;
+    scores[settings_.PlayerId] = score;
+    return WriteText(LeaderboardsPath(), stored.dump(2)) ||
+           (error = "cannot write " + LeaderboardsPath().string(), false);
+}
+
+std::vector<LocalPlayServices::Entry> LocalPlayServices::Standings(const std::string& leaderboardId) const {
+    std::vector<Entry> entries;
+    const PlayServicesCatalogue::Board* board = catalogue_.FindBoard(leaderboardId);
+    if (board == nullptr) return entries;
+    for (const PlayServicesCatalogue::Rival& r : board->Rivals) entries.push_back({r.Name, r.Score, false});
+    if (signedIn_) {
+        nlohmann::json stored;
+        std::string error;
+        if (ReadObject(LeaderboardsPath(), stored, error)) {
+            auto scores = stored.find(leaderboardId);
+            if (scores != stored.end() && scores->is_object()) {
+                auto mine = scores->find(settings_.PlayerId);
+                if (mine != scores->end() && mine->is_number_integer())
+                    entries.push_back({settings_.PlayerId, mine->get<std::int64_t>(), true});
+            }
+        }
+    }
+    // Best first; on a tie the score that stood there first.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.Score > b.Score; });
+    return entries;
+}
+
+void LocalPlayServices::LoadAchievements(AchievementsCallback callback) {
+    ++requests_;
+    queue_.Post(
+        [this, callback = std::move(callback)] {
+            if (!callback) return;
+            if (!signedIn_) return callback("NotAuthenticated", {});
+            if (!settings_.AchievementsLoadFails.empty())
+                return callback(settings_.AchievementsLoadFails, {});
+            callback("", StoredAchievements(settings_.PlayerId));
+        },
+        settings_.LatencyFrames);
+}
+
+void LocalPlayServices::ReportProgress(const std::string& achievementId, double progress,
+                                       ReportCallback callback) {
+    ++requests_;
+    std::string error;
+    const bool ok = StoreProgress(achievementId, progress, error);
+    if (!ok) engine::Log::Warning("Play services: progress on \"" + achievementId + "\" refused: " + error);
+    Answer(std::move(callback), ok);
+}
+
+void LocalPlayServices::ReportScore(std::int64_t score, const std::string& leaderboardId,
+                                    ReportCallback callback) {
+    ++requests_;
+    std::string error;
+    const bool ok = StoreScore(leaderboardId, score, error);
+    if (!ok)
+        engine::Log::Warning("Play services: score " + FormatScore(score) + " on \"" + leaderboardId +
+                             "\" refused: " + error);
+    Answer(std::move(callback), ok);
+}
+
+PlayServicesOverlay* LocalPlayServices::Showing() const {
+    return overlay_ && overlay_->IsOpen() ? overlay_.get() : nullptr;
+}
+
+void LocalPlayServices::ShowLeaderboardUI() {
+    ++requests_;
+    if (Showing() != nullptr) return;
+    std::vector<std::string> lines;
+    if (signedIn_) {
+        const std::vector<AchievementRecord> achievements = StoredAchievements(settings_.PlayerId);
+        const auto done = std::count_if(achievements.begin(), achievements.end(),
+                                        [](const AchievementRecord& r) { return r.Completed; });
+        lines.push_back(
+            fmt::format("Achievements of {}: {} of {}", settings_.PlayerId, done, achievements.size()));
+        for (const AchievementRecord& r : achievements) {
+            const PlayServicesCatalogue::Achievement* a = catalogue_.FindAchievement(r.Id);
+            std::string line = (r.Completed ? "  [x] " : "  [ ] ") + (r.Name.empty() ? r.Id : r.Name);
+            if (a != nullptr && !a->Description.empty()) line += " - " + a->Description;
+            lines.push_back(std::move(line));
+        }
+    } else {
+        lines.push_back("Sign in to keep achievements and post scores.");
+    }
+    lines.push_back("Leaderboards");
+    for (const PlayServicesCatalogue::Board& b : catalogue_.Leaderboards) {
+        std::string line = "  " + (b.Name.empty() ? b.Id : b.Name) + ":";
+        const std::vector<Entry> standings = Standings(b.Id);
+        if (standings.empty()) line += " no scores yet";
+        for (std::size_t i = 0; i < standings.size() && i < 4; ++i)
+            line += fmt::format("  {}. {}{} {}", i + 1, standings[i].Name,
+                                standings[i].IsPlayer ? " (you)" : "", FormatScore(standings[i].Score));
+        lines.push_back(std::move(line));
+    }
+    overlay_ =
+        std::make_shared<PlayServicesOverlay>(kOverlayName, "Leaderboards and achievements", std::move(lines),
+                                              std::vector<PlayServicesOverlay::Choice>{{"Close", "Close"}});
+    if (!overlay_->Open())
+        engine::Log::Warning("Play services: the leaderboards cannot take the screen now.");
+}
+
+void LocalPlayServices::RequestReviewFlow(ReviewRequestCallback callback) {
+    ++requests_;
+    queue_.Post(
+        [this, callback = std::move(callback)] {
+            if (!callback) return;
+            if (!settings_.ReviewRequestFails.empty()) return callback(settings_.ReviewRequestFails, {});
+            callback("", ReviewInfo{++reviewTickets_});
+        },
+        settings_.LatencyFrames);
+}
+
+void LocalPlayServices::LaunchReviewFlow(const ReviewInfo& info, ReviewLaunchCallback callback) {
+    ++requests_;
+    auto answer = [this](ReviewLaunchCallback cb, std::string error) {
+        queue_.Post(
+            [cb = std::move(cb), error = std::move(error)] {
+                if (cb) cb(error);
+            },
+            settings_.LatencyFrames);
+    };
+    if (!settings_.ReviewLaunchFails.empty()) return answer(std::move(callback), settings_.ReviewLaunchFails);
+    if (info.Ticket <= 0 || info.Ticket > reviewTickets_)
+        return answer(std::move(callback), "InvalidRequest");
+    if (Showing() != nullptr) return answer(std::move(callback), "");
+    overlay_ = std::make_shared<PlayServicesOverlay>(
+        kReviewDialogName, "Enjoying Kestova?",
+        std::vector<std::string>{"Tap a button to rate the game in the store."},
+        std::vector<PlayServicesOverlay::Choice>{{"Rate", "Rate 5 stars"}, {"NotNow", "Not now"}});
+    // The flow answers when the dialog has gone, whatever was chosen; the game never learns what.
+    overlay_->Closed = [this, answer, callback](const std::string& choice) {
+        engine::Log::Info("Play services: review dialog closed" +
+                          (choice.empty() ? std::string() : " (" + choice + ")") + ".");
+        answer(callback, "");
+    };
+    if (overlay_->Open())
+        ++reviewsShown_;
+    else
+        // As on a device, the flow may finish without showing anything (no screen to take now).
+        answer(std::move(callback), "");
 }
 
 }  // namespace platform

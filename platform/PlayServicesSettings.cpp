@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +37,15 @@ bool PlayServicesSettings::FromJsonText(const std::string& text, PlayServicesSet
                 if (!fits) throw std::runtime_error("\"" + key + "\" is out of range");
                 field = value.get<int>();
             };
+            auto errorName = [&](std::string& field) {
+                if (value.is_null()) {
+                    field.clear();
+                    return;
+                }
+                if (!value.is_string() || value.get<std::string>().empty())
+                    throw std::runtime_error("\"" + key + "\" must be an error name or null");
+                field = value.get<std::string>();
+            };
             if (key == "playerId") {
                 if (!value.is_string()) throw std::runtime_error("\"playerId\" must be a string");
                 s.PlayerId = value.get<std::string>();
@@ -58,6 +68,16 @@ bool PlayServicesSettings::FromJsonText(const std::string& text, PlayServicesSet
                                              std::to_string(kMaxLatencyFrames));
             } else if (key == "signOutAfterFrames")
                 number(s.SignOutAfterFrames);
+            else if (key == "achievementsLoadFails")
+                errorName(s.AchievementsLoadFails);
+            else if (key == "reportFails")
+                errorName(s.ReportFails);
+            else if (key == "scoreFails")
+                errorName(s.ScoreFails);
+            else if (key == "reviewRequestFails")
+                errorName(s.ReviewRequestFails);
+            else if (key == "reviewLaunchFails")
+                errorName(s.ReviewLaunchFails);
             else
                 throw std::runtime_error("unknown play-services setting \"" + key + "\"");
         }
@@ -79,6 +99,11 @@ std::string PlayServicesSettings::ToJsonText() const {
                                    {"commitFails", CommitFails},
                                    {"latencyFrames", LatencyFrames},
                                    {"signOutAfterFrames", SignOutAfterFrames}};
+    for (const auto& [key, field] :
+         {std::pair{"achievementsLoadFails", &AchievementsLoadFails}, std::pair{"reportFails", &ReportFails},
+          std::pair{"scoreFails", &ScoreFails}, std::pair{"reviewRequestFails", &ReviewRequestFails},
+          std::pair{"reviewLaunchFails", &ReviewLaunchFails}})
+        json[key] = field->empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(*field);
     return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

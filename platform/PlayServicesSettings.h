@@ -3,7 +3,10 @@
 // set by code or read from a JSON file, for example
 //   {"playerId": "g042", "signInFails": false, "openFails": false, "readFails": false,
 //    "empty": false, "corrupt": false, "commitFails": false, "latencyFrames": 2,
-//    "signOutAfterFrames": -1}
+//    "signOutAfterFrames": -1, "achievementsLoadFails": null, "reportFails": null,
+//    "scoreFails": null, "reviewRequestFails": "NetworkError", "reviewLaunchFails": null}
+// The last five name the error the step fails with (any name the service could give), or null for
+// none.
 #include <filesystem>
 #include <string>
 
@@ -21,11 +24,17 @@ struct PlayServicesSettings {
     // a second; the start-up gives up waiting for sign-in well after that).
     int LatencyFrames = 2;
     int SignOutAfterFrames = -1;  // frames after signing in at which the player is signed out; -1 never
+    // Error names, empty for none.
+    std::string AchievementsLoadFails;
+    std::string ReportFails;  // achievement progress
+    std::string ScoreFails;
+    std::string ReviewRequestFails;
+    std::string ReviewLaunchFails;
 
     static constexpr int kMaxLatencyFrames = 600;
 
-    // Unknown keys, values of the wrong type and latencies outside 0 to kMaxLatencyFrames fail
-    // with a one-line reason.
+    // Unknown keys, values of the wrong type (an error name is a non-empty text or null) and
+    // latencies outside 0 to kMaxLatencyFrames fail with a one-line reason.
     static bool FromJsonText(const std::string& text, PlayServicesSettings& out, std::string& error);
     static bool FromJsonFile(const std::filesystem::path& path, PlayServicesSettings& out,
                              std::string& error);

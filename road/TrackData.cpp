@@ -55,13 +55,21 @@ constexpr std::array<std::pair<const char*, ::MaxTrafficCars>, 4> kTraffic{{
     {"High", ::MaxTrafficCars::High},
 }};
 
+constexpr std::array<std::pair<const char*, UI::Leaderboard>, 5> kLeaderboards{{
+    {"None", UI::Leaderboard::None},
+    {"Track1", UI::Leaderboard::Track1},
+    {"Track2", UI::Leaderboard::Track2},
+    {"Track4", UI::Leaderboard::Track4},
+    {"Track5", UI::Leaderboard::Track5},
+}};
+
 }  // namespace
 
 void TrackData::FromJson(const nlohmann::json& json) {
     engine::ReadInteger(json, "Id", Id, 0, 65535);
     engine::ReadField(json, "Name", Name);
     engine::ReadField(json, "Thumbnail", Thumbnail);
-    engine::ReadField(json, "Leaderboard", Leaderboard);
+    ReadEnum(json, "Leaderboard", Leaderboard, kLeaderboards);
     engine::ReadField(json, "Scene", Scene);
     engine::ReadField(json, "IsFree", IsFree);
     engine::ReadNumber(json, "Multiplier", Multiplier, 0.0f, kMaxMultiplier);

@@ -8,12 +8,12 @@
 //    "Multiplier": 1.2, "Mode": "Standard", "Shadows": true, "TrafficDensity": "Medium",
 //    "PreviousTrack": "TrackData/harbour_avenue", "BronzeTrophyScore": 20000, ...}
 //
-// Mode and TrafficDensity take the value's name or its number. Category and Multipliers name
+// Mode, TrafficDensity and Leaderboard take the value's name or its number. Category and Multipliers name
 // assets of the career (an empty text, or no field, leaves them unset).
 //
 // Sane ranges (a value outside one is logged and the field keeps its default): Id 0 to 65535 (the
 // profile stores it in 16 bits); Multiplier 0 to 100; Mode a TrackMode; TrafficDensity a traffic
-// level (None, Low, Medium, High).
+// level (None, Low, Medium, High); Leaderboard None, Track1, Track2, Track4 or Track5.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +22,7 @@
 #include "car/MaxTrafficCars.h"
 #include "engine/core/AssetReference.h"
 #include "engine/core/ScriptableObject.h"
+#include "road/Leaderboard.h"
 #include "road/TrackMode.h"
 
 namespace Orrindale::Kestova {
@@ -37,9 +38,9 @@ public:
 
     int Id = 0;
     std::string Name;
-    std::string Thumbnail;    // picture path
-    std::string Leaderboard;  // the track's leaderboard id
-    std::string Scene;        // name of the scene to load
+    std::string Thumbnail;                                // picture path
+    UI::Leaderboard Leaderboard = UI::Leaderboard::None;  // where career races post their score
+    std::string Scene;                                    // name of the scene to load
     bool IsFree = false;
     float Multiplier = 1.0f;
     TrackMode Mode = TrackMode::Standard;

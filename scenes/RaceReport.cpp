@@ -105,6 +105,7 @@ private:
 bool RaceReport::Attach(engine::Engine& engine) {
     Controller* controller = Controller::Current();
     if (controller == nullptr) return false;
+    Detach();
     attached_ = true;
     RaceAnalytics::Taps().AddListener("RaceReport", [this](const RaceAnalyticsDelivery& d) {
         if (!written_) deliveries_.push_back(d);
@@ -114,6 +115,15 @@ bool RaceReport::Attach(engine::Engine& engine) {
         stats->CoinsEarned.AddListener("RaceReport", [this](int) { coinsEarned_ = true; });
     results_ = engine.FindObjectOfType<Orrindale::Kestova::YourScore>();
     return true;
+}
+
+void RaceReport::Detach() {
+    if (attached_) RaceAnalytics::Taps().RemoveListener(engine::CallbackOp("RaceReport"));
+    deliveries_.clear();
+    coinsEarned_ = ended_ = written_ = attached_ = false;
+    results_ = nullptr;
+    bonusPressed_ = false;
+    bonusWaitStart_ = -1.0;
 }
 
 Orrindale::Kestova::YourScore* RaceReport::Results() const {

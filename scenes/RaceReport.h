@@ -42,6 +42,9 @@ public:
 
     // False when the loaded scene has no race controller.
     bool Attach(engine::Engine& engine);
+    bool Attached() const { return attached_; }
+    // Forgets the race (its line written or not), so that the next race scene can be attached.
+    void Detach();
     // The race's line went out.
     bool ResultsOut() const { return written_; }
     // Writes the line of a race whose end list has run, once the frame that ended it is over (what

@@ -20,7 +20,9 @@
 #include "ui/startup/AnalyticsPart.h"
 #include "ui/startup/Benchmark.h"
 #include "ui/startup/BenchmarkPart.h"
+#include "ui/startup/InAppReviewPart.h"
 #include "ui/startup/Intro.h"
+#include "ui/startup/LoadAchievementsPart.h"
 #include "ui/startup/LoadScenePart.h"
 #include "ui/startup/RemoteConfigPart.h"
 
@@ -34,8 +36,10 @@ using engine::Vector2;
 using Orrindale::Kestova::AnalyticsPart;
 using Orrindale::Kestova::Benchmark;
 using Orrindale::Kestova::BenchmarkPart;
+using Orrindale::Kestova::InAppReviewPart;
 using Orrindale::Kestova::Intro;
 using Orrindale::Kestova::IntroPart;
+using Orrindale::Kestova::LoadAchievementsPart;
 using Orrindale::Kestova::LoadScenePart;
 using Orrindale::Kestova::RemoteConfigPart;
 using Orrindale::Kestova::Events::FloatGameEvent;
@@ -154,6 +158,10 @@ void StartUpScene::Build(engine::Scene&) {
         profile.QualityLevel = [] { return GameOptions::CurrentQuality(); };
         parts.emplace_back(&profile);
     }
+    // Once the player is signed in (or not): the achievements, which a race opened directly
+    // unlocks too.
+    parts.emplace_back(
+        &GameObject::Create("LoadAchievements", &steps.transform()).AddComponent<LoadAchievementsPart>());
 
     if (settings.fullStart) {
         GameObject& benchmarkObject = GameObject::Create("Benchmark", &steps.transform());
@@ -167,6 +175,10 @@ void StartUpScene::Build(engine::Scene&) {
         benchmarkPart.Benchmark = &benchmark;
         benchmarkPart.OnProgress = &BenchmarkProgress();
         parts.emplace_back(&benchmarkPart);
+        // The review prompt's ticket, for the menus (later scene loads prepare it on the loading
+        // screen).
+        parts.emplace_back(
+            &GameObject::Create("InAppReview", &steps.transform()).AddComponent<InAppReviewPart>());
 
         auto& scenePart = GameObject::Create("LoadScene", &steps.transform()).AddComponent<LoadScenePart>();
         scenePart.OnSceneProgress = &SceneProgress();

@@ -36,6 +36,7 @@
 #include "saves/SaveSystem.h"
 #include "services/adverts/AdvertPreloader.h"
 #include "services/adverts/RaceAdverts.h"
+#include "services/play/LeaderboardIds.h"
 #include "ui/base/RollingNumber.h"
 #include "ui/base/StringFormat.h"
 
@@ -175,7 +176,7 @@ void YourScore::OnFinishRace() {
     if (stats == nullptr || paid_.Computed) return;
     paid_.Computed = true;
     paid_.Before = ProfileReady() ? PlayerProfile::Coins() : 0;
-    if (Track != nullptr) paid_.Leaderboard = Track->Leaderboard;
+    if (Track != nullptr) paid_.Leaderboard = Services::LeaderboardIds::GetId(Track->Leaderboard);
     const EarnedCoinsCoeficients* coefficients = Coeficients;
     if (coefficients == nullptr)
         coefficients = engine::Resources::Load<EarnedCoinsCoeficients>(EarnedCoinsCoeficients::kAssetPath);
@@ -311,8 +312,10 @@ void YourScore::UpdateRecords(const CarStatisticsDriftRegime& stats) {
 
     const platform::IPlayServices* play = platform::IPlayServices::Current();
     RaceScoreReporter* reporter = engine::FindService<RaceScoreReporter>();
-    if (play != nullptr && play->IsAuthenticated() && reporter != nullptr && !Track->Leaderboard.empty())
-        paid_.Posted = reporter->Report(Track->Leaderboard, stats.LeaderboardScore);
+    // A track without a board posts to the empty id, which the service refuses.
+    if (play != nullptr && play->IsAuthenticated() && reporter != nullptr)
+        paid_.Posted =
+            reporter->Report(Services::LeaderboardIds::GetId(Track->Leaderboard), stats.LeaderboardScore);
 }
 
 // ---- The table ----

@@ -14,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "race/hud/HudStyle.h"
 #include "race/hud/HudWidgets.h"
+#include "race/hud/PortraitLayout.h"
+#include "race/hud/ReviveCountdownRing.h"
 #include "race/hud/RevivePopup.h"
 
 using engine::GameObject;
@@ -58,6 +60,7 @@ void RevivePopupLook::Dress(RevivePopup& popup) {
     auto& scaler = root.AddComponent<engine::CanvasScaler>();
     scaler.referenceResolution = {S::kReferenceWidth, S::kReferenceHeight};
     scaler.screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
+    PortraitLayout::Attach(scaler);
 
     GameObject& dim = HudWidgets::Empty(root, "Dim", kCentre, {0.0f, 0.0f}, {0.0f, 0.0f});
     dim.GetComponent<engine::RectTransform>()->StretchToParent();
@@ -71,28 +74,34 @@ void RevivePopupLook::Dress(RevivePopup& popup) {
                                           {0.0f, -78.0f}, {520.0f, 30.0f}, S::kTextSmall);
     ask.color = S::kLabel;
 
+    // The time left drains from the ring, over the faint track of the spent part.
+    Image& spent = HudWidgets::Shape(p, "Countdown Track", kCentre, {0.0f, 88.0f}, {130.0f, 130.0f},
+                                     Image::Shape::Ring, {1.0f, 1.0f, 1.0f, 0.16f});
+    spent.ringThickness = 0.1f;
     Image& ring = HudWidgets::Shape(p, "Countdown Ring", kCentre, {0.0f, 88.0f}, {130.0f, 130.0f},
                                     Image::Shape::Ring, S::kAccent);
     ring.ringThickness = 0.1f;
+    ring.fillMethod = Image::FillMethod::Radial;
     engine::Text& count =
         HudWidgets::Label(p, "Countdown", "9", kCentre, {0.0f, 88.0f}, {130.0f, 90.0f}, S::kNumberLarge);
 
     engine::Button& pay = Choice(p, "Pay", {-128.0f, -70.0f}, {240.0f, 120.0f}, true);
-    Image& bar = HudWidgets::Shape(pay.gameObject(), "Gold Bar", kCentre, {-52.0f, 0.0f}, {52.0f, 30.0f},
+    // Icon and number side by side with a gap, the pair about the button's middle.
+    Image& bar = HudWidgets::Shape(pay.gameObject(), "Gold Bar", kCentre, {-34.0f, 0.0f}, {52.0f, 30.0f},
                                    Image::Shape::RoundedBox, kGold);
     bar.cornerRadius = 5.0f;
     bar.outlineWidth = 2.0f;
     bar.outlineColor = {0.45f, 0.30f, 0.02f, 1.0f};
-    engine::Text& price = HudWidgets::Label(pay.gameObject(), "Price", "0", kCentre, {30.0f, 0.0f},
+    engine::Text& price = HudWidgets::Label(pay.gameObject(), "Price", "0", kCentre, {68.0f, 0.0f},
                                             {120.0f, 56.0f}, S::kNumberSmall, engine::TextAnchor::MiddleLeft);
 
     engine::Button& watch = Choice(p, "Advert", {128.0f, -70.0f}, {240.0f, 120.0f}, false);
-    Image& screen = HudWidgets::Shape(watch.gameObject(), "Video", kCentre, {-62.0f, 0.0f}, {54.0f, 40.0f},
+    Image& screen = HudWidgets::Shape(watch.gameObject(), "Video", kCentre, {-52.0f, 0.0f}, {54.0f, 40.0f},
                                       Image::Shape::RoundedBox, S::kText);
     screen.cornerRadius = 8.0f;
     HudWidgets::Shape(screen.gameObject(), "Play", kCentre, {2.0f, 0.0f}, {18.0f, 20.0f},
                       Image::Shape::ArrowRight, {0.12f, 0.13f, 0.16f, 1.0f});
-    HudWidgets::Label(watch.gameObject(), "Caption", "FREE", kCentre, {30.0f, 0.0f}, {120.0f, 56.0f},
+    HudWidgets::Label(watch.gameObject(), "Caption", "FREE", kCentre, {52.0f, 0.0f}, {120.0f, 56.0f},
                       S::kNumberSmall, engine::TextAnchor::MiddleLeft);
 
     engine::Button& decline = Choice(p, "Decline", {0.0f, -206.0f}, {496.0f, 120.0f}, false);
@@ -114,6 +123,10 @@ void RevivePopupLook::Dress(RevivePopup& popup) {
     decline.onClick.AddListener(&popup, "RejectRevive", [self] {
         if (self) self->RejectRevive();
     });
+
+    auto& drain = ring.gameObject().AddComponent<ReviveCountdownRing>();
+    drain.popup = &popup;
+    drain.ring = &ring;
 
     popup.animator = &animator;
     popup.PayAccept = &pay;

@@ -110,7 +110,28 @@ ThemeStyle Desert() {
     return s;
 }
 
+engine::Color Mix(const engine::Color& a, const engine::Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
 }  // namespace
+
+ThemeStyle ThemeStyle::Lit(const ThemeStyle& style, Light light) {
+    if (light == Light::Day) return style;
+    ThemeStyle s = style;
+    s.skyTop = {0.16f, 0.18f, 0.38f};
+    s.skyHorizon = {0.98f, 0.58f, 0.34f};
+    s.skyGround = Mix(style.skyGround, {0.22f, 0.16f, 0.18f}, 0.6f);
+    s.fog = {0.86f, 0.56f, 0.42f};
+    s.ambient = Mix(style.ambient, {0.30f, 0.26f, 0.36f}, 0.7f);
+    s.sun = {1.0f, 0.62f, 0.34f};
+    // Low in the west, across the road: long shadows, and the light glancing off the asphalt.
+    s.sunDirection = {0.82f, -0.24f, 0.52f};
+    s.water = Mix(style.water, {0.30f, 0.22f, 0.30f}, 0.45f);
+    s.fogStart = style.fogStart * 0.7f;
+    s.fogEnd = style.fogEnd * 0.75f;
+    return s;
+}
 
 const ThemeStyle& ThemeStyle::For(Theme theme) {
     static const ThemeStyle test = Test(), city = City(), mountain = Mountain(), desert = Desert();

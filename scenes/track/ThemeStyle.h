@@ -22,6 +22,9 @@ struct ThemeStyle {
     float sinkBesideRoad;  // how far the land lies under the road beyond its edges
 
     static const ThemeStyle& For(Theme theme);
+    // The style under a time of day: dusk takes the sun down to the horizon, warms it and the haze,
+    // darkens the sky overhead and the shade, and draws the fog in.
+    static ThemeStyle Lit(const ThemeStyle& style, Light light);
 };
 
 }  // namespace kestova::scenes

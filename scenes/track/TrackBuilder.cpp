@@ -234,7 +234,8 @@ void BuildWalls(const std::vector<DrivableArea::Box>& walls) {
 }
 
 void BuildVisuals(const TrackDefinition& definition, K::Track& track) {
-    const ThemeStyle style = WeatherBuilder::Styled(ThemeStyle::For(definition.theme), definition.weather);
+    const ThemeStyle style = WeatherBuilder::Styled(
+        ThemeStyle::Lit(ThemeStyle::For(definition.theme), definition.light), definition.weather);
     WeatherBuilder::Build(definition.weather, Environment(style));
     constexpr float kStep = 2.0f;
 

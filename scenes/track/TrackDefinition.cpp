@@ -188,10 +188,10 @@ TrackDefinition::Traffic ReadTraffic(const Json& json) {
 
 std::optional<TrackDefinition> TrackDefinition::FromJson(const Json& json, std::string_view source) {
     try {
-        OnlyKeys(
-            json,
-            {"id", "name", "theme", "weather", "distanceChunk", "bounds", "scenery", "blocks", "traffic"},
-            "the track");
+        OnlyKeys(json,
+                 {"id", "name", "theme", "weather", "light", "distanceChunk", "bounds", "scenery", "blocks",
+                  "traffic"},
+                 "the track");
         TrackDefinition track;
         track.source = std::string(source);
         if (!json.contains("id")) throw DefinitionError("the track has no \"id\"");
@@ -207,6 +207,8 @@ std::optional<TrackDefinition> TrackDefinition::FromJson(const Json& json, std::
             track.weather = Choice<Weather>(
                 *it, "weather",
                 {{"clear", Weather::Clear}, {"sandstorm", Weather::Sandstorm}, {"rain", Weather::Rain}});
+        if (auto it = json.find("light"); it != json.end())
+            track.light = Choice<Light>(*it, "light", {{"day", Light::Day}, {"dusk", Light::Dusk}});
         if (auto it = json.find("distanceChunk"); it != json.end())
             track.distanceChunk = InRange(*it, "distanceChunk", kMinDistanceChunk, kMaxDistanceChunk);
         if (auto it = json.find("bounds"); it != json.end()) {

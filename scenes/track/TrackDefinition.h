@@ -56,6 +56,9 @@ enum class Theme { Test, City, Mountain, Desert };
 // The sky over the track: clear, a sandstorm that closes the fog in and out, or rain with thunder.
 enum class Weather { Clear, Sandstorm, Rain };
 
+// The time of day: the sun, sky and fog of the theme as they stand (day) or low and warm (dusk).
+enum class Light { Day, Dusk };
+
 struct SideScenery {
     Edge edge = Edge::None;
     Fill fill = Fill::Open;
@@ -119,6 +122,7 @@ struct TrackDefinition {
     std::string name;
     Theme theme = Theme::Test;
     Weather weather = Weather::Clear;
+    Light light = Light::Day;
     float distanceChunk = 50.0f;
     engine::Vector3 boundsExpansion{100.0f, 40.0f, 100.0f};
     engine::Vector3 boundsOffset{0.0f, -4.0f, 0.0f};

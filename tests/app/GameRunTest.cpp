@@ -497,7 +497,8 @@ TEST_F(GameRunTest, TheFirstStartRunsTheBenchmarkOnceAndTheReportSaysSo) {
     std::vector<std::string> steps;
     for (const auto& s : first["steps"]) steps.push_back(s["step"]);
     EXPECT_EQ(steps, (std::vector<std::string>{"RemoteConfigPart", "AnalyticsPart", "LoadProfilePart",
-                                               "BenchmarkPart", "LoadScenePart"}));
+                                               "LoadAchievementsPart", "BenchmarkPart", "InAppReviewPart",
+                                               "LoadScenePart"}));
     EXPECT_EQ(first["remoteConfig"]["state"], "Done");
     EXPECT_EQ(first["remoteConfig"]["parseErrors"], 0);
     EXPECT_EQ(first["analyticsReady"], true);

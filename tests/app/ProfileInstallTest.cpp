@@ -100,6 +100,20 @@ TEST_F(ProfileInstallTest, SignedInTheCloudCopyIsPlayedFrom) {
     EXPECT_EQ(Dump(cloud)["GoldBars"], 12);
 }
 
+// A race without --with-profile plays on a fresh profile kept in memory: the dump is the one way
+// to see what it ended with.
+TEST_F(ProfileInstallTest, ARaceDumpsItsInMemoryProfile) {
+    Result run = RunProgram(KESTOVA_GAME,
+                            {"--headless", "--data-dir", Data().string(), "--race", "test_track",
+                             "--autopilot", "--seconds", "1", "--dump-profile", DumpFile().string()},
+                            dir.Path() / "game.log");
+    ASSERT_EQ(run.code, 0) << run.output;
+    nlohmann::json dumped = nlohmann::json::parse(ReadText(DumpFile()));
+    EXPECT_EQ(dumped["Tires"], 5);
+    EXPECT_TRUE(dumped["RunTime"].is_object());
+    EXPECT_FALSE(fs::exists(Data() / "profiles"));
+}
+
 // A profile file goes in as it is, whatever version it has, so that the game's own reading of it
 // is what gets tried.
 TEST_F(ProfileInstallTest, AProfileFileIsInstalledByteForByte) {

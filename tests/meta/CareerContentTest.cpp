@@ -113,7 +113,7 @@ TEST_F(CareerContent, TheCareerCanBePlayedThroughFromTheFirstCategory) {
     const std::vector<TrackCategory*> categories = TrackCategories::All();
     ASSERT_EQ(categories.size(), 3u);
     std::set<const CategoryTier*> tiers;
-    std::map<std::string, int> boards;
+    std::map<UI::Leaderboard, int> boards;
     for (size_t c = 0; c < categories.size(); ++c) {
         const TrackCategory& category = *categories[c];
         SCOPED_TRACE(category.Name);
@@ -157,13 +157,15 @@ TEST_F(CareerContent, TheCareerCanBePlayedThroughFromTheFirstCategory) {
             EXPECT_LT(track->SilverTrophyReward, track->GoldTrophyReward);
             ASSERT_TRUE(track->Multipliers) << "custom-race difficulties";
             EXPECT_EQ(track->Multipliers->Length(), 3);
-            if (track->Leaderboard != "None") ++boards[track->Leaderboard];
+            if (track->Leaderboard != UI::Leaderboard::None) ++boards[track->Leaderboard];
         }
     }
-    EXPECT_EQ(boards,
-              (std::map<std::string, int>{{"Track1", 1}, {"Track2", 1}, {"Track4", 1}, {"Track5", 1}}))
+    EXPECT_EQ(boards, (std::map<UI::Leaderboard, int>{{UI::Leaderboard::Track1, 1},
+                                                      {UI::Leaderboard::Track2, 1},
+                                                      {UI::Leaderboard::Track4, 1},
+                                                      {UI::Leaderboard::Track5, 1}}))
         << "the four boards, each on one career track";
-    EXPECT_EQ(TrackData::FindByScene("test_track")->Leaderboard, "None");
+    EXPECT_EQ(TrackData::FindByScene("test_track")->Leaderboard, UI::Leaderboard::None);
 
     const auto* regime = engine::Resources::Load<GameBalance::DriftRegimeSettings>("Balance/DriftRegime");
     ASSERT_NE(regime, nullptr);

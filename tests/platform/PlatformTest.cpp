@@ -330,18 +330,26 @@ TEST(PlayServicesSettingsTest, ReadFromJson) {
     std::string error;
     ASSERT_TRUE(PlayServicesSettings::FromJsonText(
         R"({"playerId": "p", "signInFails": true, "openFails": true, "readFails": true, "empty": true,
-            "corrupt": true, "commitFails": true, "latencyFrames": 7, "signOutAfterFrames": 90})",
+            "corrupt": true, "commitFails": true, "latencyFrames": 7, "signOutAfterFrames": 90,
+            "achievementsLoadFails": "NetworkError", "reportFails": null, "scoreFails": "Timeout",
+            "reviewRequestFails": "PlayStoreNotFound", "reviewLaunchFails": "NetworkError"})",
         s, error))
         << error;
     EXPECT_EQ(s.PlayerId, "p");
     EXPECT_TRUE(s.SignInFails && s.OpenFails && s.ReadFails && s.Empty && s.Corrupt && s.CommitFails);
     EXPECT_EQ(s.LatencyFrames, 7);
     EXPECT_EQ(s.SignOutAfterFrames, 90);
+    EXPECT_EQ(s.AchievementsLoadFails, "NetworkError");
+    EXPECT_EQ(s.ReportFails, "");
+    EXPECT_EQ(s.ScoreFails, "Timeout");
+    EXPECT_EQ(s.ReviewRequestFails, "PlayStoreNotFound");
+    EXPECT_EQ(s.ReviewLaunchFails, "NetworkError");
     for (const char* bad :
          {"{\"openFails\": 1}", "{\"unknown\": true}", "[]", "{", "{\"latencyFrames\": 1.5}",
           "{\"latencyFrames\": 4294967298}", "{\"signOutAfterFrames\": -4294967296}",
           "{\"latencyFrames\": 18446744073709551615}", "{\"latencyFrames\": 2147483647}",
-          "{\"latencyFrames\": 601}", "{\"latencyFrames\": -1}"}) {
+          "{\"latencyFrames\": 601}", "{\"latencyFrames\": -1}", "{\"reportFails\": true}",
+          "{\"reviewRequestFails\": \"\"}", "{\"scoreFails\": 3}"}) {
         PlayServicesSettings untouched;
         untouched.LatencyFrames = 4;
         EXPECT_FALSE(PlayServicesSettings::FromJsonText(bad, untouched, error)) << bad;

@@ -13,6 +13,7 @@
 
 using Orrindale::Kestova::TrackData;
 using Orrindale::Kestova::TrackMode;
+namespace UI = Orrindale::Kestova::UI;
 
 namespace {
 
@@ -64,6 +65,7 @@ TEST_F(TrackDataAssets, EnumerationsTakeNamesOrNumbersAndRefuseTheRest) {
         TrackMode mode;
         MaxTrafficCars traffic;
         bool refused;
+        UI::Leaderboard board = UI::Leaderboard::None;
     };
     const Case cases[] = {
         {"Mode", "\"LongDrift\"", TrackMode::LongDrift, MaxTrafficCars::Medium, false},
@@ -75,6 +77,12 @@ TEST_F(TrackDataAssets, EnumerationsTakeNamesOrNumbersAndRefuseTheRest) {
         {"TrafficDensity", "3", TrackMode::Standard, MaxTrafficCars::Medium, true},  // High is 5
         {"TrafficDensity", "10", TrackMode::Standard, MaxTrafficCars::Medium, true},
         {"TrafficDensity", "2.5", TrackMode::Standard, MaxTrafficCars::Medium, true},
+        {"Leaderboard", "\"Track4\"", TrackMode::Standard, MaxTrafficCars::Medium, false,
+         UI::Leaderboard::Track4},
+        {"Leaderboard", "5", TrackMode::Standard, MaxTrafficCars::Medium, false, UI::Leaderboard::Track5},
+        {"Leaderboard", "3", TrackMode::Standard, MaxTrafficCars::Medium, true},  // there is no board 3
+        {"Leaderboard", "\"Track3\"", TrackMode::Standard, MaxTrafficCars::Medium, true},
+        {"Leaderboard", "\"leaderboard_crag_pass\"", TrackMode::Standard, MaxTrafficCars::Medium, true},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -85,6 +93,7 @@ TEST_F(TrackDataAssets, EnumerationsTakeNamesOrNumbersAndRefuseTheRest) {
         ASSERT_NE(track, nullptr) << c.field << " " << c.value;
         EXPECT_EQ(track->Mode, c.mode) << c.field << " " << c.value;
         EXPECT_EQ(track->TrafficDensity, c.traffic) << c.field << " " << c.value;
+        EXPECT_EQ(track->Leaderboard, c.board) << c.field << " " << c.value;
         EXPECT_EQ(!log.Messages(engine::LogType::Error).empty(), c.refused) << c.field << " " << c.value;
     }
 }

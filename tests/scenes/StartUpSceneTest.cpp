@@ -37,8 +37,10 @@ TEST(StartUpSceneTest, AFullStartAndADirectOneListTheirStepsInAWorkableOrder) {
         std::vector<std::string> steps;
     };
     const std::vector<Case> cases = {
-        {true, {"RemoteConfigPart", "AnalyticsPart", "LoadProfilePart", "BenchmarkPart", "LoadScenePart"}},
-        {false, {"RemoteConfigPart", "AnalyticsPart", "LoadProfilePart"}},
+        {true,
+         {"RemoteConfigPart", "AnalyticsPart", "LoadProfilePart", "LoadAchievementsPart", "BenchmarkPart",
+          "InAppReviewPart", "LoadScenePart"}},
+        {false, {"RemoteConfigPart", "AnalyticsPart", "LoadProfilePart", "LoadAchievementsPart"}},
     };
     for (const Case& c : cases) {
         engine::Engine engine;

@@ -92,6 +92,8 @@ TEST(TrackDefinitionRanges, EveryFieldOutsideItsRangeIsRefusedWithOneLine) {
              t["bounds"]["offset"] = {0, -1e5, 0};
          },
          "Track definition t.json: bounds offset [0,-100000.0,0] is outside -10000 to 10000"},
+        {"light noon", [](json& t) { t["light"] = "noon"; },
+         "Track definition t.json: light \"noon\" is not one of \"day\", \"dusk\""},
         {"too many lanes",
          [](json& t) {
              json lanes = json::array();

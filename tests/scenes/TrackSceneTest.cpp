@@ -428,8 +428,16 @@ TEST_P(TrackScene, ACarDrivenOffTheRoadStaysOnTheGround) {
             engine->Step();
         }
     }
-    // Where the land is open the car gets far out (the city is lined with kerbs and buildings).
-    if (definition->theme != Theme::City) {
+    // Where the land is open the car gets far out (the city is lined with kerbs and buildings, the
+    // coast with cliffs, rails and the sea).
+    const bool openLand =
+        std::any_of(definition->blocks.begin(), definition->blocks.end(), [](const auto& block) {
+            for (const SideScenery* side : {&block.scenery.left, &block.scenery.right})
+                if (side->edge == Edge::None && side->fill != Fill::Water && side->fill != Fill::Buildings)
+                    return true;
+            return false;
+        });
+    if (openLand) {
         EXPECT_GT(offRoad, 0);
     }
 }

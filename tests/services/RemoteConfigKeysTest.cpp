@@ -142,7 +142,7 @@ TEST_F(RemoteConfigKeysTest, TheStartUpListPublishesEveryLandedKeyOnceWithItsTyp
     }
     const IdSets ids = Ids();
     EXPECT_EQ(ids.at("car").size(), 6u);
-    EXPECT_EQ(ids.at("track").size(), 10u);
+    EXPECT_EQ(ids.at("track").size(), 12u);
     EXPECT_EQ(ids.at("category").size(), 3u);
     EXPECT_TRUE(PublishesTheKeyTable(defaults, ids));
     EXPECT_EQ(defaults.Get().at("track_3_gold_score"),

@@ -1,10 +1,13 @@
 #include "ui/base/LoadingScreen.h"
 
+#include "engine/core/Engine.h"
+#include "services/play/InAppReview.h"
+
 namespace Orrindale::Kestova {
 
-// The review routine (achievements and review) is not built yet; with it this answers its step.
 bool LoadingScreen::PreLoadWait() {
-    return false;
+    Services::InAppReview* review = engine::FindService<Services::InAppReview>();
+    return review != nullptr && review->LoadRoutine();
 }
 
 }  // namespace Orrindale::Kestova

@@ -1,7 +1,7 @@
 #pragma once
-// The game's loading screen: the base with the pre-load wait of the review prompt (a pending
-// review is handled before the new scene shows). Until the review routine exists the wait answers
-// false at once, as the base does.
+// The game's loading screen: the base with the pre-load wait of the review prompt, so a pending
+// review ticket is prepared before the new scene shows. Without a review prompt in the game the
+// wait answers false at once, as the base does.
 #include "ui/base/LoadingScreenUI.h"
 
 namespace Orrindale::Kestova {
