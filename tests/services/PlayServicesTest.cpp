@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -172,7 +173,7 @@ struct ReviewGame : PlayGame {
     InAppReview* review = nullptr;
 
     void Make(platform::PlayServicesSettings settings = {}) {
-        Start("g042", settings);
+        Start("g042", std::move(settings));
         // The game's channel of category unlocks.
         engine::Resources::SetRoot(KESTOVA_ASSETS_DIR);
         InAppReview::SetTicketRule([this] { return wanted; });
