@@ -1,0 +1,5 @@
+#include "car/input/PlayerControl.h"
+
+void PlayerControl::OnFinishRace() {
+    SetEnabled(false);
+}
