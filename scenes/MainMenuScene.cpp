@@ -28,6 +28,7 @@
 #include "meta/unlocks/TierFilter.h"
 #include "meta/unlocks/TrackCategories.h"
 #include "meta/unlocks/UnlockButton.h"
+#include "scenes/AchievementsBuilder.h"
 #include "scenes/menu/MenuWidgets.h"
 #include "ui/base/BaseMenuUI.h"
 #include "ui/base/MainMenuUI.h"
@@ -223,8 +224,9 @@ MainMenuUI& MainWindow(GameObject& canvas) {
     quit.onClick.AddListener("quit", [target] {
         if (target) target->Quit();
     });
-    // The leaderboards' overlay comes with the play services; until then the button waits there.
-    (void)leaderboard;
+    // The achievements' triggers and back-award live with the menu; the button opens the play
+    // services' leaderboards.
+    AchievementsBuilder::BindLeaderboardButton(leaderboard, AchievementsBuilder::AddToMenu());
     window.gameObject().GetComponent<engine::NavigationScope>()->firstSelected = &start;
     return window;
 }
