@@ -36,6 +36,7 @@
 #include "ui/base/UISounds.h"
 #include "ui/base/UIStyle.h"
 #include "ui/base/WindowsController.h"
+#include "ui/carparams/CarParamsPanel.h"
 #include "ui/menus/BalanceHeader.h"
 #include "ui/menus/CategoryPanelUI.h"
 #include "ui/menus/InitMainMenu.h"
@@ -47,6 +48,8 @@
 #include "ui/menus/SelectCategoryMenuUI.h"
 #include "ui/menus/SelectTrackMenuUI.h"
 #include "ui/menus/TrackPanelUI.h"
+#include "ui/settings/GameSettingsUI.h"
+#include "ui/settings/SettingsScreen.h"
 
 namespace kestova::scenes {
 
@@ -408,15 +411,15 @@ SelectCarMenuUI& CarWindow(GameObject& canvas, GameObject& scene) {
     return window;
 }
 
-BaseMenuUI& SettingsWindow(GameObject& canvas) {
+UI::SettingsUI& SettingsWindow(GameObject& canvas) {
     const UIStyle& style = UIKit::Style();
     GameObject* body = nullptr;
-    auto& window = MakeWindow<BaseMenuUI>(canvas, "SettingsWindow", body);
+    auto& window = MakeWindow<UI::SettingsUI>(canvas, "SettingsWindow", body);
     Heading(*body, "SETTINGS");
-    // The settings screen's own widgets go into Content.
-    engine::Image& panel = UIKit::Panel(*body, "Content", kCentre, {0.0f, -40.0f}, {820.0f, 480.0f});
+    const Vector2 size = UI::SettingsScreen::kSize + Vector2{2.0f, 2.0f} * style.Margin;
+    engine::Image& panel = UIKit::Panel(*body, "Content", kCentre, {0.0f, -40.0f}, size);
     panel.raycastTarget = false;
-    (void)style;
+    UI::SettingsScreen::Build(window, panel.gameObject());
     return window;
 }
 
@@ -432,7 +435,7 @@ void MainMenuScene::Build(engine::Scene&) {
     SelectCategoryMenuUI& category = CategoryWindow(canvas);
     SelectTrackMenuUI& track = TrackWindow(canvas);
     SelectCarMenuUI& car = CarWindow(canvas, logic);
-    BaseMenuUI& settings = SettingsWindow(canvas);
+    UI::SettingsUI& settings = SettingsWindow(canvas);
     Header(canvas);
     const float m = UIKit::Style().Margin;
     engine::Button& back =
@@ -448,6 +451,9 @@ void MainMenuScene::Build(engine::Scene&) {
     menuCar.CarPosition = world.carPosition;
     menuCar.Cars = SelectCar::Instance();
     menuCar.OnSelectCar.Load("UI/Menus/OnSelectCar");
+    // The car screen's parameters, under its PERFORMANCE title.
+    if (engine::Transform* params = car.gameObject().transform().Find("ParamsPanel"))
+        CarParamsPanel::Build(params->gameObject(), &menuCar);
 
     // The chosen category reaches the car screen's tier filter whichever way it was chosen.
     auto& listener = logic.AddComponent<EventListeners::TrackCategoryListener>(
