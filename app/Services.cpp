@@ -24,6 +24,7 @@
 #include "platform/MainThreadQueueSystem.h"
 // Their asset types register where the headers are seen; the remote-configuration list names them
 // before any race does.
+#include "meta/Loading.h"
 #include "meta/results/RaceScoreReporter.h"
 #include "platform/LocalAnalytics.h"
 #include "platform/LocalRemoteConfig.h"
@@ -44,7 +45,6 @@
 #include "services/play/LeaderboardIds.h"
 #include "ui/startup/AnalyticsPart.h"
 #include "ui/startup/Intro.h"
-#include "ui/startup/Loading.h"
 
 namespace kestova {
 

@@ -1,6 +1,9 @@
 #pragma once
-// The main menu, for now a placeholder until the menus exist: the game's title, START (the first
-// car on the test track) and QUIT.
+// The main menu: the chosen car on a turntable under the menu camera, the header with the three
+// balances and the back button, and the windows the window controller moves between:
+// MainWindow (START, settings, leaderboards, quit) → ModeWindow → CategoryWindow → TrackWindow →
+// CarWindow, and SettingsWindow. Windows, buttons and tiles are named after the fields that hold
+// them (ContinueButton, CarrerModeButton, crag_pass/Claim2 ...), which input scripts press.
 namespace engine {
 class Scene;
 }
@@ -10,8 +13,6 @@ namespace kestova::scenes {
 class MainMenuScene {
 public:
     static void Build(engine::Scene& scene);
-    // What START races.
-    static constexpr const char* kTrack = "test_track";
 };
 
 }  // namespace kestova::scenes

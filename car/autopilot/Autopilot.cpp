@@ -160,7 +160,8 @@ float Autopilot::CarOnLine(float offset, float from, float to, float* speed) {
 
 void Autopilot::WatchAhead() {
     const float speed = std::max(0.0f, Car->CurrentSpeed);
-    const float reach = speed * speed / (2.0f * Deceleration) + TrafficGap + 15.0f;
+    const float reach = speed * speed / (2.0f * Deceleration) + TrafficGap +
+                        speed * speed / (2.0f * StopDeceleration) + 15.0f;
     blockedAt_ = CarOnLine(targetOffset_, 0.0f, reach, &blockedSpeed_);
     if (blockedAt_ < 0.0f) {
         if (detour_) BackIntoLane(reach);
@@ -368,6 +369,13 @@ float Autopilot::BendAhead(float from, float to, float& side) {
     return tightest;
 }
 
+bool Autopilot::NeighboursClear(float speed) {
+    const float reach = DriftClearSeconds * speed + 20.0f;
+    for (float side : {-1.0f, 1.0f})
+        if (CarOnLine(targetOffset_ + side * DriftClearMetres, -5.0f, reach, nullptr) >= 0.0f) return false;
+    return true;
+}
+
 void Autopilot::FilterSlideRate(float angle, float dt) {
     const float rawRate = (angle - previousAngle_) / dt;
     previousAngle_ = angle;
@@ -412,9 +420,21 @@ bool Autopilot::DriftBend(float dt, float wanted, float across, float alpha, flo
         if (!clear || driftRest_ > 0.0f) return false;
         // Thrown in a little before the bend: the slide takes a moment to build.
         const float bend = BendAhead(0.0f, std::max(15.0f, 0.8f * speed), side);
-        if (kmh < DriftEntryKmh || kmh > DriftMaxKmh || bend < tight) return false;
+        if (kmh < DriftEntryKmh || kmh > DriftMaxKmh || bend < tight || std::fabs(across) > DriftEntryMetres)
+            return false;
+        if (!NeighboursClear(speed)) return false;
         driftSide_ = side;
+        neighbourScan_ = DriftScanSeconds;
         enter(RaceDrift::Entry);
+    }
+    // The lanes beside are looked at again now and then: a slide swings the tail across them.
+    neighbourScan_ -= dt;
+    if (neighbourScan_ <= 0.0f) {
+        neighbourScan_ = DriftScanSeconds;
+        if (!NeighboursClear(speed)) {
+            enter(RaceDrift::Grip);
+            return DriftBend(0.0f, wanted, across, alpha, lookAhead);
+        }
     }
     // The slide's angle towards the inside of the bend, and how far the car is inside its line.
     const float angle = -driftSide_ * VA;
@@ -519,14 +539,16 @@ void Autopilot::Follow(float dt) {
     steer_ = Clamp(wheel / lock, -1.0f, 1.0f);
 
     float wanted = TargetSpeed(speed);
-    // Behind a car it cannot pass: stop short of it, or go at its pace.
+    // Behind a car it cannot pass: stop short of it, or go at its pace far enough back to stop
+    // behind it should it stop dead (traffic does, at any knock).
     if (blockedAt_ >= 0.0f) {
-        float behind = std::sqrt(blockedSpeed_ * blockedSpeed_ +
-                                 2.0f * Deceleration * std::max(0.0f, blockedAt_ - TrafficGap));
-        // Closer than the gap it drops back, down to standing at half the gap.
-        if (blockedAt_ < TrafficGap)
-            behind =
-                blockedSpeed_ * Clamp((blockedAt_ - 0.5f * TrafficGap) / (0.5f * TrafficGap), 0.0f, 1.0f);
+        const float gap = TrafficGap + blockedSpeed_ * blockedSpeed_ / (2.0f * StopDeceleration);
+        float behind =
+            std::sqrt(blockedSpeed_ * blockedSpeed_ + 2.0f * Deceleration * std::max(0.0f, blockedAt_ - gap));
+        // Closer than the gap it drops back, down to standing at half the standing gap.
+        if (blockedAt_ < gap)
+            behind = blockedSpeed_ *
+                     Clamp((blockedAt_ - 0.5f * TrafficGap) / (gap - 0.5f * TrafficGap), 0.0f, 1.0f);
         wanted = std::min(wanted, behind);
     }
     phase_ = routeDistance_ >= Route->Length ? Phase::Stop : Phase::Follow;

@@ -81,6 +81,7 @@ public:
     float DriftEntryKmh = 50.0f;       // slower, it takes the bend on grip ...
     float DriftMaxKmh = 95.0f;         // ... and faster too
     float DriftBendRadius = 220.0f;    // metres: bends at least this tight are drifted
+    float DriftEntryMetres = 0.75f;    // metres off its line beyond which it does not throw a slide
     float DriftLateral = 6.0f;         // m/s² it counts on a slide to turn the car through a bend
     float DriftLineGain = 1.5f;        // km/h less per metre run wide of the line
     float DriftLineAngleGain = 2.0f;   // degrees more slide per metre run wide of the line
@@ -90,10 +91,14 @@ public:
     float DriftKickShare = 0.35f;      // share of the slide's angle the handbrake throws it to
     float DriftCrossTrackGain = 2.5f;  // degrees of wheel per metre off the line, sliding
     float SlideSteerGain = 0.5f;       // degrees of wheel per degree of slide angle error
+    float DriftClearMetres = 3.5f;     // the lines either side of its own that must be clear of cars ...
+    float DriftClearSeconds = 2.5f;    // ... this many seconds of its speed ahead
+    float DriftScanSeconds = 0.3f;     // between looks at them while it slides
 
     // ---- Traffic ----
     bool WatchTraffic = true;
-    float TrafficGap = 8.0f;          // metres kept behind a car it cannot pass
+    float TrafficGap = 8.0f;          // metres kept behind a car it cannot pass ...
+    float StopDeceleration = 6.0f;    // ... and what the brakes need to stop from its speed (m/s²)
     float CastRadius = 1.1f;          // metres: a car's half width and a little
     float ScanInterval = 0.1f;        // seconds between looks ahead
     float LaneChangeSpeed = 2.5f;     // metres per second the line moves across in a lane change
@@ -148,6 +153,8 @@ private:
     // Drifts the bends: true when it set the inputs.
     bool DriftBend(float dt, float wanted, float across, float alpha, float lookAhead);
     void FilterSlideRate(float angle, float dt);
+    // No car on the lines beside its own, from a little behind to a few seconds ahead.
+    bool NeighboursClear(float speed);
     float LaunchSpeed() const;
     float TargetAngle(float angle) const;
 
@@ -166,6 +173,7 @@ private:
     float driftSide_ = 0.0f;  // 1: the bend drifted turns right, -1: left
     float driftTime_ = 0.0f;
     float driftRest_ = 0.0f;
+    float neighbourScan_ = 0.0f;
     float targetOffset_ = 0.0f;
     float scanTimer_ = 0.0f;
     float blockedAt_ = -1.0f;

@@ -182,6 +182,7 @@ void Engine::MarkForDestroy(Component& component, float delay) {
     }
     if (component.markedForDestroy_) return;
     component.markedForDestroy_ = true;
+    component.gameObject_->ComponentsChanged();
     destroyQueueComponents_.push_back(&component);
 }
 
@@ -324,6 +325,7 @@ std::unique_ptr<GameObject> Engine::CloneTree(const GameObject& original,
         map[c.get()] = cc.get();
         cc->gameObject_ = copy.get();
         copy->components_.push_back(std::move(cc));
+        copy->ComponentsChanged();
     }
     for (const auto& child : original.children_) {
         std::unique_ptr<GameObject> cc = CloneTree(*child, map);
@@ -696,8 +698,10 @@ void Engine::DestroyNow(Component& c) {
     std::erase(components_, &c);
     hookListsDirty_ = true;
     std::erase(pendingStart_, &c);
-    auto& list = c.gameObject_->components_;
-    std::erase_if(list, [&c](const auto& p) { return p.get() == &c; });
+    GameObject& owner = *c.gameObject_;
+    owner.ComponentsChanged();
+    std::erase_if(owner.components_, [&c](const auto& p) { return p.get() == &c; });
+    owner.ComponentsChanged();
 }
 
 void Engine::DestroyNow(GameObject& object) {
@@ -711,6 +715,7 @@ void Engine::DestroyNow(GameObject& object) {
             c->markedForDestroy_ = true;
             all.push_back(c.get());
         }
+        o.ComponentsChanged();
     });
     for (Component* c : all) {
         StopRoutinesOf(*c);

@@ -15,6 +15,8 @@ GameObject::~GameObject() {
     // Children and components go with us; mark them dead before any memory is released so that
     // references between them read null during teardown.
     MarkDead();
+    markedForDestroy_ = true;
+    ComponentsChanged();
 }
 
 GameObject& GameObject::Create(std::string name, Transform* parent) {
@@ -37,6 +39,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
     components_.push_back(std::move(component));
+    ComponentsChanged();
     Engine& engine = Engine::Current();
     if (scene_ == nullptr || scene_ == engine.templateScene()) return;  // templates never run
     engine.Register(c);
@@ -82,6 +85,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::MarkForDestroyRecursive() {
     markedForDestroy_ = true;
     for (auto& c : components_) c->markedForDestroy_ = true;
+    ComponentsChanged();
     for (auto& child : children_) child->MarkForDestroyRecursive();
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // A scene object: a name, a tag, a physics layer, an active flag, one Transform and the
 // components it owns. A parent object owns its children; a Scene owns its root objects.
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -47,12 +50,25 @@ public:
         return ref;
     }
 
+    // The answers are kept per asked type until the object's components change (one is added,
+    // marked for destroy or removed): the interface and the cars ask the same objects for the same
+    // types every frame, and the cast through the class tree is what such a walk costs.
     template <class T>
     T* GetComponent() const {
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& l : lookups_)
+            if (l.type == type) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (const auto& c : components_)
             if (!c->markedForDestroy_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+                if (auto* t = dynamic_cast<T*>(c.get())) {
+                    found = t;
+                    break;
+                }
+        if (markedForDestroy_) return found;
+        if (lookups_.size() >= kMaxLookups) lookups_.clear();
+        lookups_.push_back({type, const_cast<std::remove_const_t<T>*>(found)});
+        return found;
     }
     template <class T>
     bool TryGetComponent(T*& out) const {
@@ -130,6 +146,15 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;  // cached: own flag and every parent's
     bool markedForDestroy_ = false;
+    // GetComponent's answers since the components last changed (null ones too); none are kept
+    // for an object on its way out. Declared before the components, so it outlives them.
+    struct Lookup {
+        const std::type_info* type;
+        void* found;
+    };
+    static constexpr std::size_t kMaxLookups = 16;
+    mutable std::vector<Lookup> lookups_;
+    void ComponentsChanged() { lookups_.clear(); }
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
 };

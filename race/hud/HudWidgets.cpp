@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "race/hud/HudStyle.h"
+#include "race/hud/PortraitLayout.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -18,6 +19,7 @@ GameObject& HudWidgets::Canvas(const std::string& name, int sortOrder) {
     auto& scaler = root.AddComponent<engine::CanvasScaler>();
     scaler.referenceResolution = {HudStyle::kReferenceWidth, HudStyle::kReferenceHeight};
     scaler.screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
+    PortraitLayout::Attach(scaler);
     return root;
 }
 

@@ -24,6 +24,7 @@
 #include "race/hud/HudStyle.h"
 #include "race/hud/HudWidgets.h"
 #include "race/hud/MobileControls.h"
+#include "race/hud/PortraitLayout.h"
 #include "race/hud/RevivePopup.h"
 #include "race/hud/RevivePopupLook.h"
 #include "ui/base/WindowWithShowHideAnimators.h"
@@ -57,6 +58,9 @@ engine::Text& Caption(GameObject& parent, const char* name, const char* text, Ve
 }
 
 // Total and best score, race progress and time, and the car's health under them.
+// In a portrait window what stands in the upper middle goes below the score panel and the dial.
+constexpr Vector2 kBelowTheTopRow{0.0f, -240.0f};
+
 void ScorePanel(GameObject& parent, RaceHud::Parts& parts) {
     Image& panel =
         HudWidgets::Panel(parent, "Score Panel", kTopLeft, {S::kMargin, -S::kMargin}, {kScoreWidth, 204.0f});
@@ -98,13 +102,13 @@ void ScorePanel(GameObject& parent, RaceHud::Parts& parts) {
 // The drift in progress: its points and multiplier, the drift bars over them growing out from the
 // middle, the multiplier bars either side of the multiplier, the close-overtake notice below.
 void DriftCentre(GameObject& parent, RaceHud::Parts& parts) {
-    GameObject& c = HudWidgets::Empty(parent, "Drift", kTop, {0.0f, -S::kMargin}, {520.0f, 200.0f});
+    GameObject& c = HudWidgets::Empty(parent, "Drift", kTop, {0.0f, -S::kMargin}, {480.0f, 200.0f});
     parts.DriftTimeImageLeft =
         &HudWidgets::Bar(c, "Drift Bar Left", kTop, {-111.0f, -4.0f}, {210.0f, 10.0f}, S::kText, true);
     parts.DriftTimeImageRight =
         &HudWidgets::Bar(c, "Drift Bar Right", kTop, {111.0f, -4.0f}, {210.0f, 10.0f}, S::kText, false);
     parts.CurrentScoreText =
-        &HudWidgets::Label(c, "Current Score", "", kTop, {0.0f, -18.0f}, {520.0f, 76.0f}, S::kNumberLarge);
+        &HudWidgets::Label(c, "Current Score", "", kTop, {0.0f, -18.0f}, {480.0f, 76.0f}, S::kNumberLarge);
     parts.MultiplierScoreText =
         &HudWidgets::Label(c, "Multiplier", "", kTop, {0.0f, -96.0f}, {120.0f, 54.0f}, S::kNumberMedium);
     parts.MultiplierTimeImageLeft = &HudWidgets::Bar(c, "Multiplier Bar Left", kTop, {-150.0f, -118.0f},
@@ -269,6 +273,8 @@ void PauseMenu(RaceHud::Parts& parts, engine::Button& pause) {
     });
 
     Image& header = HudWidgets::Panel(root, "Header", kTop, {0.0f, -S::kMargin}, {420.0f, 84.0f});
+    if (auto* portrait = root.GetComponent<PortraitLayout>())  // below the HUD's top row
+        portrait->Add(*header.gameObject().GetComponent<engine::RectTransform>(), kBelowTheTopRow);
     HudWidgets::Label(header.gameObject(), "Title", "PAUSED", kCentre, {0.0f, 0.0f}, {400.0f, 70.0f},
                       S::kNumberMedium);
     Image& footer = HudWidgets::Panel(root, "Footer", {0.5f, 0.0f}, {0.0f, S::kMargin}, {560.0f, 52.0f});
@@ -392,6 +398,14 @@ RaceHud::Parts RaceHud::Build(bool frameworkResults) {
                       S::kText);
     if (frameworkResults) Results(root, parts);
     DriftDisplay(root, parts);
+    // Across 960 units the drift in progress would meet the score panel and the dial: in a portrait
+    // window it goes below them, and the warning and the countdown with it.
+    if (auto* portrait = root.GetComponent<PortraitLayout>()) {
+        for (const char* path : {"In Game Statistics/Drift", "Wrong Way", "Countdown"})
+            if (engine::Transform* piece = root.transform().Find(path))
+                if (auto* rect = piece->gameObject().GetComponent<engine::RectTransform>())
+                    portrait->Add(*rect, kBelowTheTopRow);
+    }
     // The race shows the countdown and charges the health bar.
     if (auto* race =
             engine::Engine::Current().FindObjectOfType<Orrindale::Kestova::Controller::GameController>()) {

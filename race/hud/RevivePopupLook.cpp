@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "race/hud/HudStyle.h"
 #include "race/hud/HudWidgets.h"
+#include "race/hud/PortraitLayout.h"
 #include "race/hud/ReviveCountdownRing.h"
 #include "race/hud/RevivePopup.h"
 
@@ -59,6 +60,7 @@ void RevivePopupLook::Dress(RevivePopup& popup) {
     auto& scaler = root.AddComponent<engine::CanvasScaler>();
     scaler.referenceResolution = {S::kReferenceWidth, S::kReferenceHeight};
     scaler.screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
+    PortraitLayout::Attach(scaler);
 
     GameObject& dim = HudWidgets::Empty(root, "Dim", kCentre, {0.0f, 0.0f}, {0.0f, 0.0f});
     dim.GetComponent<engine::RectTransform>()->StretchToParent();

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "meta/Loading.h"
 #include "meta/results/Balance.h"
 #include "meta/results/BonusCoinsButton.h"
 #include "meta/results/CoinParticle.h"
@@ -32,7 +33,6 @@
 #include "race/hud/HudStyle.h"
 #include "race/hud/HudWidgets.h"
 #include "ui/base/RollingNumber.h"
-#include "ui/startup/Loading.h"
 
 namespace kestova::scenes {
 

@@ -39,11 +39,13 @@ public:
     }
 };
 
-// Moves a kinematic car along +z at a steady speed.
+// Moves a kinematic car along +z at a steady speed, until it stops dead (as traffic does at a knock).
 class Cruise : public engine::Component {
 public:
-    float speed = 0.0f;  // m/s
+    float speed = 0.0f;       // m/s
+    float stopAfter = -1.0f;  // seconds of running; negative: never
     void FixedUpdate() override {
+        if (stopAfter >= 0.0f && (stopAfter -= engine::Time::fixedDeltaTime()) < 0.0f) speed = 0.0f;
         auto* body = gameObject().GetComponent<engine::Rigidbody>();
         body->MovePosition(body->position() +
                            engine::Vector3(0.0f, 0.0f, speed * engine::Time::fixedDeltaTime()));
@@ -143,6 +145,31 @@ TEST_F(AutopilotTrafficTest, PassesWhereTheOtherLaneIsClearElseStopsBehindThenGo
         for (engine::GameObject* o : placed) engine::GameObject::Destroy(*o);
         engine.Step();
     }
+}
+
+// Following two cars side by side at their pace, it keeps far enough back to stop when they stop
+// dead (any knock stops a traffic car for good): at the standing gap alone it ran into them.
+TEST_F(AutopilotTrafficTest, FollowingCarsThatStopDeadItStopsShortOfThem) {
+    for (int lane = 1; lane <= 2; ++lane)
+        Place({lane, 60.0f, 60.0f}).GetComponent<Cruise>()->stopAfter = 20.0f;
+    CarController& car = Build(1, kCentreX + kLaneOffset[1], kStartZ + 5.0f);
+    auto& pilot = car.gameObject().AddComponent<Autopilot>();
+    pilot.Route = road;
+    pilot.LaneOffset = kLaneOffset[1];
+    int contacts = 0;
+    car.CollisionAction.AddListener("count", [&](CarController&, const engine::Collision& hit) {
+        if (hit.gameObject() != nullptr && hit.gameObject()->CompareTag("Car")) ++contacts;
+    });
+    float followed = 0.0f;  // its speed just before they stop
+    float gapAtStop = 0.0f;
+    Run(24.0f, [&](float t) {
+        if (t < 20.0f) followed = Kmh(car);
+        if (t < 20.0f) gapAtStop = kStartZ + 60.0f + 60.0f / 3.6f * t - Position(car).z;
+    });
+    std::printf("gap %.1f m at %.1f km/h when they stop\n", gapAtStop, followed);
+    EXPECT_NEAR(followed, 60.0f, 6.0f) << "it was following at their pace";
+    EXPECT_EQ(contacts, 0);
+    EXPECT_LT(Kmh(car), 2.0f);
 }
 
 // Wedged against something that is no car (a wall across the road), under throttle and going

@@ -220,6 +220,48 @@ TEST_F(EngineTest, DestroyComponentOnlyLeavesObject) {
     EXPECT_EQ(o.GetComponent<Probe>(), nullptr);
 }
 
+// GetComponent keeps its answers per object: they must follow every change of its components.
+TEST_F(EngineTest, GetComponentFollowsComponentsAsTheyComeAndGo) {
+    struct Watcher : Component {
+        ENGINE_COMPONENT(Watcher)
+    public:
+        Probe** seenAtDestroy = nullptr;
+        void OnDestroy() override { *seenAtDestroy = gameObject().GetComponent<Probe>(); }
+    };
+    GameObject& o = GameObject::Create("o");
+    EXPECT_EQ(o.GetComponent<Probe>(), nullptr);  // asked before there is one
+    Probe& a = o.AddComponent<Probe>("a");
+    EXPECT_EQ(o.GetComponent<Probe>(), &a);
+    EXPECT_EQ(o.GetComponent<Component>(), &a);
+    Probe& b = o.AddComponent<Probe>("b");
+    EXPECT_EQ(o.GetComponent<Probe>(), &a);  // the first stays first
+    GameObject::Destroy(a);
+    EXPECT_EQ(o.GetComponent<Probe>(), &b);  // marked: passed over at once
+    engine.Step();
+    EXPECT_EQ(o.GetComponent<Probe>(), &b);
+    EXPECT_EQ(o.GetComponent<Component>(), &b);
+    GameObject::Destroy(b);
+    engine.Step();
+    EXPECT_EQ(o.GetComponent<Probe>(), nullptr);
+
+    // A clone answers with its own components, whatever its template was asked.
+    GameObject& tmpl = engine.CreateTemplate("T");
+    Probe& original = tmpl.AddComponent<Probe>("t");
+    ASSERT_EQ(tmpl.GetComponent<Probe>(), &original);
+    GameObject& clone = engine.Instantiate(tmpl, Vector3(0.0f), Quaternion(1, 0, 0, 0));
+    Probe* copy = clone.GetComponent<Probe>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, &original);
+    EXPECT_EQ(&copy->gameObject(), &clone);
+
+    // An object on its way out: its components are gone for each other's last hooks.
+    Probe* seen = &original;
+    clone.AddComponent<Watcher>().seenAtDestroy = &seen;
+    GameObject::Destroy(clone);
+    engine.Step();
+    EXPECT_EQ(seen, nullptr);
+}
+
 TEST_F(EngineTest, InstantiateClonesHierarchyAndRemapsInnerReferences) {
     struct Linker : Component {
         ENGINE_COMPONENT(Linker)

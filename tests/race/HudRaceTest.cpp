@@ -461,3 +461,48 @@ TEST(DriftRatingOfPlayersUI, ARaceOfOneCarShowsNoRanking) {
     engine.StepFrames(1);
     EXPECT_FALSE(list.activeSelf());
 }
+
+// The top row and what stands in the upper middle never meet, in a wide, a narrow and a portrait
+// window; in the portrait one the canvas fits 960 units across, so its texts stay readable, and
+// turning back to landscape puts everything where it was.
+TEST_F(HudRace, NothingInTheUpperHalfMeetsAnotherInAnyWindowShapeAndPortraitTextStaysReadable) {
+    auto rectOf = [](engine::GameObject& root, const char* path) {
+        engine::Transform* t = root.transform().Find(path);
+        if (t == nullptr) throw std::runtime_error(std::string("no ") + path);
+        return t->gameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+    };
+    engine::GameObject& menuRoot = hud.Menu->gameObject();
+    struct Shape {
+        int w, h;
+        float scale;  // the canvas' pixels per unit
+    };
+    std::vector<engine::Rect> landscape;
+    for (const Shape& s :
+         {Shape{1280, 720, 1.0f}, Shape{1280, 576, 0.8f}, Shape{720, 1280, 0.75f}, Shape{1280, 720, 1.0f}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        engine::Input::state().SetScreenSize(s.w, s.h);
+        engine.StepFrames(1);
+        engine::GameObject& root = *hud.Root;
+        const std::vector<engine::Rect> rects = {
+            rectOf(root, "In Game Statistics/Score Panel"),
+            rectOf(root, "In Game Statistics/Car State"),
+            rectOf(root, "Pause"),
+            rectOf(root, "In Game Statistics/Drift"),
+            rectOf(root, "Wrong Way"),
+        };
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j)
+                EXPECT_FALSE(rects[i].Overlaps(rects[j])) << i << " meets " << j;
+        // The countdown and the pause title stand clear of the top row too.
+        for (const engine::Rect& other : {rectOf(root, "Countdown"), rectOf(menuRoot, "Header")})
+            for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(rects[i].Overlaps(other)) << i;
+        EXPECT_NEAR(rects[0].width, 340.0f * s.scale, 1.0f) << "the score panel, 340 units wide";
+        if (s.w == 1280 && s.h == 720) {
+            if (landscape.empty()) landscape = rects;
+            for (std::size_t i = 0; i < rects.size(); ++i) {
+                EXPECT_FLOAT_EQ(rects[i].x, landscape[i].x) << i;
+                EXPECT_FLOAT_EQ(rects[i].y, landscape[i].y) << i;
+            }
+        }
+    }
+}

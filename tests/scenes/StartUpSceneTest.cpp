@@ -11,8 +11,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/render/StaticBatching.h"
+#include "meta/unlocks/TrackCategories.h"
 #include "scenes/BenchmarkScene.h"
-#include "scenes/MainMenuScene.h"
 #include "scenes/SceneRegistry.h"
 #include "ui/startup/Benchmark.h"
 #include "ui/startup/Intro.h"
@@ -67,9 +67,16 @@ TEST(StartUpSceneTest, TheSceneNamesTheGameReliesOnAreInTheBuildInOrder) {
     // The start-up loads the scene after it: the main menu.
     EXPECT_EQ(engine.SceneNameByBuildIndex(0), kestova::scenes::StartUpScene::kSceneName);
     EXPECT_EQ(engine.SceneNameByBuildIndex(1), std::string(Orrindale::Kestova::kMainMenuScene));
-    for (const std::string& name : {std::string(kestova::scenes::BenchmarkScene::kSceneName),
-                                    std::string(kestova::scenes::MainMenuScene::kTrack)})
-        EXPECT_TRUE(engine.HasScene(name)) << name;
+    EXPECT_TRUE(engine.HasScene(kestova::scenes::BenchmarkScene::kSceneName));
+    // The menus load every career track by its scene name.
+    const std::vector<Orrindale::Kestova::TrackCategory*> categories =
+        Orrindale::Kestova::TrackCategories::All();
+    ASSERT_FALSE(categories.empty());
+    for (const Orrindale::Kestova::TrackCategory* category : categories)
+        for (const auto& track : category->Tracks) {
+            ASSERT_TRUE(track) << category->Name;
+            EXPECT_TRUE(engine.HasScene(track->Scene)) << track->Scene;
+        }
     EXPECT_EQ(Orrindale::Kestova::SceneTypeOf(Orrindale::Kestova::kMainMenuScene),
               Orrindale::Kestova::SceneType::MainMenu);
     EXPECT_EQ(Orrindale::Kestova::SceneTypeOf("MainMenuScene"), Orrindale::Kestova::SceneType::Track);

@@ -1,6 +1,6 @@
 // What each way into a race leaves in the next race's record, and a second load refused while the
 // loading screen shows, advert and all.
-#include "ui/startup/Loading.h"
+#include "meta/Loading.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/startup/Loading.h"
+#include "meta/Loading.h"
 
 #include "car/WorldLoading.h"
 #include "engine/core/Engine.h"
