@@ -32,6 +32,7 @@
 #include "road/TrackData.h"
 #include "road/spline/BezierCurve.h"
 #include "road/weather/Sunlight.h"
+#include "scenes/AchievementsBuilder.h"
 #include "scenes/DirectStart.h"
 #include "scenes/track/CurveLibrary.h"
 #include "scenes/track/DrivableArea.h"
@@ -488,6 +489,7 @@ K::Track* TrackBuilder::Build(const TrackDefinition& definition, const std::file
         RaceHud::Parts hud = RaceHud::Build(false);
         ResultsScreen::Build(hud);
     }
+    if (options.race) AchievementsBuilder::AddToTrack();
     // A car of the spawner's brings its own camera; the placeholder needs one behind the start.
     if (options.visuals && car == nullptr) RoadCamera(*track, kStartDistance, 7.0f, 0.0f);
     if (options.cameraAt) RoadCamera(*track, *options.cameraAt, 0.0f, 100.0f);
