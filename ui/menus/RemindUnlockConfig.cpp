@@ -1,0 +1,39 @@
+#include "ui/menus/RemindUnlockConfig.h"
+
+#include "core/RemoteConfigRegistry.h"
+#include "engine/core/JsonFields.h"
+#include "engine/core/Ref.h"
+
+namespace Orrindale::Kestova {
+
+void RemindUnlockConfig::FromJson(const nlohmann::json& json) {
+    engine::ReadNumber(json, "RemindTimeout", RemindTimeout, 0.0f, 1e9f);
+    engine::ReadField(json, "ExtraCoins", ExtraCoins);
+}
+
+void RemindUnlockConfig::RegisterRemoteKeys(RemoteConfigRegistry& registry) {
+    engine::Ref<RemindUnlockConfig> self(*this);
+    registry.AddFloat(
+        kTimeoutKey, RemindTimeout,
+        [self](float seconds) {
+            if (self) self->RemindTimeout = seconds;
+        },
+        RemoteConfigRule::AtLeast(0));
+    registry.AddUInt(kExtraCoinsKey, ExtraCoins, [self](std::uint32_t coins) {
+        if (self) self->ExtraCoins = coins;
+    });
+}
+
+void RemindUnlockConfig::AddRemoteDefaults(RemoteConfigDefaults& defaults) {
+    RemoteConfigRegistry registry;
+    RegisterRemoteKeys(registry);
+    registry.Publish(defaults);
+}
+
+void RemindUnlockConfig::ApplyRemoteConfig(RemoteConfigReader& config) {
+    RemoteConfigRegistry registry;
+    RegisterRemoteKeys(registry);
+    registry.Read(config);
+}
+
+}  // namespace Orrindale::Kestova
