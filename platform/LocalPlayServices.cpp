@@ -522,7 +522,7 @@ void LocalPlayServices::LaunchReviewFlow(const ReviewInfo& info, ReviewLaunchCal
         std::vector<std::string>{"Tap a button to rate the game in the store."},
         std::vector<PlayServicesOverlay::Choice>{{"Rate", "Rate 5 stars"}, {"NotNow", "Not now"}});
     // The flow answers when the dialog has gone, whatever was chosen; the game never learns what.
-    overlay_->Closed = [this, answer, callback](const std::string& choice) {
+    overlay_->Closed = [answer, callback](const std::string& choice) {
         engine::Log::Info("Play services: review dialog closed" +
                           (choice.empty() ? std::string() : " (" + choice + ")") + ".");
         answer(callback, "");

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Engine.h"
+#include "race/RaceAnalytics.h"
 
 namespace Orrindale::Kestova {
 
@@ -44,10 +45,11 @@ void FramerateTracker::OnEndRace() {
         {"Low1P", std::to_string(RoundedRate(Fps->LowOnePercent))},
         {"Low01P", std::to_string(RoundedRate(Fps->LowZeroOnePercent))},
     };
+    // Through the race's analytics, so that a race's report lists it with the rest.
     if (Analytics != nullptr)
         Analytics->LogEvent(kEvent, parameters);
     else
-        platform::IAnalytics::Log(kEvent, parameters);
+        RaceAnalytics::Event(kEvent, parameters);
 }
 
 }  // namespace Orrindale::Kestova

@@ -27,7 +27,7 @@ public:
 
     engine::Ref<::GameController> Controller;   // the race's when not set
     engine::Ref<Framerate> Fps;                 // the game's when not set
-    platform::IAnalytics* Analytics = nullptr;  // the process's when not set
+    platform::IAnalytics* Analytics = nullptr;  // the race's analytics when not set
 
 private:
     void OnEndRace();

@@ -28,6 +28,7 @@
 #include "meta/unlocks/TierFilter.h"
 #include "meta/unlocks/TrackCategories.h"
 #include "meta/unlocks/UnlockButton.h"
+#include "scenes/AchievementsBuilder.h"
 #include "scenes/menu/MenuWidgets.h"
 #include "ui/base/BaseMenuUI.h"
 #include "ui/base/MainMenuUI.h"
@@ -35,6 +36,7 @@
 #include "ui/base/UISounds.h"
 #include "ui/base/UIStyle.h"
 #include "ui/base/WindowsController.h"
+#include "ui/carparams/CarParamsPanel.h"
 #include "ui/menus/BalanceHeader.h"
 #include "ui/menus/CategoryPanelUI.h"
 #include "ui/menus/InitMainMenu.h"
@@ -46,6 +48,8 @@
 #include "ui/menus/SelectCategoryMenuUI.h"
 #include "ui/menus/SelectTrackMenuUI.h"
 #include "ui/menus/TrackPanelUI.h"
+#include "ui/settings/GameSettingsUI.h"
+#include "ui/settings/SettingsScreen.h"
 
 namespace kestova::scenes {
 
@@ -223,8 +227,9 @@ MainMenuUI& MainWindow(GameObject& canvas) {
     quit.onClick.AddListener("quit", [target] {
         if (target) target->Quit();
     });
-    // The leaderboards' overlay comes with the play services; until then the button waits there.
-    (void)leaderboard;
+    // The achievements' triggers and back-award live with the menu; the button opens the play
+    // services' leaderboards.
+    AchievementsBuilder::BindLeaderboardButton(leaderboard, AchievementsBuilder::AddToMenu());
     window.gameObject().GetComponent<engine::NavigationScope>()->firstSelected = &start;
     return window;
 }
@@ -406,15 +411,15 @@ SelectCarMenuUI& CarWindow(GameObject& canvas, GameObject& scene) {
     return window;
 }
 
-BaseMenuUI& SettingsWindow(GameObject& canvas) {
+UI::SettingsUI& SettingsWindow(GameObject& canvas) {
     const UIStyle& style = UIKit::Style();
     GameObject* body = nullptr;
-    auto& window = MakeWindow<BaseMenuUI>(canvas, "SettingsWindow", body);
+    auto& window = MakeWindow<UI::SettingsUI>(canvas, "SettingsWindow", body);
     Heading(*body, "SETTINGS");
-    // The settings screen's own widgets go into Content.
-    engine::Image& panel = UIKit::Panel(*body, "Content", kCentre, {0.0f, -40.0f}, {820.0f, 480.0f});
+    const Vector2 size = UI::SettingsScreen::kSize + Vector2{2.0f, 2.0f} * style.Margin;
+    engine::Image& panel = UIKit::Panel(*body, "Content", kCentre, {0.0f, -40.0f}, size);
     panel.raycastTarget = false;
-    (void)style;
+    UI::SettingsScreen::Build(window, panel.gameObject());
     return window;
 }
 
@@ -430,7 +435,7 @@ void MainMenuScene::Build(engine::Scene&) {
     SelectCategoryMenuUI& category = CategoryWindow(canvas);
     SelectTrackMenuUI& track = TrackWindow(canvas);
     SelectCarMenuUI& car = CarWindow(canvas, logic);
-    BaseMenuUI& settings = SettingsWindow(canvas);
+    UI::SettingsUI& settings = SettingsWindow(canvas);
     Header(canvas);
     const float m = UIKit::Style().Margin;
     engine::Button& back =
@@ -446,6 +451,9 @@ void MainMenuScene::Build(engine::Scene&) {
     menuCar.CarPosition = world.carPosition;
     menuCar.Cars = SelectCar::Instance();
     menuCar.OnSelectCar.Load("UI/Menus/OnSelectCar");
+    // The car screen's parameters, under its PERFORMANCE title.
+    if (engine::Transform* params = car.gameObject().transform().Find("ParamsPanel"))
+        CarParamsPanel::Build(params->gameObject(), &menuCar);
 
     // The chosen category reaches the car screen's tier filter whichever way it was chosen.
     auto& listener = logic.AddComponent<EventListeners::TrackCategoryListener>(

@@ -87,10 +87,29 @@ template <bool Silent>
 void AudioRenderer::RenderBlock(float* out, int frames) {
     if constexpr (!Silent) std::fill(out, out + 2 * frames, 0.0f);
     const bool listenerPaused = AudioListener::pause();
+    candidates_.clear();
     for (AudioSource* source : AudioSource::enabledSources()) {
         if (source->paused_ || (listenerPaused && !source->ignoreListenerPause_)) continue;
         if (!source->playing_ && source->oneShots_.empty()) continue;
-        MixSource<Silent>(*source, out, frames);
+        candidates_.push_back({source, 0.0f});
+    }
+    if (candidates_.size() > static_cast<std::size_t>(kMaxRealVoices)) {
+        // The most important first, then the loudest; the rest play on unheard.
+        for (Candidate& c : candidates_) {
+            float left = 0.0f, right = 0.0f;
+            c.source->ComputeGains(left, right);
+            c.loudness = std::max(left, right);
+        }
+        std::stable_sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
+            if (a.source->priority_ != b.source->priority_) return a.source->priority_ < b.source->priority_;
+            return a.loudness > b.loudness;
+        });
+    }
+    for (std::size_t i = 0; i < candidates_.size(); ++i) {
+        if (i < static_cast<std::size_t>(kMaxRealVoices))
+            MixSource<Silent>(*candidates_[i].source, out, frames);
+        else
+            MixSource<true>(*candidates_[i].source, nullptr, frames);
     }
 
     const float volume = AudioListener::volume();

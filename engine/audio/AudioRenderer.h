@@ -5,6 +5,7 @@
 // arithmetic, so sources end, loop and report `time` identically with or without a device. Main
 // thread only.
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -15,6 +16,8 @@ public:
     static constexpr int kSampleRate = 48000;
     // Gains ramp across a block, so volume, pan and snapshot changes do not click.
     static constexpr int kBlockFrames = 256;
+    // Sources heard at once; the rest advance silently (see AudioSource's rules).
+    static constexpr int kMaxRealVoices = 32;
 
     // Overwrites `frames` stereo frames (2 * frames floats) of `out`.
     void Render(float* out, int frames);
@@ -29,6 +32,11 @@ private:
     template <bool Silent>
     static void MixSource(AudioSource& source, float* out, int frames);
 
+    struct Candidate {
+        AudioSource* source;
+        float loudness;
+    };
+    std::vector<Candidate> candidates_;  // kept between blocks: no allocation per block
     std::int64_t framesRendered_ = 0;
     float lastVolume_ = -1.0f;  // listener volume of the previous block; negative: none yet
 };

@@ -57,6 +57,10 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     clip_ = std::move(clip);
 }
 
+void AudioSource::SetPriority(int priority) {
+    priority_ = std::clamp(priority, 0, 256);
+}
+
 void AudioSource::SetVolume(float volume) {
     volume_ = Sanitise(volume, 0.0f, 1.0f, 0.0f);
 }

@@ -15,6 +15,9 @@
 // - Disabling the component (or its object) stops it; enabling it plays when playOnAwake is set.
 //   A disabled source (or one on an inactive object or a template) ignores Play and PlayOneShot.
 // - Muted sources and sources at volume 0 keep advancing, they are only silent.
+// - At most AudioRenderer::kMaxRealVoices playing sources are heard at once: the most important
+//   by priority (0 first, 256 last), then the loudest; the others play on silently (their time
+//   advances), as muted ones do, until a place is free.
 // - spatialBlend 0 is 2D (no panning, no distance); 1 is 3D: attenuated with distance to the
 //   active listener between minDistance and maxDistance and panned left and right.
 #include <memory>
@@ -53,6 +56,8 @@ public:
     void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
     bool mute() const { return mute_; }
     void SetMute(bool mute) { mute_ = mute; }
+    int priority() const { return priority_; }
+    void SetPriority(int priority);  // 0 (most important) .. 256, 128 unless set
     bool ignoreListenerPause() const { return ignoreListenerPause_; }
     void SetIgnoreListenerPause(bool ignore) { ignoreListenerPause_ = ignore; }
 
@@ -109,6 +114,7 @@ private:
     bool playOnAwake_ = true;
     bool mute_ = false;
     bool ignoreListenerPause_ = false;
+    int priority_ = 128;
     float spatialBlend_ = 0.0f;
     float minDistance_ = 1.0f;
     float maxDistance_ = 500.0f;

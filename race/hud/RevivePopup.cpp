@@ -63,8 +63,10 @@ void RevivePopup::OnEnable() {
         registered_ = true;
     }
     RefreshInterface();
-    // The show animation.
+    // The show animation. Without an animator its key frames run at once, and a choice made as the
+    // countdown starts can close the offer before its first frame: that frame's work comes first.
     if (!animator) {
+        FirstFrame();
         PauseTime();
         StartCountdown();
     }
@@ -76,6 +78,12 @@ void RevivePopup::OnDisable() {
 }
 
 void RevivePopup::Start() {
+    FirstFrame();
+}
+
+void RevivePopup::FirstFrame() {
+    if (firstFrame_) return;
+    firstFrame_ = true;
     rejected = false;
     RaceAnalytics::EngineEvent("ActiveScreen", {{"ScreenName", "RevivePopup"}});
 }

@@ -80,8 +80,11 @@ private:
     void Play(const char* animation);
     void Log(const char* event, bool withPrice = false) const;
     void ShowCountdown(int seconds);
+    // What its first frame does, once: also before it, when the offer is shown and chosen in one go.
+    void FirstFrame();
 
-    bool open_ = false;      // the offer waits for a choice
-    bool watching_ = false;  // the advert is playing
+    bool firstFrame_ = false;  // done
+    bool open_ = false;        // the offer waits for a choice
+    bool watching_ = false;    // the advert is playing
     bool registered_ = false;
 };

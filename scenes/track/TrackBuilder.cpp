@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/math/Quat.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -16,9 +17,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "race/DamageSystem.h"
+#include "race/FramerateTracker.h"
 #include "race/PositioningCar.h"
 #include "race/PositioningSystem.h"
 #include "race/controller/GameController.h"
+#include "race/hud/PreloaderReviveAdverts.h"
 #include "race/hud/RaceHud.h"
 #include "race/hud/RevivePopup.h"
 #include "road/Block.h"
@@ -29,6 +32,7 @@
 #include "road/TrackData.h"
 #include "road/spline/BezierCurve.h"
 #include "road/weather/Sunlight.h"
+#include "scenes/AchievementsBuilder.h"
 #include "scenes/DirectStart.h"
 #include "scenes/track/CurveLibrary.h"
 #include "scenes/track/DrivableArea.h"
@@ -39,6 +43,8 @@
 #include "scenes/track/ThemeStyle.h"
 #include "scenes/track/TrafficBuilder.h"
 #include "scenes/track/WeatherBuilder.h"
+#include "services/adverts/RaceAdverts.h"
+#include "services/adverts/library/RewardedVideoUnit.h"
 
 namespace kestova::scenes {
 
@@ -407,6 +413,15 @@ engine::GameObject* BuildRace(K::Track& track, const std::string& scene) {
     offer.SetActive(false);
     controller.OnRevive = std::make_shared<K::Events::VoidGameEvent>();
     controller.OnRevive->AddListener(&offer, "ShowRevivePopup", [&offer] { offer.SetActive(true); });
+    // The rewarded video the offer (and the results screen's bonus) can pay with, kept loaded.
+    engine::GameObject& adverts = engine::GameObject::Create(TrackBuilder::kAdvertsObject);
+    auto& preloader = adverts.AddComponent<K::Adverts::RaceAdverts>();
+    preloader.AdUnit =
+        engine::Resources::Load<Fennmark::Adverts::RewardedVideoUnit>(TrackBuilder::kAdvertUnit);
+    engine::Engine::Current().Services().Provide<ReviveAdverts>(
+        std::make_shared<PreloaderReviveAdverts>(preloader));
+    // The frame-rate event at the race's end.
+    race.AddComponent<K::FramerateTracker>().Controller = &controller;
     // The menus' car is dressed with its own camera by the race.
     return placeholder && !menuRace ? nullptr : car;
 }
@@ -474,6 +489,7 @@ K::Track* TrackBuilder::Build(const TrackDefinition& definition, const std::file
         RaceHud::Parts hud = RaceHud::Build(false);
         ResultsScreen::Build(hud);
     }
+    if (options.race) AchievementsBuilder::AddToTrack();
     // A car of the spawner's brings its own camera; the placeholder needs one behind the start.
     if (options.visuals && car == nullptr) RoadCamera(*track, kStartDistance, 7.0f, 0.0f);
     if (options.cameraAt) RoadCamera(*track, *options.cameraAt, 0.0f, 100.0f);

@@ -72,6 +72,8 @@ public:
     static constexpr const char* kCameraObject = "Main Camera";
     static constexpr const char* kRaceObject = "Race";
     static constexpr const char* kRevivePopupObject = "Revive Popup";  // under kRaceObject
+    static constexpr const char* kAdvertsObject = "RaceAdverts";
+    static constexpr const char* kAdvertUnit = "Adverts/Units/Revive";
     static constexpr const char* kDamageAsset = "Balance/CarDamage";
     // Metres along forward lane 1 where the car starts (the start line is a little further on).
     static constexpr float kStartDistance = 2.0f;

@@ -29,7 +29,7 @@ public:
     };
 
     // The game's channel of category unlocks, unless the scene wires another.
-    static constexpr const char* kOnBuyCategoryPath = "Events/OnUnlockCategory";
+    static constexpr const char* kOnBuyCategoryPath = "UI/Menus/OnUnlockCategory";
 
     engine::Ref<Events::TrackCategoryEvent> OnBuyCategory;
     platform::IPlayServices* Manager = nullptr;  // the current play services, taken at start

@@ -270,6 +270,44 @@ TEST_F(RaceRunTest, AGoldReviveWithThePlayersProfilePaysThePrice) {
     EXPECT_EQ(nlohmann::json::parse(ReadText(dumped))["GoldBars"], 10 - 3) << "the price in Configs/Revive";
 }
 
+// The revive offer's advert button plays the race's rewarded video (the track scene keeps one
+// loaded): watched to the end, the car is revived and the race goes on. Without a HUD the offer is
+// chosen before its first frame, and its screen is still reported first.
+TEST_F(RaceRunTest, AnAdvertReviveWatchesTheRacesRewardedVideo) {
+    const fs::path server = dir.Path() / "remote.json", script = dir.Path() / "off.input",
+                   adverts = dir.Path() / "adverts.json";
+    std::ofstream(server) << R"({"values": {"revive_min_distance_event": 0}, "dependencies": "Available",
+                               "settings": "ok", "defaults": "ok", "fetch": "ok"})";
+    std::ofstream(script) << "0 throttle 1\n7 steer -1\n8 steer 0\n";  // off to the left, into the sand
+    std::ofstream(adverts) << R"({"rewarded": {"loadSeconds": 0.5, "videoSeconds": 2}, "viewer": "watch"})";
+    for (const bool hud : {true, false}) {
+        SCOPED_TRACE(hud ? "with the HUD" : "without the HUD");
+        std::vector<std::string> args = {"--race",          "dune_highway",
+                                         "--car",           "rook",
+                                         "--mode",          "training",
+                                         "--revive",        "advert",
+                                         "--adverts",       adverts.string(),
+                                         "--remote-config", server.string(),
+                                         "--input-script",  script.string(),
+                                         "--seconds",       "30",
+                                         "--json",          "-"};
+        if (!hud) args.push_back("--no-hud");
+        const Result r = Game(args, false);
+        ASSERT_EQ(r.code, 0) << r.output;
+        const nlohmann::json result = nlohmann::json::parse(r.output);
+        EXPECT_EQ(result["Revive"]["Offered"], true);
+        EXPECT_EQ(result["Revive"]["Choice"], "Advert");
+        EXPECT_EQ(result["EndReason"], "TimeLimit") << "revived, it raced on";
+        std::vector<std::string> screens, names;
+        for (const auto& d : result["Analytics"]) {
+            names.push_back(d["Name"]);
+            if (d["Name"] == "ActiveScreen") screens.push_back(d["Parameters"]["ScreenName"]);
+        }
+        EXPECT_NE(std::find(names.begin(), names.end(), "RewardedVideo"), names.end());
+        EXPECT_EQ(screens, (std::vector<std::string>{"RevivePopup", "dune_highway"}));
+    }
+}
+
 // Leaving a race from its pause menu goes through the advert manager's interstitial: with one ready
 // (the remote interval cut to 1 s) it covers the screen while the race is still loaded, and the main
 // menu runs on at time scale 1 once it closes (the advert's pause of the application does not

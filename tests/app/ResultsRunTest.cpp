@@ -119,12 +119,30 @@ TEST_F(ResultsRunTest, TwoRacesOnOneProfilePayEachTrophyOnceAndTheCoinsAreSaved)
     EXPECT_EQ(SavedCoins(data), two["Coins"]["After"].get<long long>());
 }
 
-TEST_F(ResultsRunTest, ABonusThatCannotBeClaimedLeavesTheResultsWithoutIt) {
-    const nlohmann::json line = RaceLine(dir.Path() / "data", {"--bonus", "claim"});
-    const nlohmann::json& results = line["Results"];
-    EXPECT_EQ(results["BonusCoinsClaimed"], false) << "no rewarded advert in this run";
-    EXPECT_EQ(results["Coins"]["Bonus"], 0);
-    ExpectCoinsAddUp(results, line);
+// The bonus is a rewarded video: with none to be had (the advertising stand-in fills no load) the
+// results go without it; with one (the race's preloader keeps one loaded) --bonus claim watches it
+// and the bonus is paid.
+TEST_F(ResultsRunTest, TheBonusIsClaimedOnlyWithARewardedAdvertToWatch) {
+    const fs::path none = dir.Path() / "no-adverts.json", quick = dir.Path() / "quick-adverts.json";
+    std::ofstream(none) << R"({"rewarded": {"fillRate": 0}})";
+    std::ofstream(quick) << R"({"rewarded": {"loadSeconds": 0.5, "videoSeconds": 2}, "viewer": "watch"})";
+    struct Case {
+        const char* what;
+        fs::path adverts;
+        bool claimed;
+    } cases[] = {{"no advert to be had", none, false}, {"an advert loaded", quick, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const nlohmann::json line =
+            RaceLine(dir.Path() / c.adverts.stem(), {"--bonus", "claim", "--adverts", c.adverts.string()});
+        const nlohmann::json& results = line["Results"];
+        EXPECT_EQ(results["BonusCoinsClaimed"], c.claimed);
+        if (c.claimed)
+            EXPECT_GT(results["Coins"]["Bonus"].get<long long>(), 0);
+        else
+            EXPECT_EQ(results["Coins"]["Bonus"], 0);
+        ExpectCoinsAddUp(results, line);
+    }
 }
 
 TEST_F(ResultsRunTest, AGameKilledOnTheResultsScreenKeepsTheRacesCoins) {

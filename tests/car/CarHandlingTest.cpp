@@ -1,4 +1,4 @@
-// The six cars on a flat road: standing, accelerating, braking, sliding and hitting a wall, then
+// Every car on a flat road: standing, accelerating, braking, sliding and hitting a wall, then
 // the gearbox, assist and countdown rules one at a time.
 #include <gtest/gtest.h>
 
@@ -133,8 +133,8 @@ TEST_F(DrivingFixture, HandbrakeWithFullSteerAtSeventySlides) {
 // At 250 km/h a car hits a barrier and stays on its side of it.
 TEST_F(DrivingFixture, AtTwoHundredFiftyTheCarDoesNotPassThroughABarrier) {
     auto& barrier = engine::GameObject::Create("Barrier");
-    barrier.transform().SetPosition(engine::Vector3(-300.0f, 0.6f, 0.0f));
-    barrier.AddComponent<engine::BoxCollider>().SetSize(engine::Vector3(400.0f, 1.2f, 0.3f));
+    barrier.transform().SetPosition(engine::Vector3(-150.0f, 0.6f, 0.0f));
+    barrier.AddComponent<engine::BoxCollider>().SetSize(engine::Vector3(700.0f, 1.2f, 0.3f));
     for (int id : kCarIds) {
         SCOPED_TRACE(id);
         CarController& car = Build(id, -480.0f + 60.0f * id, -60.0f);

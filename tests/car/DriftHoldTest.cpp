@@ -1,4 +1,4 @@
-// The six cars in a held drift: a scripted driver gets to speed, throws the tail out (handbrake
+// Every car in a held drift: a scripted driver gets to speed, throws the tail out (handbrake
 // flick, or power-over on the rear-driven cars), holds the slide with counter-steer proportional to
 // the slide angle and throttle, then lets it straighten. Every car must hold 20-60 degrees above
 // 40 km/h for at least five seconds and drive on straight afterwards.
@@ -39,6 +39,8 @@ TEST_F(DrivingFixture, EveryCarHoldsADriftForFiveSecondsAndStraightensAfter) {
         {4, DriftKick::Handbrake, 1, 35.0f},  {4, DriftKick::Handbrake, -1, 25.0f},
         {5, DriftKick::Handbrake, -1, 35.0f}, {5, DriftKick::PowerOver, 1, 45.0f},
         {6, DriftKick::Handbrake, 1, 35.0f},  {6, DriftKick::PowerOver, -1, 45.0f},
+        {7, DriftKick::Handbrake, -1, 35.0f}, {7, DriftKick::PowerOver, 1, 45.0f},
+        {8, DriftKick::Handbrake, 1, 35.0f},  {8, DriftKick::PowerOver, -1, 45.0f},
     };
     for (const DriftCase& c : cases) {
         SCOPED_TRACE(Name(c));

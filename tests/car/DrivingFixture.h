@@ -22,7 +22,7 @@ namespace driving {
 
 constexpr int kRoadLayer = 8;
 constexpr int kBrakingGroundLayer = 9;
-constexpr int kCarIds[] = {1, 2, 3, 4, 5, 6};
+constexpr int kCarIds[] = {1, 2, 3, 4, 5, 6, 7, 8};
 
 struct Inputs {
     float horizontal = 0.0f;

@@ -113,8 +113,8 @@ TEST_F(KeyboardDriftTest, EveryCarHoldsAKeyboardDriftForFiveSeconds) {
         int carId;
         DriveType drive;
     } cars[] = {
-        {1, DriveType::FWD}, {2, DriveType::RWD}, {3, DriveType::RWD},
-        {4, DriveType::AWD}, {5, DriveType::RWD}, {6, DriveType::AWD},
+        {1, DriveType::FWD}, {2, DriveType::RWD}, {3, DriveType::RWD}, {4, DriveType::AWD},
+        {5, DriveType::RWD}, {6, DriveType::AWD}, {7, DriveType::RWD}, {8, DriveType::RWD},
     };
     for (const auto& car : cars)
         for (float reaction : {0.12f, 0.15f, 0.18f})

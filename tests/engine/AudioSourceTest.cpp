@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioRenderer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "tests/engine/AudioTestSupport.h"
@@ -359,4 +361,36 @@ TEST_F(AudioSourceTest, UnheardFramesAdvancePlaybackExactlyAsRenderedOnes) {
     EXPECT_EQ(rendered.playing, advanced.playing);
     EXPECT_FALSE(advanced.playing.back());  // the short clip did end
     EXPECT_TRUE(advanced.playing.front());
+}
+
+// Beyond the real voices the least important are unheard, but play on; equal priorities keep the
+// loudest; a voice freed lets the next one be heard again.
+TEST_F(AudioSourceTest, BeyondTheRealVoicesTheLeastImportantPlayOnUnheard) {
+    constexpr int kVoices = AudioRenderer::kMaxRealVoices;
+    std::vector<AudioSource*> important;
+    for (int i = 0; i < kVoices; ++i) {
+        AudioSource& s = MakeSource(ConstantClip(0.01f, 1.0f));
+        s.SetPriority(i % 2 == 0 ? 0 : 64);
+        s.Play();
+        important.push_back(&s);
+    }
+    AudioSource& minor = MakeSource(ConstantClip(0.25f, 1.0f));  // loud, but least important
+    minor.SetPriority(200);
+    minor.Play();
+    EXPECT_NEAR(Steady(480).left[0], 0.01f * kVoices, 1e-4f) << "the minor source is unheard";
+    EXPECT_NEAR(minor.time(), (AudioRenderer::kBlockFrames + 480) / 48000.0f, 1e-5f) << "and plays on";
+
+    // Among equal priorities the quieter one makes room.
+    minor.SetPriority(64);
+    important[1]->SetVolume(0.5f);
+    EXPECT_NEAR(Steady(480).left[0], 0.01f * (kVoices - 1) + 0.25f, 1e-4f);
+
+    important[3]->Stop();  // a place is free: all are heard
+    EXPECT_NEAR(Steady(480).left[0], 0.01f * (kVoices - 2) + 0.005f + 0.25f, 1e-4f);
+
+    AudioSource& clamped = MakeSource(nullptr);
+    for (auto [set, read] : {std::pair{-5, 0}, std::pair{300, 256}, std::pair{7, 7}}) {
+        clamped.SetPriority(set);
+        EXPECT_EQ(clamped.priority(), read);
+    }
 }

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "car/definition/DataCarPreset.h"
 #include "core/balance/DriftRegimeSettings.h"
@@ -86,11 +90,12 @@ TEST_F(CareerContent, EveryCarHasATierAndAConditionItsCategoryCanMeet) {
         ASSERT_NE(tier, nullptr) << "tier " << car->Tier;
         EXPECT_EQ(std::count(tier->Cars.begin(), tier->Cars.end(), car), 1) << "filed into its tier once";
         ASSERT_FALSE(car->Unlock.Kind.empty()) << "every car says how it unlocks";
-        if (!car->UnlockableAt.empty()) {
-            EXPECT_NE(engine::Resources::Load<CategoryTier>(std::string(CategoryTier::kFolder) + "/" +
-                                                            car->UnlockableAt),
-                      nullptr);
-        }
+        // Every car names the category tier where it becomes eligible, and the name resolves.
+        EXPECT_FALSE(car->UnlockableAt.empty());
+        EXPECT_NE(engine::Resources::Load<CategoryTier>(std::string(CategoryTier::kFolder) + "/" +
+                                                        car->UnlockableAt),
+                  nullptr)
+            << "category tier " << car->UnlockableAt;
         if (car->Unlock.Kind != "CategoryTrophies") continue;
         const TrackCategory* category = nullptr;
         for (const TrackCategory* c : TrackCategories::All())
@@ -99,6 +104,9 @@ TEST_F(CareerContent, EveryCarHasATierAndAConditionItsCategoryCanMeet) {
         EXPECT_LE(car->Unlock.Count, category->Tracks.size())
             << "more trophies than the category's tracks give";
     }
+    // Every tier of cars offers a choice of two at least.
+    for (CarTier* tier : engine::Resources::LoadAll<CarTier>(CarTier::kFolder))
+        EXPECT_GE(tier->Cars.size(), 2u) << "car tier " << tier->Title;
     EXPECT_TRUE(log.Messages(engine::LogType::Error).empty());
 }
 
@@ -155,6 +163,11 @@ TEST_F(CareerContent, TheCareerCanBePlayedThroughFromTheFirstCategory) {
             EXPECT_GT(track->BronzeTrophyReward, 0u);
             EXPECT_LT(track->BronzeTrophyReward, track->SilverTrophyReward);
             EXPECT_LT(track->SilverTrophyReward, track->GoldTrophyReward);
+            // The menus' card: the picture kestova-thumbnails rendered of this track.
+            EXPECT_EQ(track->Thumbnail, "Thumbnails/" + track->Scene + ".png");
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(KESTOVA_ASSETS_DIR) /
+                                                         track->Thumbnail))
+                << track->Thumbnail;
             ASSERT_TRUE(track->Multipliers) << "custom-race difficulties";
             EXPECT_EQ(track->Multipliers->Length(), 3);
             if (track->Leaderboard != UI::Leaderboard::None) ++boards[track->Leaderboard];
@@ -180,6 +193,28 @@ TEST_F(CareerContent, TheCareerCanBePlayedThroughFromTheFirstCategory) {
             << car->m_CarCaption << " is in the drift regime once";
     EXPECT_EQ(listed.size(), cars.size());
     EXPECT_TRUE(log.Messages(engine::LogType::Error).empty());
+}
+
+// Every achievement the career grants is in the play services' catalogue: each category's unlock
+// and all-gold, each car that is not free; a free car grants none.
+TEST_F(CareerContent, EveryAchievementItGrantsIsInTheCatalogue) {
+    std::ifstream file(std::string(KESTOVA_ASSETS_DIR) + "/Configs/PlayServicesCatalogue.json");
+    ASSERT_TRUE(file);
+    const nlohmann::json catalogue = nlohmann::json::parse(file);
+    std::set<std::string> ids;
+    for (const auto& achievement : catalogue.at("achievements"))
+        ids.insert(achievement.at("id").get<std::string>());
+    EXPECT_TRUE(ids.contains("achievement_first_of_many"));
+    for (const TrackCategory* category : TrackCategories::All()) {
+        EXPECT_TRUE(ids.contains(category->UnlockAchievementId)) << category->Name << " unlock";
+        EXPECT_TRUE(ids.contains(category->AllGoldAchievementId)) << category->Name << " all gold";
+    }
+    for (const Data::CarPreset* car : Data::CarPreset::LoadAll()) {
+        if (car->Unlock.Kind == "Free")
+            EXPECT_TRUE(car->AchievementId().empty()) << car->m_CarCaption;
+        else
+            EXPECT_TRUE(ids.contains(car->AchievementId())) << car->m_CarCaption;
+    }
 }
 
 }  // namespace

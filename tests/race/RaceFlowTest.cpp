@@ -578,6 +578,23 @@ TEST_F(RevivePopupFlow, DecliningOrLettingItRunOutEndsTheRaceWithoutAFail) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"E LevelReviveExpired", "G LevelReviveExpired"}));
 }
 
+// A choice made as the countdown starts (the executable's --revive) closes the offer before its
+// first frame; the screen it showed is reported all the same, first, and only once.
+TEST_F(RevivePopupFlow, AChoiceAsTheCountdownStartsStillReportsTheOffersScreenFirst) {
+    Load();
+    PastCountdown();
+    SetProgress(50.0f);
+    popup->CountdownStarted.AddListener("choice", [this] { popup->RejectRevive(); });
+    events.clear();
+    Contact(Hit(20.0f));
+    Contact(Hit(20.0f));
+    engine.StepSeconds(0.6f);
+    EXPECT_FALSE(popup->gameObject().activeInHierarchy());
+    EXPECT_EQ(controller->EndReason(), RaceEndReason::ReviveDeclined);
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"E ActiveScreen", "E LevelRejectRevive", "G LevelRejectRevive"}));
+}
+
 namespace {
 
 // The race as a replay sees it: started and ended as the recorded row says, scoring by the

@@ -20,16 +20,16 @@ TEST(ShowroomScene, ShowsEveryShippedCarWithoutErrors) {
     engine.Step();
     for (const auto& e : log.Entries()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
     const auto cars = engine.FindObjectsOfType<CarVisual>();
-    ASSERT_EQ(cars.size(), 6u);
+    ASSERT_EQ(cars.size(), 8u);
     int withWing = 0;
     for (const CarVisual* car : cars) {
         ASSERT_TRUE(car->BaseView);
         EXPECT_GT(car->BaseView->renderMesh()->triangleCount(), 500);
         withWing += car->WingIndex() >= 0 ? 1 : 0;
     }
-    EXPECT_EQ(withWing, 3);
-    for (const char* name : {"Showroom:kite", "Showroom:pellet", "Showroom:rook", "Showroom:sable",
-                             "Showroom:talon", "Showroom:vireo"})
+    EXPECT_EQ(withWing, 4);
+    for (const char* name : {"Showroom:argent", "Showroom:kite", "Showroom:marten", "Showroom:pellet",
+                             "Showroom:rook", "Showroom:sable", "Showroom:talon", "Showroom:vireo"})
         EXPECT_TRUE(engine.HasScene(name)) << name;
 }
 

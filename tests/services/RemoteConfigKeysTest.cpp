@@ -141,7 +141,7 @@ TEST_F(RemoteConfigKeysTest, TheStartUpListPublishesEveryLandedKeyOnceWithItsTyp
         config->AddRemoteDefaults(defaults);
     }
     const IdSets ids = Ids();
-    EXPECT_EQ(ids.at("car").size(), 6u);
+    EXPECT_EQ(ids.at("car").size(), 8u);
     EXPECT_EQ(ids.at("track").size(), 12u);
     EXPECT_EQ(ids.at("category").size(), 3u);
     EXPECT_TRUE(PublishesTheKeyTable(defaults, ids));

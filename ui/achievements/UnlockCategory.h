@@ -21,8 +21,8 @@ namespace Orrindale::Kestova {
 class UnlockCategory : public Orrindale::BaseBehaviour {
     ENGINE_COMPONENT(UnlockCategory)
 public:
-    static constexpr const char* kOnUnlockCarPath = "Events/OnUnlockCar";
-    static constexpr const char* kOnUnlockCategoryPath = "Events/OnUnlockCategory";
+    static constexpr const char* kOnUnlockCarPath = "UI/Menus/OnUnlockCar";
+    static constexpr const char* kOnUnlockCategoryPath = "UI/Menus/OnUnlockCategory";
     static constexpr const char* kOnTrophyEarnedPath = "Events/OnTrophyEarned";
 
     engine::Ref<Services::AchievementSystem> Achievements;

@@ -79,6 +79,8 @@ void SoundControllerInUI::Play(const std::shared_ptr<engine::AudioClip>& clip) {
             idle = &made->AddComponent<engine::AudioSource>();
             idle->SetPlayOnAwake(false);
         }
+        // The first source matters most: 0, 8, 16, ... as the pool grows.
+        idle->SetPriority(8 * static_cast<int>(SourcePool.size()));
         SourcePool.emplace_back(idle);
     }
     PrepareSource(*idle);

@@ -178,3 +178,18 @@ TEST(PopupTest, OpenSetsTheMessageAndShows) {
 }
 
 }  // namespace
+
+// Clips that overlap take more sources from the pool, each less important than the one before,
+// so a crowded mix drops the later ones first.
+TEST_F(WindowShowHideTest, EachNewSourceOfTheSoundPlayerIsLessImportantThanTheOneBefore) {
+    engine.AddSystem<engine::AudioSystem>(false);  // no device: playback still advances
+    for (int i = 0; i < 3; ++i) SoundControllerInUI::PlayAudioClip(UISounds::Click());
+    SoundControllerInUI* player = SoundControllerInUI::Instance();
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->SourcePool.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(player->SourcePool[static_cast<std::size_t>(i)]->priority(), 8 * i);
+    Run(1.0f);  // all idle again: the first source is taken again, no new one
+    SoundControllerInUI::PlayAudioClip(UISounds::Click());
+    EXPECT_EQ(player->SourcePool.size(), 3u);
+    EXPECT_EQ(PlayingSources(), 1);
+}

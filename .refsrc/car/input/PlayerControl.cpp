@@ -1,5 +1,0 @@
-#include "car/input/PlayerControl.h"
-
-void PlayerControl::OnFinishRace() {
-    SetEnabled(false);
-}

@@ -1,5 +1,0 @@
-#include "core/BaseRemoteConfig.h"
-
-void BaseRemoteConfig::AddRemoteDefaults(RemoteConfigDefaults& /*defaults*/) {}
-
-void BaseRemoteConfig::ApplyRemoteConfig(RemoteConfigReader& /*config*/) {}

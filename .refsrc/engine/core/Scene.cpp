@@ -1,9 +1,0 @@
-#include "engine/core/Scene.h"
-
-#include "engine/core/GameObject.h"
-
-namespace engine {
-
-Scene::~Scene() = default;
-
-}  // namespace engine
