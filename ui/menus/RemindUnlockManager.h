@@ -6,7 +6,7 @@
 
 #include "core/Singleton.h"
 #include "engine/core/AssetReference.h"
-#include "ui/menus/RemindUnlockConfig.h"
+#include "meta/RemindUnlockConfig.h"
 
 namespace Orrindale::Kestova {
 
@@ -17,7 +17,7 @@ public:
     float SecondsToNextRemind = 0.0f;
 
     bool IsRemindReady() const { return SecondsToNextRemind <= 0.0f; }
-    std::uint32_t ExtraCoins() const { return Config ? Config->ExtraCoins : 0; }
+    float ExtraCoins() const { return Config ? Config->ExtraCoins : 0.0f; }
     void ResetTimeout();
 
     void Awake() override;

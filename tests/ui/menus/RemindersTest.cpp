@@ -19,7 +19,7 @@
 #include "ui/menus/NewTrackPopup.h"
 #include "ui/menus/NextTrackIndicator.h"
 #include "ui/menus/RemindUnlock.h"
-#include "ui/menus/RemindUnlockConfig.h"
+#include "meta/RemindUnlockConfig.h"
 #include "ui/menus/RemindUnlockManager.h"
 
 using namespace Orrindale::Kestova;

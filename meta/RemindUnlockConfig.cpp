@@ -1,4 +1,4 @@
-#include "ui/menus/RemindUnlockConfig.h"
+#include "meta/RemindUnlockConfig.h"
 
 #include "core/RemoteConfigRegistry.h"
 #include "engine/core/JsonFields.h"
@@ -8,7 +8,7 @@ namespace Orrindale::Kestova {
 
 void RemindUnlockConfig::FromJson(const nlohmann::json& json) {
     engine::ReadNumber(json, "RemindTimeout", RemindTimeout, 0.0f, 1e9f);
-    engine::ReadField(json, "ExtraCoins", ExtraCoins);
+    engine::ReadNumber(json, "ExtraCoins", ExtraCoins, 0.0f, 1e9f);
 }
 
 void RemindUnlockConfig::RegisterRemoteKeys(RemoteConfigRegistry& registry) {
@@ -19,9 +19,12 @@ void RemindUnlockConfig::RegisterRemoteKeys(RemoteConfigRegistry& registry) {
             if (self) self->RemindTimeout = seconds;
         },
         RemoteConfigRule::AtLeast(0));
-    registry.AddUInt(kExtraCoinsKey, ExtraCoins, [self](std::uint32_t coins) {
-        if (self) self->ExtraCoins = coins;
-    });
+    registry.AddFloat(
+        kExtraCoinsKey, ExtraCoins,
+        [self](float coins) {
+            if (self) self->ExtraCoins = coins;
+        },
+        RemoteConfigRule::AtLeast(0));
 }
 
 void RemindUnlockConfig::AddRemoteDefaults(RemoteConfigDefaults& defaults) {

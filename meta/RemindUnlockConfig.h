@@ -1,10 +1,8 @@
 #pragma once
 // How often the results screen may remind the player of an unlock waiting in the menus.
 //
-// Remote keys: "remind_unlock_timeout" (float seconds, at least 0), "remind_unlock_extra_coins"
-// (unsigned; kept for the reminder's offer, paid nowhere yet).
-#include <cstdint>
-
+// Remote keys: "remind_unlock_timeout" (float seconds), "remind_unlock_extra_coins" (float; kept
+// for the reminder's offer, paid nowhere yet); both at least 0.
 #include "core/BaseRemoteConfig.h"
 
 class RemoteConfigRegistry;
@@ -19,7 +17,7 @@ public:
     static constexpr const char* kExtraCoinsKey = "remind_unlock_extra_coins";
 
     float RemindTimeout = 300.0f;  // seconds between reminders
-    std::uint32_t ExtraCoins = 0;
+    float ExtraCoins = 0.0f;
 
     void FromJson(const nlohmann::json& json) override;
     void RegisterRemoteKeys(RemoteConfigRegistry& registry);
