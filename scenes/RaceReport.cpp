@@ -14,6 +14,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "meta/results/RaceFinishedRoutine.h"
 #include "meta/results/YourScore.h"
 #include "meta/unlocks/Trophy.h"
 #include "race/EarnedCoinsCoeficients.h"
@@ -113,7 +114,10 @@ bool RaceReport::Attach(engine::Engine& engine) {
     controller->m_OnStartRaceAction.AddListener("RaceReport", [this] { OnRaceStart(); });
     if (CarStatisticsDriftRegime* stats = controller->PlayerCarStatistics)
         stats->CoinsEarned.AddListener("RaceReport", [this](int) { coinsEarned_ = true; });
-    results_ = engine.FindObjectOfType<Orrindale::Kestova::YourScore>();
+    // The results screen hides until the race's end: found through its pace, which never hides.
+    results_ = nullptr;
+    if (auto* pacing = engine.FindObjectOfType<Orrindale::Kestova::RaceFinishedRoutine>())
+        results_ = pacing->Score;
     return true;
 }
 

@@ -80,7 +80,7 @@ public:
     float RaceSlideAngle = 24.0f;      // degrees towards the inside held through a bend
     float DriftEntryKmh = 50.0f;       // slower, it takes the bend on grip ...
     float DriftMaxKmh = 95.0f;         // ... and faster too
-    float DriftBendRadius = 220.0f;    // metres: bends at least this tight are drifted
+    float DriftBendRadius = 320.0f;    // metres: bends at least this tight are drifted
     float DriftEntryMetres = 0.75f;    // metres off its line beyond which it does not throw a slide
     float DriftLateral = 6.0f;         // m/s² it counts on a slide to turn the car through a bend
     float DriftLineGain = 1.5f;        // km/h less per metre run wide of the line

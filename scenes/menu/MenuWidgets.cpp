@@ -35,7 +35,6 @@ constexpr Vector2 kTop{0.5f, 1.0f};
 constexpr Vector2 kBottom{0.5f, 0.0f};
 constexpr Vector2 kTopLeft{0.0f, 1.0f};
 constexpr Vector2 kTopRight{1.0f, 1.0f};
-constexpr Vector2 kBottomLeft{0.0f, 0.0f};
 
 // A wide crop of the 16:9 thumbnail, so the card keeps room for its statistics and a thumb-sized button.
 constexpr float kThumbnailHeight = 170.0f;

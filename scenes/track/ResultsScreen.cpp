@@ -22,12 +22,14 @@
 #include "meta/results/CoinParticles.h"
 #include "meta/results/CurrencyParticles.h"
 #include "meta/results/RaceFinishedRoutine.h"
+#include "meta/results/RaceGraphView.h"
 #include "meta/results/ScoreWaiting.h"
 #include "meta/results/TrophyPopup.h"
 #include "meta/results/YourScore.h"
 #include "race/BonusCoins.h"
 #include "race/DriftController.h"
 #include "race/EarnedCoinsCoeficients.h"
+#include "race/RaceGraphRecorder.h"
 #include "race/hud/GameDriftPanelUI.h"
 #include "race/hud/HudStyle.h"
 #include "race/hud/HudWidgets.h"
@@ -171,6 +173,67 @@ engine::RectTransform* Table(GameObject& panel, K::YourScore& screen) {
     return coins.gameObject().GetComponent<engine::RectTransform>();
 }
 
+// The race graph beside the table, and the two tabs that switch between them.
+void Tabs(GameObject& panel) {
+    GameObject* table =
+        panel.transform().Find("Container") ? &panel.transform().Find("Container")->gameObject() : nullptr;
+    GameObject* totals =
+        panel.transform().Find("Totals") ? &panel.transform().Find("Totals")->gameObject() : nullptr;
+    GameObject& graph = HudWidgets::Empty(panel, "Graph", kTop, {0.0f, -84.0f}, {700.0f, 340.0f});
+    GameObject& plot = HudWidgets::Empty(graph, "Plot", kTop, {0.0f, -40.0f}, {660.0f, 230.0f});
+    Image& axis = HudWidgets::Shape(plot, "Axis", {0.5f, 0.0f}, {0.0f, -2.0f}, {660.0f, 2.0f},
+                                    Image::Shape::Box, S::kLabel);
+    (void)axis;
+    auto& view = graph.AddComponent<K::RaceGraphView>();
+    view.Plot = plot.GetComponent<engine::RectTransform>();
+    view.Source = engine::Engine::Current().FindObjectOfType<RaceGraphRecorder>();
+    view.Scale = &HudWidgets::Label(graph, "Scale", "", kTop, {0.0f, 0.0f}, {660.0f, 32.0f}, S::kTextSmall);
+    view.Scale->color = S::kLabel;
+    view.Note = &HudWidgets::Label(graph, "Note", "THE RACE ENDED AT THE START", kCentre, {0.0f, 20.0f},
+                                   {660.0f, 40.0f}, S::kTextMedium);
+    view.Note->gameObject().SetActive(false);
+    // The legend under the plot.
+    struct Key {
+        const char* name;
+        engine::Color color;
+    };
+    const Key keys[] = {{"SPEED", {0.35f, 0.62f, 1.0f, 1.0f}},
+                        {"DRIFT", {1.0f, 0.58f, 0.10f, 1.0f}},
+                        {"MULTIPLIER", {1.0f, 0.90f, 0.25f, 1.0f}},
+                        {"CRASH", {0.90f, 0.16f, 0.14f, 1.0f}},
+                        {"CLOSE", {0.35f, 0.86f, 0.42f, 1.0f}}};
+    // Each key as wide as its word.
+    float total = 0.0f;
+    for (const Key& key : keys)
+        total += 44.0f + 14.0f * static_cast<float>(std::string_view(key.name).size());
+    float at = -total * 0.5f;
+    for (const Key& key : keys) {
+        HudWidgets::Shape(graph, key.name, {0.5f, 0.0f}, {at, 14.0f}, {14.0f, 14.0f}, Image::Shape::Box,
+                          key.color);
+        HudWidgets::Label(graph, key.name, key.name, {0.5f, 0.0f}, {at + 70.0f, 8.0f}, {120.0f, 28.0f},
+                          S::kTextSmall, TextAnchor::MiddleLeft)
+            .color = S::kLabel;
+        at += 44.0f + 14.0f * static_cast<float>(std::string_view(key.name).size());
+    }
+    graph.SetActive(false);
+
+    GameObject& tabs = HudWidgets::Empty(panel, "Tabs", kTop, {0.0f, -10.0f}, {740.0f, 64.0f});
+    engine::Button& showTable = Button(tabs, "Table", "TABLE", {-275.0f, 0.0f}, {180.0f, 64.0f}, false);
+    engine::Button& showGraph =
+        Button(tabs, "RaceGraph", "RACE GRAPH", {265.0f, 0.0f}, {200.0f, 64.0f}, false);
+    for (engine::Button* b : {&showTable, &showGraph})
+        if (auto* caption = b->gameObject().transform().Find("Caption"))
+            caption->gameObject().GetComponent<engine::Text>()->fontSize = S::kTextMedium;
+    engine::Ref<GameObject> tableRef(table), totalsRef(totals), graphRef(&graph);
+    const auto show = [tableRef, totalsRef, graphRef](bool table) {
+        if (tableRef) tableRef->SetActive(table);
+        if (totalsRef) totalsRef->SetActive(table);
+        if (graphRef) graphRef->SetActive(!table);
+    };
+    showTable.onClick.AddListener(&tabs, "ShowTable", [show] { show(true); });
+    showGraph.onClick.AddListener(&tabs, "ShowGraph", [show] { show(false); });
+}
+
 K::TrophyPopup& TrophyPopup(GameObject& canvas) {
     GameObject& root = FullScreen(canvas, "TrophyPopup");
     auto& dim = root.AddComponent<Image>();
@@ -288,6 +351,7 @@ ResultsScreen::Parts ResultsScreen::Build(RaceHud::Parts& hud) {
     panel.color = {0.04f, 0.05f, 0.07f, 0.9f};
     panel.gameObject().AddComponent<engine::CanvasGroup>();
     screen.TotalCoinsOrigin = Table(panel.gameObject(), screen);
+    Tabs(panel.gameObject());
 
     // The bonus: its amount on the button's left, the advert button.
     GameObject& bonusLine = HudWidgets::Empty(root, "Bonus", kCentre, {-190.0f, -238.0f}, {360.0f, 100.0f});
@@ -334,6 +398,8 @@ ResultsScreen::Parts ResultsScreen::Build(RaceHud::Parts& hud) {
     pacing.Trophy = &popup;
     screen.RaceFinished = &pacing;
 
+    // Hidden from the start (its Init hides it too, but only at the HUD's first frame).
+    root.SetActive(false);
     // This screen is the HUD's results screen.
     if (hud.DriftPanel) hud.DriftPanel->EndGameStatistics = &screen;
     parts.Score = &screen;

@@ -20,6 +20,7 @@
 #include "race/FramerateTracker.h"
 #include "race/PositioningCar.h"
 #include "race/PositioningSystem.h"
+#include "race/RaceGraphRecorder.h"
 #include "race/controller/GameController.h"
 #include "race/hud/PreloaderReviveAdverts.h"
 #include "race/hud/RaceHud.h"
@@ -405,6 +406,8 @@ engine::GameObject* BuildRace(K::Track& track, const std::string& scene) {
     controller.damage = &damage;
     if (placeholder) controller.Placeholder = car;
     if (const K::TrackData* data = K::TrackData::FindByScene(scene)) controller.TrackId = data->Id;
+    // The race's graph for the results.
+    race.AddComponent<RaceGraphRecorder>();
     // The revive offer, shown when the race asks for it.
     engine::GameObject& offer =
         engine::GameObject::Create(TrackBuilder::kRevivePopupObject, &race.transform());

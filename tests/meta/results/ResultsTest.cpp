@@ -28,6 +28,7 @@
 #include "meta/results/CoinParticles.h"
 #include "meta/results/CurrencyParticles.h"
 #include "meta/results/RaceFinishedRoutine.h"
+#include "meta/results/RaceGraphView.h"
 #include "meta/results/ScoreWaiting.h"
 #include "meta/results/TrophyPopup.h"
 #include "meta/results/YourScore.h"
@@ -43,6 +44,7 @@
 #include "race/PlayerCarMaker.h"
 #include "race/PositioningCar.h"
 #include "race/PositioningSystem.h"
+#include "race/RaceGraphRecorder.h"
 #include "race/Revive.h"
 #include "race/controller/GameController.h"
 #include "road/TrackData.h"
@@ -182,6 +184,7 @@ protected:
         controller->damage = &damage;
         controller->reviveConfig.Set(&revive);
         controller->bonusConfig.Set(&bonus);
+        recorder = &object.AddComponent<RaceGraphRecorder>();
 
         engine::GameObject& manager = engine::GameObject::Create("Adverts");
         video = &manager.AddComponent<ScriptedVideo>();
@@ -327,6 +330,7 @@ protected:
     ScriptedMaker maker;
     Events::TrophyEvent trophyChannel;
     RaceController* controller = nullptr;
+    RaceGraphRecorder* recorder = nullptr;
     PositioningCar* tracker = nullptr;
     CarStatisticsDriftRegime* stats = nullptr;
     YourScore* screen = nullptr;
@@ -626,6 +630,69 @@ TEST_F(Results, ATouchOrAKeyInTheWaitingStateSkips) {
     EXPECT_EQ(screen->State, AnimationState::Particles);
     engine::Input::state().SetKey(engine::KeyCode::Space, false);
     waiting.OnStateExit(animator, 0);
+}
+
+TEST_F(Results, TheRaceGraphRecordsEveryTenMetresAndDrawsWhatItRecorded) {
+    Load();
+    controller->m_PlayerCar->CurrentSpeed = 20.0f;  // 72 km/h
+    for (const float metres : {0.0f, 4.0f, 10.0f, 12.0f, 35.0f, 36.0f, 41.0f}) {
+        tracker->ProgressDistance = tracker->LastCorrectProgressDistance = metres;
+        engine.StepSeconds(0.02f);
+    }
+    std::vector<float> sampled;
+    for (const RaceGraph::Sample& s : recorder->Graph.Samples) sampled.push_back(s.Distance);
+    EXPECT_EQ(sampled, (std::vector<float>{0.0f, 10.0f, 35.0f, 41.0f})) << "one per 10 m, not per step";
+    EXPECT_EQ(recorder->Graph.Length, 100.0f);
+    EXPECT_FLOAT_EQ(recorder->Graph.Samples.back().Speed, 72.0f);
+    stats->CurrentMultiplier = 3;
+    stats->SingleDriftScored.Invoke(800);
+    stats->SingleDriftScored.Invoke(0);  // a contact's bank
+    CarCollision hit;
+    hit.Source = CollisionSource::Traffic;
+    hit.Velocity = 1.0f;
+    stats->ScoreCollision(hit);
+    stats->AddCloseOvertake();
+    ASSERT_EQ(recorder->Graph.Drifts.size(), 1u);
+    EXPECT_EQ(recorder->Graph.Drifts[0].Points, 800);
+    EXPECT_EQ(recorder->Graph.Drifts[0].Multiplier, 3);
+    ASSERT_EQ(recorder->Graph.Marks.size(), 2u);
+    EXPECT_EQ(recorder->Graph.Marks[0].Kind, RaceGraph::MarkKind::Crash);
+    EXPECT_EQ(recorder->Graph.Marks[1].Kind, RaceGraph::MarkKind::CloseOvertake);
+    End();
+    const std::size_t samples = recorder->Graph.Samples.size();
+    tracker->ProgressDistance = tracker->LastCorrectProgressDistance = 90.0f;
+    engine.StepSeconds(0.1f);
+    EXPECT_EQ(recorder->Graph.Samples.size(), samples) << "nothing after the end";
+
+    engine::GameObject& tab = Widget(*engine::Engine::Current().Find("Canvas"), "Graph");
+    tab.SetActive(false);
+    auto& view = tab.AddComponent<RaceGraphView>();
+    auto& plot = *Widget(tab, "Plot").GetComponent<engine::RectTransform>();
+    plot.sizeDelta = {600.0f, 200.0f};
+    view.Plot = &plot;
+    view.Note = Label(tab, "Note");
+    view.Source = recorder;
+    tab.SetActive(true);  // drawn as the tab first shows after the race
+    EXPECT_EQ(view.Drawn().Columns, 4);
+    EXPECT_EQ(view.Drawn().Bars, 1);
+    EXPECT_EQ(view.Drawn().Steps, 1) << "one drift: its level to the end";
+    EXPECT_EQ(view.Drawn().Crashes, 1);
+    EXPECT_EQ(view.Drawn().Overtakes, 1);
+    EXPECT_FALSE(view.Note->gameObject().activeSelf());
+
+    // A race that ended at the start: nothing to plot, the note says so.
+    view.Draw(RaceGraph{});
+    EXPECT_EQ(view.Drawn().Columns + view.Drawn().Bars + view.Drawn().Steps, 0);
+    EXPECT_TRUE(view.Note->gameObject().activeSelf());
+    // Odd values stay on the plot: beyond the route, a speed of 0, a lone drift of 0 points.
+    RaceGraph odd;
+    odd.Length = 50.0f;
+    odd.Samples = {{0.0f, 0.0f}, {500.0f, 80.0f}};
+    odd.Drifts = {{25.0f, 0, 1}, {60.0f, 100, 2}};
+    view.Draw(odd);
+    EXPECT_EQ(view.Drawn().Columns, 2);
+    EXPECT_EQ(view.Drawn().Bars, 2);
+    EXPECT_EQ(view.Drawn().Steps, 3);
 }
 
 }  // namespace
