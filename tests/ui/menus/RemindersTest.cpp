@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "meta/RemindUnlockConfig.h"
 #include "meta/unlocks/TrackCategories.h"
 #include "meta/unlocks/TrackCategory.h"
 #include "road/TrackData.h"
@@ -19,7 +20,6 @@
 #include "ui/menus/NewTrackPopup.h"
 #include "ui/menus/NextTrackIndicator.h"
 #include "ui/menus/RemindUnlock.h"
-#include "meta/RemindUnlockConfig.h"
 #include "ui/menus/RemindUnlockManager.h"
 
 using namespace Orrindale::Kestova;
