@@ -266,6 +266,9 @@ struct PhysicsWorld::Impl final : public WheelGround, public btOverlapFilterCall
     static bool RefineOnBox(const btVector3& from, const btVector3& to, btCollisionWorld::LocalRayResult& r,
                             bool& normalInWorldSpace);
     struct SweepCallback;
+    static bool SweepStaticMesh(const btCollisionObject* o, const BodyRec& g, const btConvexShape* shape,
+                                const btTransform& from, const btTransform& to,
+                                btCollisionWorld::ConvexResultCallback& result);
     bool HitTriggers(QueryTriggerInteraction q, bool global) const {
         return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && global);
     }

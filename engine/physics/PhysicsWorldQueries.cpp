@@ -200,6 +200,112 @@ bool PhysicsWorld::Impl::RefineOnBox(const btVector3& from, const btVector3& to,
     return true;
 }
 
+namespace {
+
+// The cast test of a swept box or sphere against one static mesh, as the world's sweep makes it,
+// except that a triangle the shape passes wholly on one side of (its plane never comes within reach
+// of the shape at any moment of the sweep) is not cast against: no cast could hit it. Most
+// triangles near a car are such (the road under its floor, the terrain under the road, the barrier
+// walls beside it), and so is the road under the self-driving car's look ahead.
+class MeshSweep final : public btTriangleConvexcastCallback {
+public:
+    MeshSweep(const btConvexShape* shape, const btTransform& from, const btTransform& to,
+              const btTransform& meshToWorld, btScalar margin, btCollisionWorld::ConvexResultCallback& result,
+              const btCollisionObject* object)
+        : btTriangleConvexcastCallback(shape, from, to, meshToWorld, margin),
+          result_(result),
+          object_(object) {
+        if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+            sphere_ = static_cast<const btSphereShape*>(shape)->getRadius();
+        else if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+            half_ = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        else
+            return;
+        const btTransform toMesh = meshToWorld.inverse();
+        const btTransform a = toMesh * from, b = toMesh * to;
+        fromCentre_ = a.getOrigin();
+        toCentre_ = b.getOrigin();
+        fromBasis_ = a.getBasis();
+        toBasis_ = b.getBasis();
+        // Between its two poses a box turns about one axis at an even rate: a corner leaves the
+        // straight line between its two places by at most the arc's sagitta. The dot of the two
+        // rotations is the cosine of half the turn.
+        const btScalar halfTurnCos =
+            std::min(std::abs(from.getRotation().dot(to.getRotation())), btScalar(1));
+        reach_ = half_.length() * (1 - halfTurnCos) + margin + kClearance;
+        culls_ = true;
+    }
+
+    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
+        if (culls_ && Clear(triangle)) return;
+        btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
+    }
+
+    btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int partId,
+                       int triangleIndex) override {
+        if (fraction > result_.m_closestHitFraction) return fraction;
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = partId;
+        info.m_triangleIndex = triangleIndex;
+        btCollisionWorld::LocalConvexResult r(object_, &info, normal, point, fraction);
+        return result_.addSingleResult(r, true);
+    }
+
+private:
+    // Far more than the cast's own tolerance (a millimetre).
+    static constexpr btScalar kClearance = btScalar(0.02);
+
+    bool Clear(const btVector3* t) const {
+        btVector3 n = (t[1] - t[0]).cross(t[2] - t[0]);
+        const btScalar length = n.length();
+        if (!(length > btScalar(1e-9))) return false;
+        n /= length;
+        const btScalar sa = n.dot(fromCentre_ - t[0]), sb = n.dot(toCentre_ - t[0]);
+        const btScalar ra = Radius(fromBasis_, n), rb = Radius(toBasis_, n);
+        return std::min(sa - ra, sb - rb) > reach_ || std::max(sa + ra, sb + rb) < -reach_;
+    }
+    // The shape's half depth along n.
+    btScalar Radius(const btMatrix3x3& basis, const btVector3& n) const {
+        if (sphere_ > 0) return sphere_;
+        const btVector3 local = n * basis;
+        return std::abs(local.x()) * half_.x() + std::abs(local.y()) * half_.y() +
+               std::abs(local.z()) * half_.z();
+    }
+
+    btCollisionWorld::ConvexResultCallback& result_;
+    const btCollisionObject* object_;
+    bool culls_ = false;
+    btScalar sphere_ = 0;  // a sphere's radius; 0 for a box
+    btVector3 fromCentre_, toCentre_, half_{0, 0, 0};
+    btMatrix3x3 fromBasis_, toBasis_;
+    btScalar reach_ = 0;
+};
+
+}  // namespace
+
+// What the world's sweep does with a static body of one mesh, done here so that the swept shape
+// can pass over the triangles it stays clear of. False for any other object: the world sweeps it.
+bool PhysicsWorld::Impl::SweepStaticMesh(const btCollisionObject* o, const BodyRec& g,
+                                         const btConvexShape* shape, const btTransform& from,
+                                         const btTransform& to,
+                                         btCollisionWorld::ConvexResultCallback& result) {
+    if (g.type != BodyType::Static || !g.compound || g.compound->getNumChildShapes() != 1) return false;
+    const btCollisionShape* child = g.compound->getChildShape(0);
+    if (child->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return false;
+    const auto* mesh = static_cast<const btBvhTriangleMeshShape*>(child);
+    const btTransform meshToWorld = o->getWorldTransform() * g.compound->getChildTransform(0);
+    const btTransform toMesh = meshToWorld.inverse();
+    MeshSweep sweep(shape, from, to, meshToWorld, mesh->getMargin(), result, o);
+    sweep.m_hitFraction = result.m_closestHitFraction;
+    sweep.m_allowedPenetration = 0;
+    btVector3 lo, hi;
+    shape->getAabb(btTransform(toMesh.getBasis() * to.getBasis()), lo, hi);
+    // The tree walk changes nothing; Bullet only lacks the const.
+    const_cast<btBvhTriangleMeshShape*>(mesh)->performConvexcast(&sweep, toMesh * from.getOrigin(),
+                                                                 toMesh * to.getOrigin(), lo, hi);
+    return true;
+}
+
 struct PhysicsWorld::Impl::SweepCallback : public btCollisionWorld::ConvexResultCallback {
     QueryFilter filter;
     bool all = false;
@@ -207,8 +313,15 @@ struct PhysicsWorld::Impl::SweepCallback : public btCollisionWorld::ConvexResult
     std::vector<RaycastHit> hits;
     RaycastHit closest;
     float length = 0.0f;
+    const btConvexShape* shape = nullptr;
+    btTransform from, to;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.ObjectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!filter.ObjectPasses(o)) return false;
+        // A static mesh is swept here, where the sphere can skip the triangles it passes clear of.
+        if (o->getUserIndex() != kKindBody) return true;
+        auto& result = const_cast<SweepCallback&>(*this);
+        return !SweepStaticMesh(o, filter.impl->bodies[o->getUserIndex2()], shape, from, to, result);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const int collider = filter.impl->ColliderOfHit(r.m_hitCollisionObject, r.m_localShapeInfo);
@@ -273,9 +386,10 @@ bool PhysicsWorld::Impl::Sweep(const Vector3& origin, float radius, const Vector
     cb.filter = filter;
     cb.length = dist;
     cb.all = all;
-    const btTransform from = MakeTransform(origin, Quaternion(1, 0, 0, 0));
-    const btTransform to = MakeTransform(origin + direction / len * dist, Quaternion(1, 0, 0, 0));
-    world.convexSweepTest(&sphere, from, to, cb);
+    cb.shape = &sphere;
+    cb.from = MakeTransform(origin, Quaternion(1, 0, 0, 0));
+    cb.to = MakeTransform(origin + direction / len * dist, Quaternion(1, 0, 0, 0));
+    world.convexSweepTest(&sphere, cb.from, cb.to, cb);
     if (all) {
         *hits = NearestPerCollider(std::move(cb.hits));
         return !hits->empty();

@@ -1,91 +1,12 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 
 #include <algorithm>
-#include <cmath>
-
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/physics/WheelCollider.h"
 
 namespace engine {
 
 using namespace physics_detail;
-
-namespace {
-
-// The cast test of a swept box against one static mesh, as the world's sweep makes it, except that
-// a triangle the box passes wholly on one side of (its plane never comes within reach of the box at
-// any moment of the sweep) is not cast against: no cast could hit it. Most triangles around a car
-// are such: the road under its floor, the terrain under the road, the barrier walls beside it.
-class MeshSweep final : public btTriangleConvexcastCallback {
-public:
-    MeshSweep(const btBoxShape* box, const btConvexShape* shape, const btTransform& from,
-              const btTransform& to, const btTransform& meshToWorld, btScalar margin,
-              btCollisionWorld::ConvexResultCallback& result, const btCollisionObject* object)
-        : btTriangleConvexcastCallback(shape, from, to, meshToWorld, margin),
-          result_(result),
-          object_(object) {
-        if (box == nullptr) return;
-        const btTransform toMesh = meshToWorld.inverse();
-        const btTransform a = toMesh * from, b = toMesh * to;
-        fromCentre_ = a.getOrigin();
-        toCentre_ = b.getOrigin();
-        fromBasis_ = a.getBasis();
-        toBasis_ = b.getBasis();
-        half_ = box->getHalfExtentsWithMargin();
-        // Between its two poses the box turns about one axis at an even rate: a corner leaves the
-        // straight line between its two places by at most the arc's sagitta.
-        // The dot of the two rotations is the cosine of half the turn.
-        const btScalar halfTurnCos =
-            std::min(std::abs(from.getRotation().dot(to.getRotation())), btScalar(1));
-        reach_ = half_.length() * (1 - halfTurnCos) + margin + kClearance;
-        culls_ = true;
-    }
-
-    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
-        if (culls_ && Clear(triangle)) return;
-        btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
-    }
-
-    btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int partId,
-                       int triangleIndex) override {
-        if (fraction > result_.m_closestHitFraction) return fraction;
-        btCollisionWorld::LocalShapeInfo info;
-        info.m_shapePart = partId;
-        info.m_triangleIndex = triangleIndex;
-        btCollisionWorld::LocalConvexResult r(object_, &info, normal, point, fraction);
-        return result_.addSingleResult(r, true);
-    }
-
-private:
-    // Far more than the cast's own tolerance (a millimetre).
-    static constexpr btScalar kClearance = btScalar(0.02);
-
-    bool Clear(const btVector3* t) const {
-        btVector3 n = (t[1] - t[0]).cross(t[2] - t[0]);
-        const btScalar length = n.length();
-        if (!(length > btScalar(1e-9))) return false;
-        n /= length;
-        const btScalar sa = n.dot(fromCentre_ - t[0]), sb = n.dot(toCentre_ - t[0]);
-        const btScalar ra = Radius(fromBasis_, n), rb = Radius(toBasis_, n);
-        return std::min(sa - ra, sb - rb) > reach_ || std::max(sa + ra, sb + rb) < -reach_;
-    }
-    // The box's half depth along n.
-    btScalar Radius(const btMatrix3x3& basis, const btVector3& n) const {
-        const btVector3 local = n * basis;
-        return std::abs(local.x()) * half_.x() + std::abs(local.y()) * half_.y() +
-               std::abs(local.z()) * half_.z();
-    }
-
-    btCollisionWorld::ConvexResultCallback& result_;
-    const btCollisionObject* object_;
-    bool culls_ = false;
-    btVector3 fromCentre_, toCentre_, half_;
-    btMatrix3x3 fromBasis_, toBasis_;
-    btScalar reach_ = 0;
-};
-
-}  // namespace
 
 struct PhysicsWorld::Impl::ContinuousCallback : public btCollisionWorld::ConvexResultCallback {
     const Impl* impl = nullptr;
@@ -106,29 +27,8 @@ struct PhysicsWorld::Impl::ContinuousCallback : public btCollisionWorld::ConvexR
             other.rb->getLinearVelocity().dot(motion) * tick > 0.5f * motion.length2())
             return false;
         // A static mesh is swept here, where the box can skip the triangles it passes clear of.
-        if (SweepMesh(o, other)) return false;
-        return true;
-    }
-    // What the world's sweep does with a static body of one mesh.
-    bool SweepMesh(const btCollisionObject* o, const BodyRec& g) const {
-        if (g.type != BodyType::Static || !g.compound || g.compound->getNumChildShapes() != 1) return false;
-        const btCollisionShape* child = g.compound->getChildShape(0);
-        if (child->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return false;
-        const auto* mesh = static_cast<const btBvhTriangleMeshShape*>(child);
-        const btTransform meshToWorld = o->getWorldTransform() * g.compound->getChildTransform(0);
-        const btTransform toMesh = meshToWorld.inverse();
-        const btBoxShape* box =
-            shape->getShapeType() == BOX_SHAPE_PROXYTYPE ? static_cast<const btBoxShape*>(shape) : nullptr;
         auto& result = const_cast<ContinuousCallback&>(*this);
-        MeshSweep sweep(box, shape, from, to, meshToWorld, mesh->getMargin(), result, o);
-        sweep.m_hitFraction = m_closestHitFraction;
-        sweep.m_allowedPenetration = 0;
-        btVector3 lo, hi;
-        shape->getAabb(btTransform(toMesh.getBasis() * to.getBasis()), lo, hi);
-        // The tree walk changes nothing; Bullet only lacks the const.
-        const_cast<btBvhTriangleMeshShape*>(mesh)->performConvexcast(&sweep, toMesh * from.getOrigin(),
-                                                                     toMesh * to.getOrigin(), lo, hi);
-        return true;
+        return !impl->SweepStaticMesh(o, other, shape, from, to, result);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const btVector3 n = normalInWorldSpace

@@ -156,6 +156,38 @@ TEST_F(PhysicsWorldTest, AllHitsAreNearestFirstAndOncePerCollider) {
     EXPECT_NEAR(swept[0].distance, 2.5f - 0.25f, 1e-3f);
 }
 
+// A sphere cast meets a one-sheet mesh from either face, and passes over it when it stays clear.
+TEST_F(PhysicsWorldTest, SphereCastsMeetAMeshSheetFromEitherFaceAndPassClearOfIt) {
+    struct Case {
+        const char* name;
+        Vector3 origin, direction;
+        float hitDistance;  // < 0: no hit
+    };
+    const float r = 0.5f;
+    const Case cases[] = {
+        {"at its front", {0, 0, -10}, {0, 0, 1}, 10.0f - r},
+        {"at its back", {0, 0, 10}, {0, 0, -1}, 10.0f - r},
+        {"slanting through", {-8, 0, -8}, glm::normalize(Vector3(1, 0, 1)), (8.0f - r) * std::sqrt(2.0f)},
+        {"along it, clear", {-8, 0, r + 0.05f}, {1, 0, 0}, -1.0f},
+        {"along it, grazing", {-8, 0, r - 0.05f}, {1, 0, 0}, 0.0f},
+    };
+    auto sheet = std::make_shared<TriangleMesh>();
+    sheet->vertices = {{-10, -10, 0}, {10, -10, 0}, {10, 10, 0}, {-10, 10, 0}};
+    sheet->indices = {0, 1, 2, 0, 2, 3};
+    const BodyId wall = world.CreateBody(BodyType::Static, Vector3(0.0f), kIdentity);
+    world.AddCollider(wall, ColliderShape::Mesh(sheet));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto hits = world.SphereCastAll(c.origin, r, c.direction, 16.0f);
+        if (c.hitDistance < 0.0f) {
+            EXPECT_TRUE(hits.empty());
+            continue;
+        }
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_NEAR(hits[0].distance, c.hitDistance, 0.01f);
+    }
+}
+
 TEST_F(PhysicsWorldTest, SphereCastFindsWhatTheRayMisses) {
     StaticBox(Vector3(0.8f, 0, 5), Vector3(1));  // its edge is 0.3 m beside the ray
     RaycastHit hit;
