@@ -80,6 +80,7 @@ const char* Options::Usage() {
            "  --with-profile       the race uses and saves the data directory's profile (else a fresh one)\n"
            "  --json FILE          write each race's results as a JSON line (- for stdout)\n"
            "  --autopilot          the player's car drives itself: drifts on ProvingGround, races a track\n"
+           "                       (from the menus: every race started there)\n"
            "  --telemetry FILE     write the player's car as CSV, one row per physics step\n"
            "  --camera-at METRES   in a track scene, look at the road from this far along it\n"
            "  --touch              act as a phone: the on-screen control schemes show and take the mouse\n"

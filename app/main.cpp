@@ -66,7 +66,8 @@ namespace {
 
 constexpr const char* kDemoTrack = "test_track";
 constexpr const char* kDemoCar = "kite";
-constexpr double kRaceCapSeconds = 1200.0;  // a headless race that never ends stops here
+constexpr double kRaceCapSeconds = 1200.0;    // a headless race that never ends stops here
+constexpr double kScriptCapSeconds = 3600.0;  // a headless script that never quits stops here
 
 using RaceController = Orrindale::Kestova::Controller::GameController;
 
@@ -216,9 +217,9 @@ int main(int argc, char** argv) {
     // A plain start runs the whole start-up to the main menu; a scene opened directly skips the
     // benchmark and the menus.
     const bool fullStart = options->scene.empty() && !options->demo;
-    if (fullStart && (options->autopilot || !options->telemetry.empty()))
-        return Fail(std::string(options->autopilot ? "--autopilot" : "--telemetry") +
-                    " needs --scene or --demo: it drives the car of a scene opened directly");
+    // From the menus the autopilot drives every race started there; telemetry needs one car.
+    if (fullStart && !options->telemetry.empty())
+        return Fail("--telemetry needs --scene or --demo: it logs the car of a scene opened directly");
     // What the menus would have chosen, for a scene opened directly; handed to the engine below.
     kestova::scenes::DirectStart direct;
     if (!options->car.empty()) {
@@ -357,7 +358,7 @@ int main(int argc, char** argv) {
     if (!services.StartUp(engine, fullStart, error)) return Fail(error);
     if (options->quality) GameOptions::SetCurrentQuality(*options->quality);
     if (!fullStart && !engine.quitRequested()) engine.LoadScene(scene);
-    if (options->autopilot || telemetry) {
+    if ((options->autopilot && !fullStart) || telemetry) {
         UserControl* player = engine.FindObjectOfType<UserControl>();
         if (player == nullptr)
             return Fail("scene '" + scene + "' has no player's car for " +
@@ -426,6 +427,9 @@ int main(int argc, char** argv) {
     // ends.
     const bool untilResults = raceRun && limitSeconds == 0.0 && limitFrames == 0;
     if (untilResults) limitSeconds = kRaceCapSeconds;
+    // An input script runs until it quits (its waits have limits of their own); the cap only
+    // stops a script that ends without quitting.
+    if (headless && script && limitSeconds == 0.0 && limitFrames == 0) limitSeconds = kScriptCapSeconds;
     // The report waits for the main menu however long the start-up takes.
     if (headless && limitSeconds == 0.0 && limitFrames == 0 && !options->startupReport) limitSeconds = 5.0;
     std::optional<kestova::StartUpReport> report;

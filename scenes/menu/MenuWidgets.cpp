@@ -232,18 +232,19 @@ CategoryPanelUI& MenuWidgets::CategoryTile(GameObject& content, const std::strin
     tile.Previous->wrap = true;
     tile.EarnedTrophy = &Cup(locked, "EarnedTrophy", Trophy::Bronze, kCentre, {0.0f, -60.0f}, 84.0f);
     tile.EarnedTrophy->gameObject().SetActive(true);
-    tile.Unlock1 =
-        &UIKit::Button(locked, "Unlock1", "UNLOCK", true, kBottom, {0.0f, 16.0f}, {size.x - 32.0f, 0.0f});
-    tile.Unlock1->gameObject().SetActive(false);
 
     GameObject& buy = Overlay(root, "BuyLockedOverlay", 0.55f, false);
     tile.BuyLockedOverlay = &buy;
     Caption(buy, "Ready", "READY TO UNLOCK", style.TitleSize * 0.8f, kCentre, {0.0f, 10.0f},
             {size.x - 40.0f, 60.0f}, engine::TextAnchor::MiddleCenter)
         .color = style.Warning;
-    tile.Unlock2 =
-        &UIKit::Button(buy, "Unlock2", "UNLOCK", true, kBottom, {0.0f, 16.0f}, {size.x - 32.0f, 0.0f});
 
+    // The buttons are the card's own children, over the overlays, so scripts press "Street/Unlock2".
+    tile.Unlock1 =
+        &UIKit::Button(root, "Unlock1", "UNLOCK", true, kBottom, {0.0f, 16.0f}, {size.x - 32.0f, 0.0f});
+    tile.Unlock1->gameObject().SetActive(false);
+    tile.Unlock2 =
+        &UIKit::Button(root, "Unlock2", "UNLOCK", true, kBottom, {0.0f, 16.0f}, {size.x - 32.0f, 0.0f});
     tile.AnimatedTrophy = &Cup(root, "AnimatedTrophy", Trophy::Bronze, kCentre, {0.0f, 60.0f}, 120.0f);
     tile.AnimatedTrophy->gameObject().SetActive(false);
     auto& animator = root.AddComponent<engine::Animator>();
@@ -313,18 +314,19 @@ TrackPanelUI& MenuWidgets::TrackTile(GameObject& content, int index) {
                              {size.x - 40.0f, 70.0f}, engine::TextAnchor::MiddleCenter);
     tile.Previous->wrap = true;
     tile.EarnedTrophy = &Cup(locked, "EarnedTrophy", Trophy::Bronze, kCentre, {0.0f, -60.0f}, 84.0f);
-    tile.Claim1 =
-        &UIKit::Button(locked, "Claim1", "CLAIM", true, kBottom, {0.0f, 16.0f}, {size.x - 32.0f, 0.0f});
-    tile.Claim1->gameObject().SetActive(false);
 
     GameObject& claim = Overlay(root, "ClaimLockedOverlay", 0.55f, false);
     tile.ClaimLockedOverlay = &claim;
     Caption(claim, "Ready", "READY TO CLAIM", style.TitleSize * 0.8f, kCentre, {0.0f, 10.0f},
             {size.x - 40.0f, 60.0f}, engine::TextAnchor::MiddleCenter)
         .color = style.Warning;
-    tile.Claim2 =
-        &UIKit::Button(claim, "Claim2", "CLAIM", true, kBottom, {0.0f, 16.0f}, {size.x - 32.0f, 0.0f});
 
+    // The buttons are the card's own children, over the overlays, so scripts press "crag_pass/Claim2".
+    tile.Claim1 =
+        &UIKit::Button(root, "Claim1", "CLAIM", true, kBottom, {0.0f, 16.0f}, {size.x - 32.0f, 0.0f});
+    tile.Claim1->gameObject().SetActive(false);
+    tile.Claim2 =
+        &UIKit::Button(root, "Claim2", "CLAIM", true, kBottom, {0.0f, 16.0f}, {size.x - 32.0f, 0.0f});
     tile.AnimatedTrophy = &Cup(root, "AnimatedTrophy", Trophy::Bronze, kCentre, {0.0f, 60.0f}, 120.0f);
     tile.AnimatedTrophy->gameObject().SetActive(false);
     auto& animator = root.AddComponent<engine::Animator>();

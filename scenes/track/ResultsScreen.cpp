@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "meta/Loading.h"
@@ -33,6 +34,10 @@
 #include "race/hud/HudStyle.h"
 #include "race/hud/HudWidgets.h"
 #include "ui/base/RollingNumber.h"
+#include "ui/base/StringFormat.h"
+#include "ui/menus/ForceUnlockTrack.h"
+#include "ui/menus/ForceUnlockTrackConfig.h"
+#include "ui/menus/RemindUnlock.h"
 
 namespace kestova::scenes {
 
@@ -272,6 +277,55 @@ K::TrophyPopup& TrophyPopup(GameObject& canvas) {
     return popup;
 }
 
+// The two popups a restart may show instead of racing again: the reminder of an unlock waiting in
+// the menus, and the push to the track the career wants the player on next.
+void Reminders(GameObject& canvas, K::YourScore& screen) {
+    GameObject& remind = FullScreen(canvas, "RemindUnlock");
+    remind.AddComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.6f};
+    Image& panel = HudWidgets::Panel(remind, "Panel", kCentre, {0.0f, 0.0f}, {640.0f, 520.0f});
+    panel.color = {0.04f, 0.05f, 0.07f, 0.95f};
+    HudWidgets::Label(panel.gameObject(), "Title", "READY TO UNLOCK", kCentre, {0.0f, 210.0f},
+                      {600.0f, 56.0f}, S::kNumberSmall, TextAnchor::MiddleCenter);
+    GameObject& picture =
+        HudWidgets::Empty(panel.gameObject(), "Thumbnail", kCentre, {0.0f, 40.0f}, {480.0f, 270.0f});
+    auto& thumbnail = picture.AddComponent<engine::RawImage>();
+    thumbnail.raycastTarget = false;
+    auto& reminder = remind.AddComponent<K::RemindUnlock>();
+    reminder.Thumbnail = &thumbnail;
+    reminder.Unlock =
+        &Button(panel.gameObject(), "Unlock", "UNLOCK", {150.0f, -180.0f}, {280.0f, 120.0f}, true);
+    reminder.Close =
+        &Button(panel.gameObject(), "Close", "RACE AGAIN", {-150.0f, -180.0f}, {280.0f, 120.0f}, false);
+    remind.SetActive(false);
+    engine::Ref<K::RemindUnlock> reminderRef(&reminder);
+    screen.RemindUnlock = {[reminderRef] { return reminderRef && reminderRef->IsReady(); },
+                           [reminderRef] {
+                               if (reminderRef) reminderRef->Open();
+                           }};
+
+    GameObject& force = FullScreen(canvas, "ForceUnlockTrack");
+    force.AddComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.6f};
+    Image& forcePanel = HudWidgets::Panel(force, "Panel", kCentre, {0.0f, 0.0f}, {640.0f, 360.0f});
+    forcePanel.color = {0.04f, 0.05f, 0.07f, 0.95f};
+    auto& push = force.AddComponent<K::ForceUnlockTrack>();
+    if (const auto* config =
+            engine::Resources::Load<K::ForceUnlockTrackConfig>(K::ForceUnlockTrackConfig::kAssetPath))
+        push.Track = config->Track.get();
+    const std::string name = push.Track != nullptr ? K::StringFormat::Upper(push.Track->Name) : std::string();
+    HudWidgets::Label(forcePanel.gameObject(), "Title", "A NEW TRACK IS WAITING", kCentre, {0.0f, 110.0f},
+                      {600.0f, 56.0f}, S::kNumberSmall, TextAnchor::MiddleCenter);
+    HudWidgets::Label(forcePanel.gameObject(), "Track", name, kCentre, {0.0f, 30.0f}, {600.0f, 56.0f},
+                      S::kNumberSmall, TextAnchor::MiddleCenter);
+    push.Continue =
+        &Button(forcePanel.gameObject(), "Continue", "CLAIM IT", {0.0f, -100.0f}, {320.0f, 120.0f}, true);
+    force.SetActive(false);
+    engine::Ref<K::ForceUnlockTrack> pushRef(&push);
+    screen.ForceUnlock = {[pushRef] { return pushRef && pushRef->IsReady(); },
+                          [pushRef] {
+                              if (pushRef) pushRef->Show();
+                          }};
+}
+
 }  // namespace
 
 ResultsScreen::Parts ResultsScreen::Build(RaceHud::Parts& hud) {
@@ -338,6 +392,7 @@ ResultsScreen::Parts ResultsScreen::Build(RaceHud::Parts& hud) {
     screen.LoadScene = [](const std::string& scene) { K::Loading::LoadScene(scene); };
     animator.SetController(engine::Resources::Load<engine::AnimatorController>("UI/Results/Table"));
 
+    Reminders(canvas, screen);
     K::TrophyPopup& popup = TrophyPopup(canvas);
     pacing.Score = &screen;
     pacing.Trophy = &popup;

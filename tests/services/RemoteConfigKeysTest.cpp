@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "meta/CustomRaceMultiplier.h"
+#include "meta/RemindUnlockConfig.h"
 #include "meta/unlocks/CarsConfig.h"
 #include "meta/unlocks/TrackCategories.h"
 #include "meta/unlocks/TrackCategory.h"
@@ -152,6 +153,7 @@ TEST_F(RemoteConfigKeysTest, TheStartUpListPublishesEveryLandedKeyOnceWithItsTyp
     ASSERT_NE(Orrindale::Kestova::CarsConfig::Load(), nullptr);
     EXPECT_EQ(Orrindale::Kestova::CarsConfig::Load()->Cars().size(), ids.at("car").size());
     EXPECT_EQ(defaults.Get().at("camera_allow_change"), "True");
+    EXPECT_EQ(defaults.Get().at("remind_unlock_timeout"), "300");
 }
 
 TEST_F(RemoteConfigKeysTest, TheCheckRefusesDuplicatesWrongTypesUnknownAndMissingKeys) {

@@ -104,6 +104,7 @@ void CategoryPanelUI::Refresh() {
     const bool showing = playingUnlock_;
     Show(TrophyLockedOverlay, showing || !IsEligeble);
     Show(BuyLockedOverlay, IsEligeble && !IsUnlocked && !showing);
+    if (Unlock2) Unlock2->gameObject().SetActive(IsEligeble && !IsUnlocked && !showing);
     Show(Stats, IsEligeble && IsUnlocked);
     if (Animator) {
         Animator->SetEnabled(showing);

@@ -115,6 +115,7 @@ void TrackPanelUI::Refresh() {
     const bool showing = playingUnlock_;
     Show(TrophyLockedOverlay, showing || !IsEligeble);
     Show(ClaimLockedOverlay, IsEligeble && !IsUnlocked && !showing);
+    Show(Claim2, IsEligeble && !IsUnlocked && !showing);
     if (Animator) {
         Animator->SetEnabled(showing);
         if (fresh) Animator->Play("Unlock");
