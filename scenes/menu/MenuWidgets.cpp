@@ -275,7 +275,7 @@ TrackPanelUI& MenuWidgets::TrackTile(GameObject& content, int index) {
     tile.SilverSprite = MenuSprites::TrophyCup(Trophy::Silver);
     tile.GoldSprite = MenuSprites::TrophyCup(Trophy::Gold);
     const float top = -10.0f - kThumbnailHeight;
-    tile.Name = &Caption(root, "Name", "", style.TitleSize * 0.85f, kTopLeft, {24.0f, top - 4.0f},
+    tile.Name = &Caption(root, "Name", "", style.TitleSize * 0.7f, kTopLeft, {24.0f, top - 4.0f},
                          {size.x - 48.0f, 52.0f}, engine::TextAnchor::MiddleLeft);
 
     // The three cups, held ones white, the others black.

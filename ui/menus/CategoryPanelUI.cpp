@@ -106,6 +106,8 @@ void CategoryPanelUI::Refresh() {
     Show(BuyLockedOverlay, IsEligeble && !IsUnlocked && !showing);
     if (Unlock2) Unlock2->gameObject().SetActive(IsEligeble && !IsUnlocked && !showing);
     Show(Stats, IsEligeble && IsUnlocked);
+    // SELECT goes with the statistics: a locked card offers no way in.
+    if (SelectButton) SelectButton->gameObject().SetActive(IsEligeble && IsUnlocked);
     if (Animator) {
         Animator->SetEnabled(showing);
         if (fresh) Animator->Play("Unlock");
