@@ -460,35 +460,41 @@ PlayServicesOverlay* LocalPlayServices::Showing() const {
 void LocalPlayServices::ShowLeaderboardUI() {
     ++requests_;
     if (Showing() != nullptr) return;
-    std::vector<std::string> lines;
+    PlayServicesOverlay::Column achievements{"Achievements", {}};
     if (signedIn_) {
-        const std::vector<AchievementRecord> achievements = StoredAchievements(settings_.PlayerId);
-        const auto done = std::count_if(achievements.begin(), achievements.end(),
+        const std::vector<AchievementRecord> records = StoredAchievements(settings_.PlayerId);
+        const auto done = std::count_if(records.begin(), records.end(),
                                         [](const AchievementRecord& r) { return r.Completed; });
-        lines.push_back(
-            fmt::format("Achievements of {}: {} of {}", settings_.PlayerId, done, achievements.size()));
-        for (const AchievementRecord& r : achievements) {
+        achievements.Heading =
+            fmt::format("Achievements of {}: {} of {}", settings_.PlayerId, done, records.size());
+        for (const AchievementRecord& r : records) {
             const PlayServicesCatalogue::Achievement* a = catalogue_.FindAchievement(r.Id);
-            std::string line = (r.Completed ? "  [x] " : "  [ ] ") + (r.Name.empty() ? r.Id : r.Name);
+            std::string line = (r.Completed ? "[x] " : "[ ] ") + (r.Name.empty() ? r.Id : r.Name);
             if (a != nullptr && !a->Description.empty()) line += " - " + a->Description;
-            lines.push_back(std::move(line));
+            achievements.Lines.push_back(std::move(line));
         }
     } else {
-        lines.push_back("Sign in to keep achievements and post scores.");
+        achievements.Lines.push_back("Sign in to keep achievements and post scores.");
     }
-    lines.push_back("Leaderboards");
+    PlayServicesOverlay::Column boards{"Leaderboards", {}};
     for (const PlayServicesCatalogue::Board& b : catalogue_.Leaderboards) {
-        std::string line = "  " + (b.Name.empty() ? b.Id : b.Name) + ":";
+        boards.Lines.push_back(b.Name.empty() ? b.Id : b.Name);
+        std::string line = "  ";
         const std::vector<Entry> standings = Standings(b.Id);
-        if (standings.empty()) line += " no scores yet";
-        for (std::size_t i = 0; i < standings.size() && i < 4; ++i)
-            line += fmt::format("  {}. {}{} {}", i + 1, standings[i].Name,
+        if (standings.empty()) line += "no scores yet";
+        for (std::size_t i = 0; i < standings.size() && i < 3; ++i)
+            line += fmt::format("{}{}. {}{} {}", i == 0 ? "" : "   ", i + 1, standings[i].Name,
                                 standings[i].IsPlayer ? " (you)" : "", FormatScore(standings[i].Score));
-        lines.push_back(std::move(line));
+        // The player's own place when it is not among the first three.
+        for (std::size_t i = 3; i < standings.size(); ++i)
+            if (standings[i].IsPlayer)
+                line += fmt::format("   {}. you {}", i + 1, FormatScore(standings[i].Score));
+        boards.Lines.push_back(std::move(line));
     }
-    overlay_ =
-        std::make_shared<PlayServicesOverlay>(kOverlayName, "Leaderboards and achievements", std::move(lines),
-                                              std::vector<PlayServicesOverlay::Choice>{{"Close", "Close"}});
+    overlay_ = std::make_shared<PlayServicesOverlay>(
+        kOverlayName, "Leaderboards and achievements",
+        std::vector<PlayServicesOverlay::Column>{std::move(achievements), std::move(boards)},
+        std::vector<PlayServicesOverlay::Choice>{{"Close", "Close"}});
     if (!overlay_->Open())
         engine::Log::Warning("Play services: the leaderboards cannot take the screen now.");
 }
@@ -519,7 +525,7 @@ void LocalPlayServices::LaunchReviewFlow(const ReviewInfo& info, ReviewLaunchCal
     if (Showing() != nullptr) return answer(std::move(callback), "");
     overlay_ = std::make_shared<PlayServicesOverlay>(
         kReviewDialogName, "Enjoying Kestova?",
-        std::vector<std::string>{"Tap a button to rate the game in the store."},
+        std::vector<PlayServicesOverlay::Column>{{"", {"Tap a button to rate the game in the store."}}},
         std::vector<PlayServicesOverlay::Choice>{{"Rate", "Rate 5 stars"}, {"NotNow", "Not now"}});
     // The flow answers when the dialog has gone, whatever was chosen; the game never learns what.
     overlay_->Closed = [answer, callback](const std::string& choice) {

@@ -18,8 +18,10 @@ namespace platform {
 
 namespace {
 
-constexpr double kSlack = 1e-4;  // float frame deltas
-constexpr std::size_t kMaxLines = 18;
+constexpr double kSlack = 1e-4;        // float frame deltas
+constexpr std::size_t kMaxLines = 17;  // a column's lines that fit the reference height
+constexpr float kLineHeight = 28.0f;
+constexpr float kColumnWidth = 560.0f;
 
 engine::RectTransform& Place(engine::GameObject& object, engine::GameObject& parent, engine::Vector2 at,
                              engine::Vector2 size) {
@@ -44,11 +46,11 @@ engine::Text& Label(engine::GameObject& parent, const std::string& name, const s
 
 }  // namespace
 
-PlayServicesOverlay::PlayServicesOverlay(std::string rootName, std::string title,
-                                         std::vector<std::string> lines, std::vector<Choice> choices)
+PlayServicesOverlay::PlayServicesOverlay(std::string rootName, std::string title, std::vector<Column> columns,
+                                         std::vector<Choice> choices)
     : rootName_(std::move(rootName)),
       title_(std::move(title)),
-      lines_(std::move(lines)),
+      columns_(std::move(columns)),
       choices_(std::move(choices)) {}
 
 PlayServicesOverlay::~PlayServicesOverlay() {
@@ -104,31 +106,43 @@ void PlayServicesOverlay::Build() {
     shadeRect.anchorMax = {1.0f, 1.0f};
     shade.AddComponent<engine::Image>().color = {0.0f, 0.0f, 0.0f, 0.72f};
 
-    const std::size_t shown = std::min(lines_.size(), kMaxLines);
-    const float lineHeight = 34.0f;
-    const float height = 220.0f + lineHeight * static_cast<float>(shown);
+    std::size_t rows = 0;
+    for (const Column& column : columns_) rows = std::max(rows, std::min(column.Lines.size(), kMaxLines));
+    const float columns = static_cast<float>(std::max<std::size_t>(1, columns_.size()));
+    const float panelWidth = std::max(640.0f, columns * kColumnWidth + 60.0f);
+    const float height = 210.0f + kLineHeight * static_cast<float>(rows + 1);
     GameObject& panel = GameObject::Create("Panel");
-    Place(panel, root, {0.0f, 0.0f}, {980.0f, height});
+    Place(panel, root, {0.0f, 0.0f}, {panelWidth, height});
     auto& panelImage = panel.AddComponent<engine::Image>();
     panelImage.shape = engine::Image::Shape::RoundedBox;
     panelImage.cornerRadius = 22.0f;
     panelImage.color = {0.96f, 0.96f, 0.97f, 1.0f};
 
     const engine::Color ink{0.12f, 0.13f, 0.16f, 1.0f};
-    Label(panel, "Title", title_, {0.0f, height / 2 - 55.0f}, {920.0f, 60.0f}, 40.0f, ink);
-    float y = height / 2 - 115.0f;
-    for (std::size_t i = 0; i < shown; ++i, y -= lineHeight) {
-        engine::Text& line = Label(panel, "Line", lines_[i], {0.0f, y}, {900.0f, lineHeight}, 26.0f,
-                                   {0.25f, 0.27f, 0.32f, 1.0f});
-        line.alignment = engine::TextAnchor::MiddleLeft;
+    const engine::Color body{0.27f, 0.29f, 0.34f, 1.0f};
+    Label(panel, "Title", title_, {0.0f, height / 2 - 50.0f}, {panelWidth - 60.0f, 56.0f}, 38.0f, ink);
+    float x = -(columns - 1.0f) * kColumnWidth / 2;
+    for (const Column& column : columns_) {
+        float y = height / 2 - 105.0f;
+        engine::Text& heading =
+            Label(panel, "Heading", column.Heading, {x, y}, {kColumnWidth - 20.0f, kLineHeight}, 24.0f, ink);
+        heading.alignment = engine::TextAnchor::MiddleLeft;
+        for (std::size_t i = 0; i < column.Lines.size() && i < kMaxLines; ++i) {
+            y -= kLineHeight;
+            const bool cut = i + 1 == kMaxLines && column.Lines.size() > kMaxLines;
+            engine::Text& line = Label(panel, "Line", cut ? "..." : column.Lines[i], {x, y},
+                                       {kColumnWidth - 20.0f, kLineHeight}, 19.0f, body);
+            line.alignment = engine::TextAnchor::MiddleLeft;
+        }
+        x += kColumnWidth;
     }
 
     const float width = 260.0f, gap = 30.0f;
-    float x = -(static_cast<float>(choices_.size()) * (width + gap) - gap) / 2 + width / 2;
+    float bx = -(static_cast<float>(choices_.size()) * (width + gap) - gap) / 2 + width / 2;
     for (const Choice& choice : choices_) {
         // On the root, so that a script presses "<root>/<button>"; the panel lies centred on it.
         GameObject& button = GameObject::Create(choice.Name);
-        Place(button, root, {x, -height / 2 + 60.0f}, {width, 76.0f});
+        Place(button, root, {bx, -height / 2 + 58.0f}, {width, 72.0f});
         auto& image = button.AddComponent<engine::Image>();
         image.shape = engine::Image::Shape::RoundedBox;
         image.cornerRadius = 16.0f;
@@ -136,7 +150,7 @@ void PlayServicesOverlay::Build() {
         auto& b = button.AddComponent<engine::Button>();
         b.onClick.AddListener(engine::CallbackOp(choice.Name), [this, name = choice.Name] { Close(name); });
         Label(button, "Label", choice.Label, {0.0f, 0.0f}, {width - 20.0f, 60.0f}, 30.0f, {1, 1, 1, 1});
-        x += width + gap;
+        bx += width + gap;
     }
 }
 

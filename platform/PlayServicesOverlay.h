@@ -1,7 +1,8 @@
 #pragma once
 // A screen of the play-services stand-in over the game: the leaderboards-and-achievements list, or
-// the review dialog. A title, lines of text and a row of buttons ("<root>/<button>", which a
-// script's press reaches); a button closes it and names the choice. While it is open the engine's
+// the review dialog. A title, columns of text lines side by side (each with a heading) and a row of
+// buttons ("<root>/<button>", which a script's press reaches); a button closes it and names the
+// choice. A column longer than the screen holds ends in "...". While it is open the engine's
 // frames are suspended (Engine::ShowOverlay). Headless nobody is there to press: it closes by
 // itself after kHeadlessSeconds of run time, with no choice.
 #include <functional>
@@ -22,12 +23,16 @@ public:
     static constexpr int kSortOrder = 32000;  // above every canvas of the game
     static constexpr double kHeadlessSeconds = 1.0;
 
+    struct Column {
+        std::string Heading;
+        std::vector<std::string> Lines;
+    };
     struct Choice {
         std::string Name;   // the button's object name
         std::string Label;  // what it says
     };
 
-    PlayServicesOverlay(std::string rootName, std::string title, std::vector<std::string> lines,
+    PlayServicesOverlay(std::string rootName, std::string title, std::vector<Column> columns,
                         std::vector<Choice> choices);
     ~PlayServicesOverlay() override;
     PlayServicesOverlay(const PlayServicesOverlay&) = delete;
@@ -44,14 +49,14 @@ public:
 
     bool IsOpen() const { return open_; }
     const std::string& RootName() const { return rootName_; }
-    const std::vector<std::string>& Lines() const { return lines_; }
+    const std::vector<Column>& Columns() const { return columns_; }
 
 private:
     void Build();
 
     std::string rootName_;
     std::string title_;
-    std::vector<std::string> lines_;
+    std::vector<Column> columns_;
     std::vector<Choice> choices_;
     bool headless_ = false;
     double elapsed_ = 0.0;

@@ -217,13 +217,13 @@ TEST_F(PlayRig, TheLeaderboardScreenListsBothAndClosesByItselfHeadless) {
     PlayServicesOverlay* overlay = services->Showing();
     ASSERT_NE(overlay, nullptr);
     EXPECT_TRUE(engine.framesSuspended());
-    const std::vector<std::string> expected = {"Achievements of g042: 1 of 2",
-                                               "  [x] First - a trophy",
-                                               "  [ ] car_a",
-                                               "Leaderboards",
-                                               "  One:  1. Mira 500  2. g042 (you) 300  3. Ren 100",
-                                               "  board2: no scores yet"};
-    EXPECT_EQ(overlay->Lines(), expected);
+    const std::vector<PlayServicesOverlay::Column>& columns = overlay->Columns();
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[0].Heading, "Achievements of g042: 1 of 2");
+    EXPECT_EQ(columns[0].Lines, (std::vector<std::string>{"[x] First - a trophy", "[ ] car_a"}));
+    EXPECT_EQ(columns[1].Lines,
+              (std::vector<std::string>{"One", "  1. Mira 500   2. g042 (you) 300   3. Ren 100", "board2",
+                                        "  no scores yet"}));
     services->ShowLeaderboardUI();  // one at a time
     EXPECT_EQ(services->Showing(), overlay);
     engine.StepFrames(30);

@@ -13,6 +13,11 @@
 #include "engine/core/Templates.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
+#include "platform/LocalPlayServices.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/MainThreadQueueSystem.h"
+#include "services/play/InAppReview.h"
+#include "tests/support/TempDir.h"
 #include "ui/base/LoadingScreen.h"
 
 namespace {
@@ -107,6 +112,33 @@ TEST_F(LoadingScreenTest, ALoadWhileShownIsRefusedWithItsHook) {
     EXPECT_FALSE(LoadingScreenUI::BeforeLoadScene());  // the refused request's advert is gone too
     engine.StepSeconds(2.0f);
     EXPECT_TRUE(SceneIs("Track"));
+}
+
+TEST_F(LoadingScreenTest, APendingReviewTicketIsPreparedBeforeTheSceneLoads) {
+    platform::MainThreadQueue queue;
+    engine.AddSystem<platform::MainThreadQueueSystem>(queue);
+    testing_support::TempDir dir;
+    platform::PlayServicesSettings settings;
+    settings.PlayerId = "g042";
+    settings.LatencyFrames = 10;
+    platform::LocalPlayServices play(dir.Path(), queue, settings);
+    platform::IPlayServices::SetCurrent(&play);
+    Orrindale::Kestova::Services::InAppReview::SetTicketRule([] { return true; });
+    auto* review = Orrindale::Kestova::Services::InAppReview::GetInstance();
+
+    LoadingScreenUI::LoadScene("Track");
+    LoadingScreenUI* screen = LoadingScreenUI::Instance();
+    ASSERT_NE(screen, nullptr);
+    engine.StepFrames(5);
+    EXPECT_TRUE(review->IsLoadingPopup()) << "the wait started the request";
+    EXPECT_FLOAT_EQ(screen->ProgressSlider->value(), 0.0f) << "the load waits for it";
+    EXPECT_TRUE(SceneIs("Menu"));
+    int frames = 0;
+    while (!SceneIs("Track") && frames++ < 60) engine.Step();
+    EXPECT_TRUE(SceneIs("Track"));
+    EXPECT_TRUE(review->IsPopupReady());
+    EXPECT_GE(frames, 5);
+    platform::IPlayServices::SetCurrent(nullptr);
 }
 
 TEST_F(LoadingScreenTest, WithoutATemplateTheGamesOwnLookIsBuilt) {
