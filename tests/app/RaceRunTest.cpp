@@ -253,9 +253,9 @@ TEST_F(RaceRunTest, AGoldReviveWithThePlayersProfilePaysThePrice) {
                                "settings": "ok", "defaults": "ok", "fetch": "ok"})";
     std::ofstream(script) << "0 throttle 1\n7 steer -1\n8 steer 0\n";  // off to the left, into the sand
     fs::remove(Data() / "remote-config-cache.json");
-    const Result r = Game({"--race", "dune_highway", "--car", "rook", "--mode", "training", "--revive",
-                           "gold", "--with-profile", "--remote-config", server.string(), "--input-script",
-                           script.string(), "--seconds", "40", "--json", "-"},
+    const Result r = Game({"--race", "dune_highway", "--car", "rook", "--mode", "training", "--seed", "7",
+                           "--revive", "gold", "--with-profile", "--remote-config", server.string(),
+                           "--input-script", script.string(), "--seconds", "40", "--json", "-"},
                           false);
     ASSERT_EQ(r.code, 0) << r.output;
     const nlohmann::json result = nlohmann::json::parse(r.output);
@@ -285,6 +285,7 @@ TEST_F(RaceRunTest, AnAdvertReviveWatchesTheRacesRewardedVideo) {
         std::vector<std::string> args = {"--race",          "dune_highway",
                                          "--car",           "rook",
                                          "--mode",          "training",
+                                         "--seed",          "7",
                                          "--revive",        "advert",
                                          "--adverts",       adverts.string(),
                                          "--remote-config", server.string(),
