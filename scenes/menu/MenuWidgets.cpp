@@ -350,13 +350,22 @@ engine::Button& MenuWidgets::ModeCard(GameObject& parent, const std::string& nam
     image.shape = engine::Image::Shape::RoundedBox;
     image.cornerRadius = style.PanelRadius;
     image.gradient = false;
-    image.color = available ? Color{0.10f, 0.11f, 0.16f, 0.92f} : Color{0.08f, 0.08f, 0.10f, 0.75f};
+    // Opaque either way: the menu car on its turntable stands behind the middle of the row.
+    image.color = available ? Color{0.10f, 0.11f, 0.16f, 0.97f} : Color{0.07f, 0.07f, 0.09f, 0.97f};
     image.outlineWidth = available ? 3.0f : 1.5f;
     image.outlineColor = available ? style.Accent : style.PanelEdge;
     auto& button = root.AddComponent<engine::Button>();
     button.interactable = available;
+    button.colors.disabled.a = 1.0f;  // dimmed, never see-through
     GameObject& art = Child(root, "Art", kTop, {0.0f, -40.0f}, {160.0f, 160.0f});
-    MakeIcon(art, available ? Icon::Trophy : Icon::Spin, kCentre, {0.0f, 0.0f}, 150.0f);
+    if (available) {
+        MakeIcon(art, Icon::Trophy, kCentre, {0.0f, 0.0f}, 150.0f);
+    } else {
+        // A mode still to come is shut: the padlock of the locked category cards, dimmed.
+        engine::RawImage& lock = Picture(art, "Padlock", kCentre, {0.0f, 0.0f}, {110.0f, 110.0f});
+        lock.texture = MenuSprites::Padlock();
+        lock.color = {1.0f, 1.0f, 1.0f, 0.55f};
+    }
     UIKit::Label(root, "Title", title, style.TitleSize, kCentre, {0.0f, -50.0f}, {size.x - 40.0f, 56.0f});
     engine::Text& sub = UIKit::Label(root, "Line", line, style.CaptionSize, kCentre, {0.0f, -110.0f},
                                      {size.x - 40.0f, 70.0f});
