@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "meta/Loading.h"
 #include "meta/results/Balance.h"
@@ -37,6 +38,8 @@
 #include "ui/base/StringFormat.h"
 #include "ui/menus/ForceUnlockTrack.h"
 #include "ui/menus/ForceUnlockTrackConfig.h"
+#include "ui/menus/MenuSprites.h"
+#include "ui/menus/NextTrackIndicator.h"
 #include "ui/menus/RemindUnlock.h"
 
 namespace kestova::scenes {
@@ -277,6 +280,60 @@ K::TrophyPopup& TrophyPopup(GameObject& canvas) {
     return popup;
 }
 
+// How far the next unlock is, over the table between the coins and the pause button: the next track's (or
+// category's) name on a full green bar once it can be unlocked, else an empty bar with the trophy still
+// needed and where.
+void NextTrack(GameObject& root) {
+    Image& panel = HudWidgets::Panel(root, "NextTrackIndicator", kTop, {0.0f, -S::kMargin}, {560.0f, 72.0f});
+    GameObject& object = panel.gameObject();
+    auto& indicator = object.AddComponent<K::NextTrackIndicator>();
+    engine::Text& title = HudWidgets::Label(object, "Title", "NEXT TRACK", kTopLeft, {18.0f, -4.0f},
+                                            {220.0f, 34.0f}, S::kTextSmall, TextAnchor::MiddleLeft);
+    title.color = S::kLabel;
+    indicator.Title = &title;
+
+    GameObject& unlockable =
+        HudWidgets::Empty(object, "UnlockableHolder", {1.0f, 1.0f}, {-18.0f, -4.0f}, {300.0f, 34.0f});
+    indicator.UnlockableHolder = &unlockable;
+    indicator.Unlockable = &HudWidgets::Label(unlockable, "Unlockable", "", kCentre, {0.0f, 0.0f},
+                                              {300.0f, 34.0f}, S::kTextSmall, TextAnchor::MiddleRight);
+
+    GameObject& trophy =
+        HudWidgets::Empty(object, "MissingTrophyHolder", {1.0f, 1.0f}, {-14.0f, -4.0f}, {34.0f, 34.0f});
+    indicator.MissingTrophyHolder = &trophy;
+    auto& cup = trophy.AddComponent<engine::RawImage>();
+    cup.raycastTarget = false;
+    indicator.TrophyIcon = &cup;
+    indicator.Bronze = K::MenuSprites::TrophyCup(K::Trophy::Bronze);
+    indicator.Silver = K::MenuSprites::TrophyCup(K::Trophy::Silver);
+    indicator.Gold = K::MenuSprites::TrophyCup(K::Trophy::Gold);
+    GameObject& required =
+        HudWidgets::Empty(object, "RequiredHolder", {1.0f, 1.0f}, {-54.0f, -4.0f}, {300.0f, 34.0f});
+    indicator.RequiredHolder = &required;
+    indicator.Required = &HudWidgets::Label(required, "Required", "", kCentre, {0.0f, 0.0f}, {300.0f, 34.0f},
+                                            S::kTextSmall, TextAnchor::MiddleRight);
+
+    // The bar: a dim track, its fill following the slider's value, a dot at either end.
+    Image& track = HudWidgets::Shape(object, "Slider", {0.5f, 0.0f}, {0.0f, 12.0f}, {520.0f, 14.0f},
+                                     Image::Shape::RoundedBox, {1.0f, 1.0f, 1.0f, 0.14f});
+    track.cornerRadius = 7.0f;
+    Image& fill = HudWidgets::Shape(track.gameObject(), "Fill", kLeft, {0.0f, 0.0f}, {0.0f, 0.0f},
+                                    Image::Shape::RoundedBox, {1.0f, 1.0f, 1.0f, 0.35f});
+    fill.cornerRadius = 7.0f;
+    engine::RectTransform& fillRect = *fill.gameObject().GetComponent<engine::RectTransform>();
+    fillRect.StretchToParent();
+    indicator.Fill = &fill;
+    auto& slider = track.gameObject().AddComponent<engine::Slider>();
+    slider.interactable = false;
+    slider.fillRect = &fillRect;
+    indicator.Slider = &slider;
+    indicator.StartCircle =
+        &HudWidgets::Shape(track.gameObject(), "StartCircle", kLeft, {-4.0f, 0.0f}, {22.0f, 22.0f},
+                           Image::Shape::Circle, {1.0f, 1.0f, 1.0f, 0.5f});
+    indicator.EndCircle = &HudWidgets::Shape(track.gameObject(), "EndCircle", kRight, {4.0f, 0.0f},
+                                             {22.0f, 22.0f}, Image::Shape::Circle, {1.0f, 1.0f, 1.0f, 0.5f});
+}
+
 // The two popups a restart may show instead of racing again: the reminder of an unlock waiting in
 // the menus, and the push to the track the career wants the player on next.
 void Reminders(GameObject& canvas, K::YourScore& screen) {
@@ -392,6 +449,7 @@ ResultsScreen::Parts ResultsScreen::Build(RaceHud::Parts& hud) {
     screen.LoadScene = [](const std::string& scene) { K::Loading::LoadScene(scene); };
     animator.SetController(engine::Resources::Load<engine::AnimatorController>("UI/Results/Table"));
 
+    NextTrack(root);
     Reminders(canvas, screen);
     K::TrophyPopup& popup = TrophyPopup(canvas);
     pacing.Score = &screen;
