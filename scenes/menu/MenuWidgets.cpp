@@ -133,6 +133,53 @@ engine::AnimatorController* Controller(const char* path) {
     return engine::Resources::Load<engine::AnimatorController>(path);
 }
 
+// What a locked card lays over itself, the same on category and track cards: the overlay naming the
+// trophy still needed, the one saying the card is ready, the two action buttons ("Unlock1" waits for
+// the unlock animation, "Unlock2" works at once; the card's own children, over the overlays, so
+// scripts press "Street/Unlock2"), and the trophy that flies in with the card's animator.
+struct LockParts {
+    GameObject* Locked = nullptr;
+    engine::Text* Previous = nullptr;
+    engine::RawImage* EarnedTrophy = nullptr;
+    GameObject* Ready = nullptr;
+    engine::Button* First = nullptr;
+    engine::Button* Second = nullptr;
+    engine::RawImage* AnimatedTrophy = nullptr;
+    engine::Animator* Animator = nullptr;
+};
+
+LockParts MakeLockParts(GameObject& root, Vector2 size, const std::string& readyName, const char* readyText,
+                        const std::string& action, const char* label, const char* controller) {
+    const UIStyle& style = UIKit::Style();
+    LockParts parts;
+    GameObject& locked = Overlay(root, "TrophyLockedOverlay", 0.9f, true);
+    parts.Locked = &locked;
+    parts.Previous = &Caption(locked, "Previous", "", style.BodySize, kCentre, {0.0f, 20.0f},
+                              {size.x - 40.0f, 70.0f}, engine::TextAnchor::MiddleCenter);
+    parts.Previous->wrap = true;
+    parts.EarnedTrophy = &Cup(locked, "EarnedTrophy", Trophy::Bronze, kCentre, {0.0f, -60.0f}, 84.0f);
+
+    GameObject& ready = Overlay(root, readyName, 0.55f, false);
+    parts.Ready = &ready;
+    Caption(ready, "Ready", readyText, style.TitleSize * 0.8f, kCentre, {0.0f, 10.0f},
+            {size.x - 40.0f, 60.0f}, engine::TextAnchor::MiddleCenter)
+        .color = style.Warning;
+
+    parts.First =
+        &UIKit::Button(root, action + "1", label, true, kBottom, {0.0f, 16.0f}, {size.x - 32.0f, 0.0f});
+    parts.First->gameObject().SetActive(false);
+    parts.Second =
+        &UIKit::Button(root, action + "2", label, true, kBottom, {0.0f, 16.0f}, {size.x - 32.0f, 0.0f});
+    parts.AnimatedTrophy = &Cup(root, "AnimatedTrophy", Trophy::Bronze, kCentre, {0.0f, 60.0f}, 120.0f);
+    parts.AnimatedTrophy->gameObject().SetActive(false);
+    auto& animator = root.AddComponent<engine::Animator>();
+    animator.updateMode = engine::Animator::UpdateMode::UnscaledTime;
+    animator.SetController(Controller(controller));
+    animator.SetEnabled(false);
+    parts.Animator = &animator;
+    return parts;
+}
+
 }  // namespace
 
 GameObject& MenuWidgets::MakeIcon(GameObject& parent, Icon icon, Vector2 anchor, Vector2 offset, float size) {
@@ -225,33 +272,17 @@ CategoryPanelUI& MenuWidgets::CategoryTile(GameObject& content, const std::strin
     tile.SelectButton =
         &UIKit::Button(root, "SelectButton", "SELECT", true, kBottom, {0.0f, 16.0f}, {size.x - 32.0f, 0.0f});
 
-    GameObject& locked = Overlay(root, "TrophyLockedOverlay", 0.9f, true);
-    tile.TrophyLockedOverlay = &locked;
-    tile.Previous = &Caption(locked, "Previous", "", style.BodySize, kCentre, {0.0f, 20.0f},
-                             {size.x - 40.0f, 70.0f}, engine::TextAnchor::MiddleCenter);
-    tile.Previous->wrap = true;
-    tile.EarnedTrophy = &Cup(locked, "EarnedTrophy", Trophy::Bronze, kCentre, {0.0f, -60.0f}, 84.0f);
+    const LockParts lock = MakeLockParts(root, size, "BuyLockedOverlay", "READY TO UNLOCK", "Unlock",
+                                         "UNLOCK", "UI/Menus/CategoryTileUnlock");
+    tile.TrophyLockedOverlay = lock.Locked;
+    tile.Previous = lock.Previous;
+    tile.EarnedTrophy = lock.EarnedTrophy;
     tile.EarnedTrophy->gameObject().SetActive(true);
-
-    GameObject& buy = Overlay(root, "BuyLockedOverlay", 0.55f, false);
-    tile.BuyLockedOverlay = &buy;
-    Caption(buy, "Ready", "READY TO UNLOCK", style.TitleSize * 0.8f, kCentre, {0.0f, 10.0f},
-            {size.x - 40.0f, 60.0f}, engine::TextAnchor::MiddleCenter)
-        .color = style.Warning;
-
-    // The buttons are the card's own children, over the overlays, so scripts press "Street/Unlock2".
-    tile.Unlock1 =
-        &UIKit::Button(root, "Unlock1", "UNLOCK", true, kBottom, {0.0f, 16.0f}, {size.x - 32.0f, 0.0f});
-    tile.Unlock1->gameObject().SetActive(false);
-    tile.Unlock2 =
-        &UIKit::Button(root, "Unlock2", "UNLOCK", true, kBottom, {0.0f, 16.0f}, {size.x - 32.0f, 0.0f});
-    tile.AnimatedTrophy = &Cup(root, "AnimatedTrophy", Trophy::Bronze, kCentre, {0.0f, 60.0f}, 120.0f);
-    tile.AnimatedTrophy->gameObject().SetActive(false);
-    auto& animator = root.AddComponent<engine::Animator>();
-    animator.updateMode = engine::Animator::UpdateMode::UnscaledTime;
-    animator.SetController(Controller("UI/Menus/CategoryTileUnlock"));
-    animator.SetEnabled(false);
-    tile.Animator = &animator;
+    tile.BuyLockedOverlay = lock.Ready;
+    tile.Unlock1 = lock.First;
+    tile.Unlock2 = lock.Second;
+    tile.AnimatedTrophy = lock.AnimatedTrophy;
+    tile.Animator = lock.Animator;
     tile.ParticlesOrigin = root.GetComponent<engine::RectTransform>();
     return tile;
 }
@@ -308,32 +339,16 @@ TrackPanelUI& MenuWidgets::TrackTile(GameObject& content, int index) {
     tile.Select =
         &UIKit::Button(root, "Select", "SELECT", true, kBottom, {0.0f, 16.0f}, {size.x - 32.0f, 0.0f});
 
-    GameObject& locked = Overlay(root, "TrophyLockedOverlay", 0.9f, true);
-    tile.TrophyLockedOverlay = &locked;
-    tile.Previous = &Caption(locked, "Previous", "", style.BodySize, kCentre, {0.0f, 20.0f},
-                             {size.x - 40.0f, 70.0f}, engine::TextAnchor::MiddleCenter);
-    tile.Previous->wrap = true;
-    tile.EarnedTrophy = &Cup(locked, "EarnedTrophy", Trophy::Bronze, kCentre, {0.0f, -60.0f}, 84.0f);
-
-    GameObject& claim = Overlay(root, "ClaimLockedOverlay", 0.55f, false);
-    tile.ClaimLockedOverlay = &claim;
-    Caption(claim, "Ready", "READY TO CLAIM", style.TitleSize * 0.8f, kCentre, {0.0f, 10.0f},
-            {size.x - 40.0f, 60.0f}, engine::TextAnchor::MiddleCenter)
-        .color = style.Warning;
-
-    // The buttons are the card's own children, over the overlays, so scripts press "crag_pass/Claim2".
-    tile.Claim1 =
-        &UIKit::Button(root, "Claim1", "CLAIM", true, kBottom, {0.0f, 16.0f}, {size.x - 32.0f, 0.0f});
-    tile.Claim1->gameObject().SetActive(false);
-    tile.Claim2 =
-        &UIKit::Button(root, "Claim2", "CLAIM", true, kBottom, {0.0f, 16.0f}, {size.x - 32.0f, 0.0f});
-    tile.AnimatedTrophy = &Cup(root, "AnimatedTrophy", Trophy::Bronze, kCentre, {0.0f, 60.0f}, 120.0f);
-    tile.AnimatedTrophy->gameObject().SetActive(false);
-    auto& animator = root.AddComponent<engine::Animator>();
-    animator.updateMode = engine::Animator::UpdateMode::UnscaledTime;
-    animator.SetController(Controller("UI/Menus/TrackTileUnlock"));
-    animator.SetEnabled(false);
-    tile.Animator = &animator;
+    const LockParts lock = MakeLockParts(root, size, "ClaimLockedOverlay", "READY TO CLAIM", "Claim", "CLAIM",
+                                         "UI/Menus/TrackTileUnlock");
+    tile.TrophyLockedOverlay = lock.Locked;
+    tile.Previous = lock.Previous;
+    tile.EarnedTrophy = lock.EarnedTrophy;
+    tile.ClaimLockedOverlay = lock.Ready;
+    tile.Claim1 = lock.First;
+    tile.Claim2 = lock.Second;
+    tile.AnimatedTrophy = lock.AnimatedTrophy;
+    tile.Animator = lock.Animator;
     tile.ParticlesOrigin = root.GetComponent<engine::RectTransform>();
     // Made while the track screen opens, the tile woke before its fields were set: it waits
     // hidden until its track is given, and subscribes its buttons then.
